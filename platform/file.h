@@ -1,0 +1,61 @@
+// Whole-file input and output: open, size, read all; replace a file by writing all of it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+enum class FileStatus {
+  Ok,
+  CannotOpen,      // missing, no permission, ...
+  NotRegularFile,  // a folder, a device, a pipe
+  ShortRead,       // fewer bytes could be read than the file holds
+  TooLarge,        // larger than the caller can hold
+  CannotWrite,     // the output could not be created, written, flushed or renamed into place
+};
+
+// The outcome of a file operation: the kind, the path and the system's reason.
+struct FileResult {
+  FileStatus status = FileStatus::Ok;
+  std::string path;
+  std::string reason;
+
+  bool ok() const { return status == FileStatus::Ok; }
+  static FileResult Failure(FileStatus status, std::string path, std::string reason);
+};
+
+// A regular file opened for reading.
+class ReadableFile {
+ public:
+  ReadableFile() = default;
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+  ~ReadableFile();
+
+  FileResult Open(const std::string& path);
+  std::uint64_t Size() const { return size_; }
+  // Reads exactly `size` bytes from the start of the file; fewer is a ShortRead.
+  FileResult ReadAll(std::uint8_t* dest, std::uint64_t size);
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::string path_;
+};
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
+// `path`, so that an existing file is either replaced whole or left as it was.
+// A target that exists and is not a regular file is refused.
+FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// True when `path` names an existing file system object.
+bool PathExists(const std::string& path);
+
+// Test seam: the next file operations fail at the given step, as if the system refused.
+enum class FileFault { None, Open, Read, Create, Write, Sync, Rename };
+void InjectFileFaultForTesting(FileFault fault);
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/resource.h"
+
+#include <cstring>
+
+namespace platform {
+
+const ResourceEntry* FindResource(std::string_view name) {
+  for (const ResourceEntry& entry : CompiledResources()) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+MemHandle LoadResource(const ResourceEntry& entry) {
+  MemHandle copy = MemAlloc(static_cast<std::uint32_t>(entry.stored.size()));
+  if (copy == nullptr) return nullptr;
+  if (!entry.stored.empty()) std::memcpy(MemAddress(copy), entry.stored.data(), entry.stored.size());
+  return copy;
+}
+
+}  // namespace platform

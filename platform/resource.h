@@ -1,0 +1,27 @@
+// Compiled-in raw-data resources, found by name, each with its stored bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/memory.h"
+
+namespace platform {
+
+struct ResourceEntry {
+  std::string_view name;
+  std::span<const std::uint8_t> stored;  // the stored form, size = the stored size
+};
+
+// Every resource of the program. Defined by the table library (tables/).
+std::span<const ResourceEntry> CompiledResources();
+
+// The entry of that name, or null.
+const ResourceEntry* FindResource(std::string_view name);
+
+// Loads a private, writable copy of the resource's stored bytes; null when there is none.
+// The copy is a memory block of its own: lock, unlock and free it with the Mem* calls.
+MemHandle LoadResource(const ResourceEntry& entry);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The profile file: an INI-style file holding the preferences in section "Preference".
+#pragma once
+
+#include <string>
+
+#include "convert/shared_values.h"
+
+namespace profile {
+
+inline constexpr const char* kSection = "Preference";
+inline constexpr const char* kInputKey = "Input_VQ_Bulk_Data";
+inline constexpr const char* kLevelKey = "Output_VQ_Level";
+inline constexpr const char* kFormatKey = "Output_SMF_Format";
+
+// $PELLUM_PROFILE when set, else pellum.ini in $XDG_CONFIG_HOME, else in ~/.config.
+std::string DefaultProfilePath();
+
+// The integer value of a key, or `fallback` when the file, the section or the key is missing,
+// unreadable or not a number.
+int GetProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                  int fallback);
+// Stores a key as signed decimal text, keeping every other section, key and comment of the file.
+// The file is replaced whole or not at all. Gives false and a reason on failure.
+bool WriteProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                     int value, std::string* reason);
+
+// The three preference keys (missing ones read as 0).
+Preferences ReadPreferences(const std::string& path);
+// Stores the three keys in one replacement of the file.
+bool WritePreferences(const std::string& path, const Preferences& values, std::string* reason);
+
+// The values a conversion uses: level clamped to 0-2, format to 0-1. `clamped` tells whether
+// anything had to change.
+Preferences ClampForConversion(const Preferences& values, bool* clamped);
+
+}  // namespace profile

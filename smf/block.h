@@ -1,0 +1,53 @@
+// The block table: every variable-size piece of data lives in a block named by a BlockHandle.
+// Also the byte-order and variable-length number codecs of the Standard MIDI File format.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/memory.h"
+
+// A handle points at the `address` field of its block's slot: *handle is the data address.
+// It stays the same for the block's whole life, also when growth moves the data.
+using BlockHandle = std::uint8_t**;
+
+struct BlockSlot {
+  std::uint16_t inUse;
+  std::uint16_t isResource;
+  platform::MemHandle memHandle;
+  std::int32_t size;
+  std::uint8_t* address;
+};
+
+constexpr std::int32_t kBlockSlotCount = 4681;
+
+void BlockTableInit();
+void BlockTableRelease();
+
+// The slot index of a handle, or -1 when it names no taken slot.
+std::int32_t BlockFindSlot(BlockHandle handle);
+BlockHandle BlockAlloc(std::int32_t size);
+void BlockFree(BlockHandle handle);
+std::int32_t BlockSize(BlockHandle handle);
+void BlockResize(BlockHandle handle, std::int32_t size);
+std::uint8_t* BlockLock(BlockHandle handle);
+void BlockUnlock(BlockHandle handle);
+std::int16_t BlockAppend(BlockHandle source, BlockHandle destination);
+
+// The slot itself, for the table store that registers resources in it; null when out of range.
+BlockSlot* BlockSlotAt(std::int32_t index);
+// The first slot index whose inUse is 0 at or after `from`, or -1.
+std::int32_t BlockFirstFreeSlot(std::int32_t from);
+// Marks a slot taken or freed outside BlockAlloc/BlockFree (the table store does so).
+void BlockSlotTaken(std::int32_t index);
+void BlockSlotFreed(std::int32_t index);
+// The number of slots in use (for tests and limits).
+std::int32_t BlockSlotsInUse();
+
+std::uint16_t SwapBytes16(std::uint16_t value);
+std::uint32_t SwapBytes32(std::uint32_t value);
+
+// Reads a variable-length number from at most `available` bytes at `bytes`. Gives the number
+// of bytes read; 0 when the number does not end within the bytes available (value 0 then).
+std::uint16_t ReadVarLen(const std::uint8_t* bytes, std::uint32_t available, std::uint32_t* value);
+// Writes `value` (0 to 0x0FFFFFFF) into the 4-byte buffer, most significant group first.
+std::uint16_t WriteVarLen(std::uint8_t* buffer, std::int32_t value);
