@@ -42,9 +42,30 @@ void BlockSlotTaken(std::int32_t index);
 void BlockSlotFreed(std::int32_t index);
 // The number of slots in use (for tests and limits).
 std::int32_t BlockSlotsInUse();
+// The platform's actual size of the block's memory (at least BlockSize), 0 when unmatched.
+std::uint32_t BlockCapacity(BlockHandle handle);
 
 std::uint16_t SwapBytes16(std::uint16_t value);
 std::uint32_t SwapBytes32(std::uint32_t value);
+
+// Big-endian numbers in block data, read and stored byte by byte.
+inline std::uint16_t LoadBigEndian16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+inline void StoreBigEndian16(std::uint8_t* p, std::uint16_t value) {
+  p[0] = static_cast<std::uint8_t>(value >> 8);
+  p[1] = static_cast<std::uint8_t>(value);
+}
+inline void StoreBigEndian32(std::uint8_t* p, std::uint32_t value) {
+  p[0] = static_cast<std::uint8_t>(value >> 24);
+  p[1] = static_cast<std::uint8_t>(value >> 16);
+  p[2] = static_cast<std::uint8_t>(value >> 8);
+  p[3] = static_cast<std::uint8_t>(value);
+}
 
 // Reads a variable-length number from at most `available` bytes at `bytes`. Gives the number
 // of bytes read; 0 when the number does not end within the bytes available (value 0 then).

@@ -1,0 +1,199 @@
+#include "smf/block.h"
+
+#include <cassert>
+#include <cstring>
+
+using platform::MemHandle;
+
+namespace {
+
+BlockSlot slots[kBlockSlotCount];
+std::int32_t slotCount = 0;  // 0 until BlockTableInit
+// Every slot below this index is taken, so first-fit searches may start here.
+std::int32_t lowestFree = 0;
+std::int32_t inUseCount = 0;
+
+// A handle points at a slot's `address` field, so its slot follows from the pointer alone.
+std::int32_t SlotIndexOf(BlockHandle handle) {
+  if (handle == nullptr || slotCount == 0) return -1;
+  const auto at = reinterpret_cast<std::uintptr_t>(handle);
+  const auto first = reinterpret_cast<std::uintptr_t>(&slots[0].address);
+  if (at < first) return -1;
+  const std::uintptr_t offset = at - first;
+  if (offset % sizeof(BlockSlot) != 0) return -1;
+  const std::uintptr_t index = offset / sizeof(BlockSlot);
+  if (index >= static_cast<std::uintptr_t>(slotCount)) return -1;
+  return slots[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
+}
+
+BlockSlot* SlotOf(BlockHandle handle) {
+  const std::int32_t index = SlotIndexOf(handle);
+  return index < 0 ? nullptr : &slots[index];
+}
+
+}  // namespace
+
+void BlockTableInit() {
+  std::memset(slots, 0, sizeof(slots));
+  slotCount = kBlockSlotCount;
+  lowestFree = 0;
+  inUseCount = 0;
+}
+
+void BlockTableRelease() {
+  for (std::int32_t i = 0; i < slotCount; ++i) {
+    if (slots[i].inUse != 0 && slots[i].memHandle != nullptr) platform::MemFree(slots[i].memHandle);
+  }
+  std::memset(slots, 0, sizeof(slots));
+  slotCount = 0;
+  lowestFree = 0;
+  inUseCount = 0;
+}
+
+std::int32_t BlockFindSlot(BlockHandle handle) { return SlotIndexOf(handle); }
+
+BlockSlot* BlockSlotAt(std::int32_t index) {
+  return index >= 0 && index < slotCount ? &slots[index] : nullptr;
+}
+
+std::int32_t BlockFirstFreeSlot(std::int32_t from) {
+  if (from < lowestFree) from = lowestFree;
+  for (std::int32_t i = from; i < slotCount; ++i) {
+    if (slots[i].inUse == 0) return i;
+  }
+  return -1;
+}
+
+void BlockSlotTaken(std::int32_t index) {
+  ++inUseCount;
+  if (index == lowestFree) lowestFree = index + 1;
+}
+
+void BlockSlotFreed(std::int32_t index) {
+  --inUseCount;
+  if (index < lowestFree) lowestFree = index;
+}
+
+std::int32_t BlockSlotsInUse() { return inUseCount; }
+
+BlockHandle BlockAlloc(std::int32_t size) {
+  if (size < 0) return nullptr;
+  for (std::int32_t i = BlockFirstFreeSlot(0); i >= 0; i = BlockFirstFreeSlot(i + 1)) {
+    MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size));
+    if (memory == nullptr) continue;  // refused here: try the next free slot
+    BlockSlot& slot = slots[i];
+    slot.inUse = 1;
+    slot.isResource = 0;
+    slot.memHandle = memory;
+    slot.size = size;
+    slot.address = platform::MemLock(memory);
+    platform::MemUnlock(memory);
+    BlockSlotTaken(i);
+    return &slot.address;
+  }
+  return nullptr;
+}
+
+void BlockFree(BlockHandle handle) {
+  const std::int32_t index = SlotIndexOf(handle);
+  if (index < 0) return;
+  BlockSlot& slot = slots[index];
+  while (platform::MemUnlock(slot.memHandle) > 0) {
+  }
+  platform::MemFree(slot.memHandle);
+  slot = BlockSlot{};
+  BlockSlotFreed(index);
+}
+
+std::int32_t BlockSize(BlockHandle handle) {
+  const BlockSlot* slot = SlotOf(handle);
+  return slot == nullptr ? 0 : slot->size;
+}
+
+std::uint32_t BlockCapacity(BlockHandle handle) {
+  const BlockSlot* slot = SlotOf(handle);
+  return slot == nullptr ? 0 : platform::MemSize(slot->memHandle);
+}
+
+void BlockResize(BlockHandle handle, std::int32_t size) {
+  BlockSlot* slot = SlotOf(handle);
+  if (slot == nullptr || size < 0) return;
+  if (platform::MemSize(slot->memHandle) < static_cast<std::uint32_t>(size)) {
+    MemHandle grown = platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size));
+    if (grown == nullptr) return;  // refused: block, address and size stay as they were
+    slot->memHandle = grown;
+    slot->address = platform::MemLock(grown);
+    platform::MemUnlock(grown);
+  }
+  slot->size = size;
+}
+
+std::uint8_t* BlockLock(BlockHandle handle) {
+  BlockSlot* slot = SlotOf(handle);
+  if (slot == nullptr) return nullptr;
+  slot->address = platform::MemLock(slot->memHandle);
+  return slot->address;
+}
+
+void BlockUnlock(BlockHandle handle) {
+  BlockSlot* slot = SlotOf(handle);
+  if (slot == nullptr) return;
+  if (slot->isResource != 0) {
+    platform::MemUnlock(slot->memHandle);
+    return;
+  }
+  while (platform::MemUnlock(slot->memHandle) > 0) {
+  }
+}
+
+std::int16_t BlockAppend(BlockHandle source, BlockHandle destination) {
+  const std::int32_t added = BlockSize(source);
+  const std::int32_t offset = BlockSize(destination);
+  if (SlotOf(destination) == nullptr || added > INT32_MAX - offset) return 0;
+  BlockResize(destination, offset + added);
+  if (BlockSize(destination) != offset + added) return 0;  // could not grow
+  const std::uint8_t* from = BlockLock(source);
+  std::uint8_t* to = BlockLock(destination);
+  if (added > 0) std::memmove(to + offset, from, static_cast<std::size_t>(added));
+  BlockUnlock(source);
+  BlockUnlock(destination);
+  return 0;
+}
+
+std::uint16_t SwapBytes16(std::uint16_t value) {
+  return static_cast<std::uint16_t>(((value >> 8) & 0xFF) | ((value << 8) & 0xFF00));
+}
+
+std::uint32_t SwapBytes32(std::uint32_t value) {
+  return ((value & 0xFF) << 24) | ((value & 0xFF00) << 8) | ((value >> 8) & 0xFF00) |
+         ((value >> 24) & 0xFF);
+}
+
+std::uint16_t ReadVarLen(const std::uint8_t* bytes, std::uint32_t available, std::uint32_t* value) {
+  std::uint32_t result = 0;
+  // Bits shifted out beyond 32 are lost; the count is bounded by the bytes available.
+  for (std::uint32_t count = 0; count < available && count < 0xFFFF; ++count) {
+    const std::uint8_t byte = bytes[count];
+    result = (result << 7) + (byte & 0x7F);
+    if ((byte & 0x80) == 0) {
+      *value = result;
+      return static_cast<std::uint16_t>(count + 1);
+    }
+  }
+  *value = 0;
+  return 0;
+}
+
+std::uint16_t WriteVarLen(std::uint8_t* buffer, std::int32_t value) {
+  buffer[0] = static_cast<std::uint8_t>(value & 0x7F);
+  std::uint16_t count = 1;
+  while ((value >>= 7) > 0 && count < 4) {
+    buffer[3] = buffer[2];
+    buffer[2] = buffer[1];
+    buffer[1] = buffer[0];
+    buffer[0] = static_cast<std::uint8_t>((value & 0x7F) | 0x80);
+    ++count;
+  }
+  assert(value <= 0 && "delta times stay within 0x0FFFFFFF");
+  return count;
+}

@@ -1,0 +1,175 @@
+#include "smf/smf_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- SmfFile ----
+
+void SmfFile::Initialize() {
+  std::fill(std::begin(tracks), std::end(tracks), nullptr);
+  header = new HeaderChunk;
+  header->Initialize();
+  UpdateFromHeader();
+  tracks[0] = new TrackChunk;
+  tracks[0]->Initialize();
+}
+
+void SmfFile::UpdateFromHeader() {
+  format = header->GetField(0);
+  trackCount = static_cast<std::int16_t>(header->GetField(1));
+  division = header->GetField(2);
+}
+
+void SmfFile::LoadImage(BlockHandle image) {
+  BlockHandle found = FindChunk(image, kTagMThd, 0);
+  header->LoadImage(found);
+  UpdateFromHeader();
+  BlockFree(found);
+
+  // Only 16 places: the header chunk keeps the file's own count.
+  if (trackCount > kMaxTracks) trackCount = kMaxTracks;
+  for (std::int16_t place = 1; place < trackCount; ++place) InsertTrack(place);
+  for (std::int16_t i = 0; i < trackCount && i < kMaxTracks; ++i) {
+    found = FindChunk(image, kTagMTrk, i);
+    if (found == nullptr) break;
+    tracks[i]->LoadImage(found);
+    BlockFree(found);
+  }
+}
+
+BlockHandle SmfFile::BuildImage() {
+  BlockHandle image = BlockAlloc(0);
+  auto append = [image](Chunk* chunk) {
+    if (chunk == nullptr) return;
+    BlockHandle copy = chunk->CopyImage();
+    if (copy == nullptr) return;
+    BlockAppend(copy, image);
+    BlockFree(copy);
+  };
+  append(header);
+  for (std::int16_t place = 0; place < trackCount && place < kMaxTracks; ++place) append(tracks[place]);
+  return image;
+}
+
+HeaderChunk* SmfFile::GetHeader() { return header; }
+
+void SmfFile::ReplaceHeader(HeaderChunk* newHeader) {
+  if (header != nullptr) header->Destroy();
+  header = newHeader;
+  UpdateFromHeader();
+}
+
+TrackChunk* SmfFile::InsertTrack(std::int16_t place) {
+  if (place < 0 || place > trackCount || place >= kMaxTracks) return nullptr;
+  // A track pushed out of the last place would otherwise be lost without being freed.
+  if (tracks[kMaxTracks - 1] != nullptr) tracks[kMaxTracks - 1]->Destroy();
+  for (int i = kMaxTracks - 1; i > place; --i) tracks[i] = tracks[i - 1];
+  tracks[place] = new TrackChunk;
+  tracks[place]->Initialize();
+  return tracks[place];
+}
+
+void SmfFile::DeleteTrack(std::int16_t /*place*/) {}
+
+TrackChunk* SmfFile::GetTrack(std::int16_t place) {
+  return place >= 0 && place < kMaxTracks ? tracks[place] : nullptr;
+}
+
+void SmfFile::ReplaceTrack(TrackChunk* track, std::int16_t place) {
+  if (place < 0 || place >= kMaxTracks) return;
+  if (tracks[place] != nullptr) tracks[place]->Destroy();
+  tracks[place] = track;
+  track->Rewind();
+}
+
+void SmfFile::Destroy() {
+  if (header != nullptr) header->Destroy();
+  // Every place that holds a track, also beyond a track count that a file left at 0 or less.
+  for (TrackChunk*& track : tracks) {
+    if (track != nullptr) track->Destroy();
+    track = nullptr;
+  }
+  delete this;
+}
+
+void SmfFile::Setup() { Initialize(); }
+
+// The chunk walk. A chunk whose declared length runs past the end of the image is taken with
+// the bytes that are there, and the copy records that shorter length. Offsets are 64-bit, so
+// lengths near 2^32 cannot wrap around.
+BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal) {
+  const std::uint64_t size = static_cast<std::uint32_t>(BlockSize(image));
+  if (size == 0) return nullptr;
+  const std::uint8_t* bytes = *image;
+  std::int32_t passed = 0;
+  for (std::uint64_t offset = 0; offset + 8 <= size;) {
+    const std::uint32_t chunkTag = LoadBigEndian32(bytes + offset);
+    const std::uint32_t declared = LoadBigEndian32(bytes + offset + 4);
+    const std::uint32_t chunkLength =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(declared, size - offset - 8));
+    if (chunkTag == tag) {
+      if (passed == ordinal) {
+        BlockHandle copy = BlockAlloc(static_cast<std::int32_t>(chunkLength + 8));
+        if (copy == nullptr) return nullptr;
+        std::memcpy(*copy, bytes + offset, chunkLength + 8);
+        StoreBigEndian32(*copy + 4, chunkLength);
+        return copy;
+      }
+      ++passed;
+    }
+    offset += 8 + std::uint64_t{chunkLength};
+  }
+  return nullptr;
+}
+
+// ---- SmfHolder ----
+
+void SmfHolder::Create() {
+  file_ = new SmfFile;
+  file_->Setup();
+}
+
+platform::FileResult SmfHolder::ReadFile(const std::string& path) {
+  platform::ReadableFile input;
+  platform::FileResult result = input.Open(path);
+  if (!result.ok()) return result;
+  const std::uint64_t size = input.Size();
+  if (size > static_cast<std::uint64_t>(INT32_MAX)) {
+    return platform::FileResult::Failure(
+        platform::FileStatus::TooLarge, path,
+        "it holds " + std::to_string(size) + " bytes; at most 2147483647 can be read");
+  }
+  BlockHandle image = BlockAlloc(static_cast<std::int32_t>(size));
+  if (image == nullptr) {
+    return platform::FileResult::Failure(platform::FileStatus::TooLarge, path,
+                                         "there is not enough memory to read it");
+  }
+  result = input.ReadAll(*image, size);
+  input.Close();
+  if (result.ok()) file_->LoadImage(image);
+  BlockFree(image);
+  return result;
+}
+
+platform::FileResult SmfHolder::WriteFile(const std::string& path) {
+  BlockHandle image = file_->BuildImage();
+  const auto size = static_cast<std::size_t>(BlockSize(image));
+  const std::span<const std::uint8_t> bytes(size == 0 ? nullptr : *image, size);
+  platform::FileResult result = platform::ReplaceFile(path, bytes);
+  BlockFree(image);
+  return result;
+}
+
+std::int16_t SmfHolder::Delete() {
+  if (file_ != nullptr) file_->Destroy();
+  delete this;
+  return 1;
+}
+
+SmfFile* SmfHolder::GetFile() { return file_; }
+
+SmfFile* SmfHolder::ReplaceFile(SmfFile* newFile) {
+  if (file_ != nullptr) file_->Destroy();
+  file_ = newFile;
+  return file_;
+}
