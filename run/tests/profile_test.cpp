@@ -212,6 +212,11 @@ TEST_F(ProfileTest, WritingThroughASymbolicLinkKeepsTheLink) {
   EXPECT_EQ(profile::ReadPreferences(real).outputVQLevel, 2);
 }
 
+std::string FaultName(platform::FileFault fault) {
+  static const char* const kNames[] = {"None", "Open", "Read", "Create", "Write", "Sync", "Rename"};
+  return kNames[static_cast<int>(fault)];
+}
+
 class ProfileFaultTest : public ProfileTest,
                          public ::testing::WithParamInterface<platform::FileFault> {};
 
@@ -231,11 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ProfileFaultTest,
                          ::testing::Values(platform::FileFault::Open, platform::FileFault::Read,
                                            platform::FileFault::Create, platform::FileFault::Write,
                                            platform::FileFault::Sync, platform::FileFault::Rename),
-                         [](const auto& info) {
-                           const char* names[] = {"None",  "Open", "Read",  "Create",
-                                                  "Write", "Sync", "Rename"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& info) { return FaultName(info.param); });
 
 TEST_F(ProfileTest, AFailedFirstWriteLeavesNoFile) {
   platform::InjectFileFaultForTesting(platform::FileFault::Write);
