@@ -1,0 +1,277 @@
+#include "cli/show.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <string_view>
+
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "smf/block.h"
+#include "smf/chunk.h"
+#include "smf/smf_file.h"
+
+namespace cli {
+namespace {
+
+struct Named {
+  std::uint8_t number;
+  std::string_view name;
+};
+
+constexpr Named kControllers[] = {
+    {0, "Bank Select MSB"},
+    {1, "Modulation"},
+    {6, "Data Entry MSB"},
+    {7, "Volume"},
+    {10, "Pan"},
+    {11, "Expression"},
+    {32, "Bank Select LSB"},
+    {38, "Data Entry LSB"},
+    {64, "Sustain"},
+    {71, "Resonance"},
+    {72, "Release Time"},
+    {73, "Attack Time"},
+    {74, "Brightness"},
+    {91, "Reverb Send"},
+    {93, "Chorus Send"},
+    {94, "Variation Send"},
+    {98, "NRPN LSB"},
+    {99, "NRPN MSB"},
+    {100, "RPN LSB"},
+    {101, "RPN MSB"},
+    {120, "All Sound Off"},
+    {121, "Reset All Controllers"},
+    {123, "All Notes Off"},
+    {126, "Mono Mode"},
+    {127, "Poly Mode"},
+};
+
+constexpr Named kMetaEvents[] = {
+    {0x00, "Sequence Number"}, {0x01, "Text"},
+    {0x02, "Copyright"},       {0x03, "Track Name"},
+    {0x04, "Instrument Name"}, {0x05, "Lyric"},
+    {0x06, "Marker"},          {0x07, "Cue Point"},
+    {0x20, "Channel Prefix"},  {0x21, "Port"},
+    {0x2F, "End of Track"},    {0x51, "Tempo"},
+    {0x54, "SMPTE Offset"},    {0x58, "Time Signature"},
+    {0x59, "Key Signature"},   {0x7F, "Sequencer Specific"},
+};
+
+std::string_view NameOf(std::span<const Named> table, std::uint8_t number) {
+  for (const Named& entry : table) {
+    if (entry.number == number) return entry.name;
+  }
+  return {};
+}
+
+// Text of a meta event, quoted, with bytes outside printable ASCII as \xNN.
+std::string Quoted(std::span<const std::uint8_t> text) {
+  constexpr std::size_t kShown = 60;
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const std::uint8_t c = text[i];
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      quoted += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      quoted += escaped;
+    }
+  }
+  quoted += text.size() > kShown ? "\"..." : "\"";
+  return quoted;
+}
+
+std::string Bytes(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+std::string DescribeMeta(std::uint8_t type, std::span<const std::uint8_t> data) {
+  const std::string_view name = NameOf(kMetaEvents, type);
+  std::ostringstream text;
+  if (name.empty()) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", type);
+    text << "Meta Event " << hex << ", " << Bytes(data.size());
+    return text.str();
+  }
+  text << name;
+  if (type >= 0x01 && type <= 0x07) {
+    text << " " << Quoted(data);
+  } else if (type == 0x51 && data.size() == 3) {
+    const std::uint32_t micros = (data[0] << 16) | (data[1] << 8) | data[2];
+    if (micros > 0) {
+      text << " " << std::setprecision(6) << 60000000.0 / micros << " bpm (" << micros
+           << " us per quarter note)";
+    }
+  } else if (type == 0x58 && data.size() == 4) {
+    text << " " << int{data[0]} << "/";
+    if (data[1] < 16) {
+      text << (1 << data[1]);
+    } else {
+      text << "2^" << int{data[1]};
+    }
+    text << ", " << int{data[2]} << " clocks per click, " << int{data[3]} << " 32nds per quarter";
+  } else if (type == 0x59 && data.size() == 2) {
+    const int accidentals = static_cast<std::int8_t>(data[0]);
+    text << " " << (accidentals < 0 ? -accidentals : accidentals)
+         << (accidentals < 0 ? " flat" : " sharp")
+         << (accidentals == 1 || accidentals == -1 ? "" : "s") << (data[1] ? " minor" : " major");
+  } else if ((type == 0x20 || type == 0x21) && data.size() == 1) {
+    text << " " << int{data[0]};
+  } else if (type != 0x2F) {
+    text << ", " << Bytes(data.size());
+  }
+  return text.str();
+}
+
+std::string DescribeSystemExclusive(std::span<const std::uint8_t> data, bool continued) {
+  constexpr std::uint8_t kGmSystemOn[] = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  std::string text = continued ? "System Exclusive (continued or escaped)" : "System Exclusive";
+  text += ", " + Bytes(data.size());
+  if (!continued &&
+      std::equal(data.begin(), data.end(), std::begin(kGmSystemOn), std::end(kGmSystemOn))) {
+    text += " (GM System On)";
+  }
+  return text;
+}
+
+// Cuts a variable-length length and the bytes it counts from `rest`; what the event holds
+// beyond it is left out, what it lacks is not invented.
+std::span<const std::uint8_t> CountedData(std::span<const std::uint8_t> rest) {
+  std::uint32_t length = 0;
+  const std::uint16_t used =
+      ReadVarLen(rest.data(), static_cast<std::uint32_t>(rest.size()), &length);
+  if (used == 0) return {};
+  rest = rest.subspan(used);
+  return rest.first(std::min<std::size_t>(length, rest.size()));
+}
+
+std::string HexLine(std::span<const std::uint8_t> bytes) {
+  std::string line;
+  for (const std::uint8_t b : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X ", b);
+    line += hex;
+  }
+  if (!line.empty()) line.pop_back();
+  return line;
+}
+
+struct HolderDelete {
+  void operator()(SmfHolder* holder) const { holder->Delete(); }
+};
+
+// One track: every event the reader gives, with its absolute tick.
+void ListTrack(TrackChunk* track, std::ostream& out) {
+  constexpr std::size_t kBytesPerLine = 12;
+  constexpr int kBytesWidth = static_cast<int>(kBytesPerLine * 3);
+  track->Rewind();
+  std::uint64_t tick = 0;
+  std::uint32_t delta = 0;
+  std::uint32_t count = 0;
+  std::ostringstream lines;
+  while (BlockHandle event = track->ReadEvent(&delta)) {
+    tick += delta;
+    ++count;
+    const std::uint8_t* data = BlockLock(event);
+    const std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(BlockSize(event)));
+    lines << std::setw(10) << tick << "  " << std::left << std::setw(kBytesWidth)
+          << HexLine(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right << "  "
+          << DescribeEvent(bytes) << '\n';
+    for (std::size_t at = kBytesPerLine; at < bytes.size(); at += kBytesPerLine) {
+      lines << std::string(12, ' ')
+            << HexLine(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at))) << '\n';
+    }
+    BlockUnlock(event);
+    BlockFree(event);
+  }
+  out << (count == 1 ? " 1 event\n" : " " + std::to_string(count) + " events\n") << lines.str();
+}
+
+}  // namespace
+
+std::string DescribeEvent(std::span<const std::uint8_t> event) {
+  if (event.empty()) return "Empty event";
+  const std::uint8_t status = event[0];
+  const auto data = event.subspan(1);
+  const int channel = (status & 0x0F) + 1;
+  auto value = [&](std::size_t i) { return i < data.size() ? int{data[i]} : 0; };
+  std::ostringstream text;
+  switch (status & 0xF0) {
+    case 0x80:
+      text << "Note Off " << value(0) << " velocity " << value(1);
+      break;
+    case 0x90:
+      text << "Note On " << value(0) << " velocity " << value(1);
+      break;
+    case 0xA0:
+      text << "Key Pressure " << value(0) << " = " << value(1);
+      break;
+    case 0xB0: {
+      text << "Control Change " << value(0) << " = " << value(1) << " ch " << channel;
+      const std::string_view name = NameOf(kControllers, static_cast<std::uint8_t>(value(0)));
+      if (!name.empty()) text << " (" << name << ")";
+      return text.str();
+    }
+    case 0xC0:
+      text << "Program Change " << value(0);
+      break;
+    case 0xD0:
+      text << "Channel Pressure " << value(0);
+      break;
+    case 0xE0:
+      text << "Pitch Bend " << (value(1) << 7 | value(0));
+      break;
+    default:
+      if (status == 0xFF && !data.empty())
+        return DescribeMeta(data[0], CountedData(data.subspan(1)));
+      if (status == 0xF0 || status == 0xF7)
+        return DescribeSystemExclusive(CountedData(data), status == 0xF7);
+      return "System Message";
+  }
+  text << " ch " << channel;
+  return text.str();
+}
+
+int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors) {
+  const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
+  holder->Create();
+  const platform::FileResult read = holder->ReadFile(options.file);
+  if (!read.ok()) {
+    errors << FileErrorMessage(read, FileRole::Input) << '\n';
+    return kExitFileError;
+  }
+  SmfFile* file = holder->GetFile();
+  HeaderChunk* header = file->GetHeader();
+  // Without an MThd chunk the header's block is left empty.
+  if (BlockSize(header->data) < 8 || header->tag != kTagMThd) {
+    errors << "pellum: " << options.file
+           << " is not a Standard MIDI File: it has no MThd header chunk\n";
+    return kExitNothingFound;
+  }
+
+  const std::uint16_t declared = header->GetField(1);
+  out << options.file << ": format " << file->format << ", " << declared
+      << (declared == 1 ? " track" : " tracks") << ", division ";
+  if (file->division & 0x8000) {
+    out << "SMPTE " << -static_cast<int>(static_cast<std::int8_t>(file->division >> 8))
+        << " frames per second, " << (file->division & 0xFF) << " ticks per frame\n";
+  } else {
+    out << file->division << " ticks per quarter note\n";
+  }
+  if (file->trackCount < static_cast<std::int32_t>(declared)) {
+    out << "(only the first " << std::max<int>(file->trackCount, 0) << " tracks are read)\n";
+  }
+  for (std::int16_t place = 0; place < file->trackCount && place < kMaxTracks; ++place) {
+    TrackChunk* track = file->GetTrack(place);
+    if (track == nullptr) continue;
+    out << "Track " << place << ":";
+    ListTrack(track, out);
+  }
+  return kExitOk;
+}
+
+}  // namespace cli
