@@ -188,7 +188,7 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
     BlockUnlock(event);
     BlockFree(event);
   }
-  out << (count == 1 ? " 1 event\n" : " " + std::to_string(count) + " events\n") << lines.str();
+  out << ' ' << count << (count == 1 ? " event\n" : " events\n") << lines.str();
 }
 
 }  // namespace

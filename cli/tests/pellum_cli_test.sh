@@ -1,1 +1,549 @@
-exit 77
+#!/usr/bin/env bash
+# The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
+# Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
+#   GROUP: basics, convert, preferences, show, faults or large.
+#   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
+# Every case runs in a fresh temporary folder with its own profile, never the user's.
+set -u
+
+group=$1
+pellum=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+dumpgen=${3:-}
+LC_ALL=C
+export LC_ALL
+
+top=$(mktemp -d "${TMPDIR:-/tmp}/pellum-cli-test.XXXXXX")
+mounts=()
+cleanup() {
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  rm -rf "$top"
+}
+trap cleanup EXIT
+
+failures=0
+name=""
+fail() {
+  echo "FAIL [$name]: $*"
+  echo "  stdout: $(head -c 2000 "$top/out")"
+  echo "  stderr: $(head -c 2000 "$top/err")"
+  failures=$((failures + 1))
+}
+skip() { echo "SKIP [$name]: $*"; }
+
+# Starts a case: a fresh folder $dir to work in, an empty profile of its own.
+start() {
+  name=$1
+  dir="$top/$name"
+  mkdir -p "$dir"
+  export PELLUM_PROFILE="$dir/profile.ini"
+  export HOME="$dir/home"
+  unset XDG_CONFIG_HOME
+}
+
+# Runs pellum with the arguments; keeps stdout, stderr and the exit status.
+run() {
+  "$pellum" "$@" >"$top/out" 2>"$top/err"
+  status=$?
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_out() { [ "$(cat "$top/out")" = "$1" ] || fail "stdout is not: $1"; }
+expect_err() { [ "$(cat "$top/err")" = "$1" ] || fail "stderr is not: $1"; }
+expect_out_matches() { grep -Eq -- "$1" "$top/out" || fail "stdout does not match: $1"; }
+expect_err_has() { grep -Fq -- "$1" "$top/err" || fail "stderr lacks: $1"; }
+expect_no_out() { [ ! -s "$top/out" ] || fail "stdout is not empty"; }
+expect_absent() { [ ! -e "$1" ] || fail "$1 was written"; }
+expect_same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
+expect_midi() {
+  [ "$(head -c 4 "$1" 2>/dev/null)" = "MThd" ] || fail "$1 is not a MIDI file"
+  "$pellum" show "$1" >"$top/show" 2>&1 || fail "pellum show $1 failed"
+}
+# No temporary file of an interrupted write in the folder.
+expect_no_strays() {
+  local strays
+  strays=$(find "$1" -maxdepth 1 -name '.pellum-*' 2>/dev/null)
+  [ -z "$strays" ] || fail "temporary files left: $strays"
+}
+
+# ---- fixtures ----
+
+# A Standard MIDI File of format 0 with one track whose body is the given bytes (printf escapes)
+# followed by the end of track.
+smf() {
+  local body end_of_track='\x00\xff\x2f\x00'
+  body=$(printf '%s' "$2")
+  local length=$(($(printf "$body" | wc -c) + 4))
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+    printf "\\x$(printf %02x $((length >> 24 & 255)))\\x$(printf %02x $((length >> 16 & 255)))"
+    printf "\\x$(printf %02x $((length >> 8 & 255)))\\x$(printf %02x $((length & 255)))"
+    printf "$body$end_of_track"
+  } >"$1"
+}
+# One multi-part bulk block: part 1's volume (address 08 00 0B) set to 80.
+bulk_dump_block='\x00\xf0\x0b\x43\x00\x4c\x00\x01\x08\x00\x0b\x50\x1c\xf7'
+notes='\x00\x90\x3c\x64\x83\x60\x80\x3c\x00'
+make_dump() { smf "$1" "$notes$bulk_dump_block"; }
+make_no_dump() { smf "$1" "$notes"; }
+# Bytes from a fixed seed, the same on every run.
+make_random() {
+  awk -v n="$2" -v seed="$3" 'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }' >"$1"
+}
+have_dumpgen() { [ -n "$dumpgen" ] && [ -x "$dumpgen" ]; }
+
+# A file system that can be made full or read-only (root only; not everywhere).
+mount_tmpfs() {
+  mkdir -p "$1"
+  [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o "size=$2" tmpfs "$1" 2>/dev/null || return 1
+  mounts+=("$1")
+}
+
+# ---- groups ----
+
+basics() {
+  start help
+  run --help
+  expect_status 0
+  expect_out_matches '^Usage: pellum COMMAND'
+  for sub in convert preferences show; do
+    run "$sub" --help
+    expect_status 0
+    expect_out_matches "^Usage: pellum $sub"
+  done
+
+  start version
+  run --version
+  expect_status 0
+  expect_out "Pellum 1.5"
+
+  start usage_errors
+  local line
+  while IFS='|' read -r line expected hint; do
+    # shellcheck disable=SC2086
+    run $line
+    expect_status 2
+    expect_err "pellum: $expected
+Try '$hint'."
+    expect_no_out
+  done <<'EOF'
+|no command given|pellum --help
+frobnicate|unknown command 'frobnicate'|pellum --help
+--frobnicate|unknown option '--frobnicate'|pellum --help
+convert|missing input file|pellum convert --help
+convert a.mid --bogus|unknown option '--bogus'|pellum convert --help
+convert a.mid --level 4|invalid level '4' (choose standard, 2 or 3)|pellum convert --help
+convert a.mid --format|option '--format' needs a value|pellum convert --help
+convert a.mid b.mid|unexpected argument 'b.mid'|pellum convert --help
+preferences --input midi|bulk data from MIDI cannot be chosen; the input is always a MIDI file (smf)|pellum preferences --help
+show|missing file|pellum show --help
+EOF
+  # A usage error touches no file.
+  start usage_error_writes_nothing
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid" --format 2
+  expect_status 2
+  expect_absent "$dir/dump-setup.mid"
+  expect_absent "$dir/profile.ini"
+
+  start install
+  local build
+  build=$(dirname "$(dirname "$pellum")")
+  if command -v cmake >/dev/null && [ -f "$build/cmake_install.cmake" ]; then
+    cmake --install "$build" --component pellum_cli --prefix "$dir/prefix" >/dev/null 2>"$top/err" || fail "cmake --install failed"
+    [ -x "$dir/prefix/bin/pellum" ] || fail "pellum was not installed"
+    [ -f "$dir/prefix/share/man/man1/pellum.1" ] || fail "pellum.1 was not installed"
+    if command -v groff >/dev/null; then
+      groff -man -ww -z "$dir/prefix/share/man/man1/pellum.1" 2>"$top/err"
+      [ ! -s "$top/err" ] || fail "the man page has roff warnings"
+    fi
+  else
+    skip "no cmake install script beside $pellum"
+  fi
+}
+
+convert() {
+  start converts_a_dump
+  make_dump "$dir/dump.mid"
+  cp "$dir/dump.mid" "$dir/dump.orig"
+  run convert "$dir/dump.mid"
+  expect_status 0
+  expect_out_matches "^Wrote $dir/dump-setup.mid: format 0, 1 track, [0-9]+ set-up events \(STANDARD\)$"
+  [ "$(wc -l <"$top/out")" -eq 1 ] || fail "more than one line on stdout"
+  expect_midi "$dir/dump-setup.mid"
+  grep -Fq "division 480 ticks per quarter note" "$top/show" || fail "division is not 480"
+  grep -Fq "Control Change 7 = 80 ch 1 (Volume)" "$top/show" || fail "no volume change written"
+  expect_same "$dir/dump.mid" "$dir/dump.orig"
+  expect_no_strays "$dir"
+
+  start same_input_same_bytes
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid" -o "$dir/a.mid"
+  run convert "$dir/dump.mid" -o "$dir/b.mid"
+  expect_same "$dir/a.mid" "$dir/b.mid"
+
+  start every_level_and_format
+  make_dump "$dir/dump.mid"
+  local level format names=([0]=STANDARD [2]="Level 2" [3]="Level 3")
+  for level in standard 2 3; do
+    for format in 0 1; do
+      run convert "$dir/dump.mid" -o "$dir/out-$level-$format.mid" --level "$level" --format "$format"
+      expect_status 0
+      local tracks="1 track"
+      [ "$format" = 1 ] && tracks="2 tracks"
+      local label=${names[${level/standard/0}]}
+      expect_out_matches "format $format, $tracks, [0-9]+ set-up events \($label\)$"
+      expect_midi "$dir/out-$level-$format.mid"
+      grep -Fq "format $format, $tracks" "$top/show" || fail "show disagrees on format $format"
+    done
+  done
+
+  start profile_gives_the_defaults
+  make_dump "$dir/dump.mid"
+  printf '[Preference]\nOutput_VQ_Level=2\nOutput_SMF_Format=1\n' >"$dir/profile.ini"
+  run convert "$dir/dump.mid" -o "$dir/from-profile.mid"
+  expect_out_matches "format 1, 2 tracks, .*\(Level 3\)$"
+  run convert "$dir/dump.mid" -o "$dir/options-win.mid" --format 0 --level standard
+  expect_out_matches "format 0, 1 track, .*\(STANDARD\)$"
+  printf '[Preference]\nOutput_SMF_Format=1\n' >"$dir/other.ini"
+  printf '[Preference]\nOutput_SMF_Format=0\n' >"$dir/profile.ini"
+  run convert "$dir/dump.mid" -o "$dir/named-profile.mid" --profile "$dir/other.ini"
+  expect_out_matches "format 1, 2 tracks"
+
+  start profile_out_of_range_is_clamped
+  make_dump "$dir/dump.mid"
+  printf '[Preference]\nOutput_VQ_Level=7\nOutput_SMF_Format=-1\n' >"$dir/profile.ini"
+  run convert "$dir/dump.mid"
+  expect_status 0
+  expect_out_matches "format 0, 1 track, .*\(Level 3\)$"
+  expect_err "pellum: warning: $dir/profile.ini holds Output_VQ_Level=7, which is out of range; converting with Level 3
+pellum: warning: $dir/profile.ini holds Output_SMF_Format=-1, which is out of range; converting with format 0"
+
+  start default_output_names
+  make_dump "$dir/song.v2.mid"
+  make_dump "$dir/noext"
+  make_dump "$dir/-dash.mid"
+  run convert "$dir/song.v2.mid"
+  [ -f "$dir/song.v2-setup.mid" ] || fail "song.v2.mid did not give song.v2-setup.mid"
+  run convert "$dir/noext"
+  [ -f "$dir/noext-setup.mid" ] || fail "noext did not give noext-setup.mid"
+  (cd "$dir" && "$pellum" convert -- -dash.mid >/dev/null 2>&1) || fail "-- did not end the options"
+  [ -f "$dir/-dash-setup.mid" ] || fail "-dash.mid did not give -dash-setup.mid"
+
+  start no_dump
+  make_no_dump "$dir/notes.mid"
+  run convert "$dir/notes.mid"
+  expect_status 1
+  expect_err "No VQ Bulk data found.
+  notes.mid"
+  expect_no_out
+  expect_absent "$dir/notes-setup.mid"
+  expect_no_strays "$dir"
+
+  start input_is_never_overwritten
+  make_dump "$dir/dump.mid"
+  cp "$dir/dump.mid" "$dir/dump.orig"
+  ln "$dir/dump.mid" "$dir/hard.mid"
+  ln -s "$dir/dump.mid" "$dir/soft.mid"
+  local output
+  for output in "$dir/dump.mid" "$dir/./dump.mid" "$dir/hard.mid" "$dir/soft.mid"; do
+    run convert "$dir/dump.mid" -o "$output" --force
+    expect_status 3
+    expect_err "pellum: $output is the input file; choose another output name with -o"
+    expect_same "$dir/dump.mid" "$dir/dump.orig"
+  done
+  [ -L "$dir/soft.mid" ] || fail "the link to the input was replaced"
+
+  start generated_example
+  if have_dumpgen; then
+    "$dumpgen" example "$dir/example.mid" >/dev/null || fail "pellum-dumpgen example failed"
+    for format in 0 1; do
+      run convert "$dir/example.mid" -o "$dir/example-$format.mid" --format "$format" --level 3
+      expect_status 0
+      expect_midi "$dir/example-$format.mid"
+    done
+  else
+    skip "pellum-dumpgen is not built"
+  fi
+}
+
+preferences() {
+  start shows_zeros_without_profile
+  run preferences
+  expect_status 0
+  expect_out "Profile $dir/profile.ini (not there yet: every value is 0):
+  Input_VQ_Bulk_Data = 0  (from SMF)
+  Output_VQ_Level    = 0  (STANDARD)
+  Output_SMF_Format  = 0  (format 0)"
+  expect_absent "$dir/profile.ini"
+
+  start stores_and_keeps_the_rest
+  printf '; my settings\n[Recent File List]\nFile1=/music/a.mid\r\n\n[preference]\noutput_vq_level = 0\nbroken line\n[Other]\nOutput_VQ_Level=9\n' \
+    >"$dir/profile.ini"
+  run preferences --level 3 --format 1
+  expect_status 0
+  expect_out "Stored in $dir/profile.ini:
+  Input_VQ_Bulk_Data = 0  (from SMF)
+  Output_VQ_Level    = 2  (Level 3)
+  Output_SMF_Format  = 1  (format 1)"
+  printf '; my settings\n[Recent File List]\nFile1=/music/a.mid\r\n\n[preference]\noutput_vq_level = 2\nInput_VQ_Bulk_Data=0\nOutput_SMF_Format=1\nbroken line\n[Other]\nOutput_VQ_Level=9\n' \
+    >"$dir/expected.ini"
+  expect_same "$dir/profile.ini" "$dir/expected.ini"
+  expect_no_strays "$dir"
+  # What was stored is what a conversion uses.
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid"
+  expect_out_matches "format 1, 2 tracks, .*\(Level 3\)$"
+
+  start keeps_values_not_given
+  printf '[Preference]\nInput_VQ_Bulk_Data=1\nOutput_VQ_Level=1\nOutput_SMF_Format=1\n' >"$dir/profile.ini"
+  run preferences --format 0
+  expect_status 0
+  [ "$(cat "$dir/profile.ini")" = "$(printf '[Preference]\nInput_VQ_Bulk_Data=1\nOutput_VQ_Level=1\nOutput_SMF_Format=0')" ] ||
+    fail "the values not given changed"
+  run preferences --input smf
+  grep -Fxq "Input_VQ_Bulk_Data=0" "$dir/profile.ini" || fail "--input smf was not stored"
+
+  start shows_meanings_out_of_range
+  printf '[Preference]\nInput_VQ_Bulk_Data=1\nOutput_VQ_Level=5\nOutput_SMF_Format=-2\n' >"$dir/profile.ini"
+  run preferences
+  expect_out "Profile $dir/profile.ini:
+  Input_VQ_Bulk_Data = 1  (from MIDI, which conversions do not use: they always read a file)
+  Output_VQ_Level    = 5  (out of range; conversions use Level 3)
+  Output_SMF_Format  = -2  (out of range; conversions use format 0)"
+
+  start where_the_profile_is
+  unset PELLUM_PROFILE
+  export XDG_CONFIG_HOME="$dir/xdg"
+  run preferences --level 2
+  expect_status 0
+  grep -Fxq "Output_VQ_Level=1" "$dir/xdg/pellum.ini" || fail "not stored in \$XDG_CONFIG_HOME/pellum.ini"
+  unset XDG_CONFIG_HOME
+  run preferences --level 3
+  grep -Fxq "Output_VQ_Level=2" "$dir/home/.config/pellum.ini" || fail "not stored in ~/.config/pellum.ini"
+  run preferences --profile "$dir/named.ini" --format 1
+  grep -Fxq "Output_SMF_Format=1" "$dir/named.ini" || fail "not stored in --profile FILE"
+
+  start cannot_store
+  printf 'not a folder' >"$dir/file"
+  run preferences --profile "$dir/file/pellum.ini" --level 2
+  expect_status 3
+  expect_err_has "pellum: cannot store the preferences: cannot create the folder $dir/file"
+  mkdir "$dir/folder.ini"
+  run preferences --profile "$dir/folder.ini" --level 2
+  expect_status 3
+  expect_err_has "pellum: cannot store the preferences: cannot read $dir/folder.ini: it is a folder"
+  [ -d "$dir/folder.ini" ] || fail "the folder in the profile's place was replaced"
+}
+
+show() {
+  start lists_a_file
+  make_dump "$dir/dump.mid"
+  run show "$dir/dump.mid"
+  expect_status 0
+  expect_out "$dir/dump.mid: format 0, 1 track, division 480 ticks per quarter note
+Track 0: 4 events
+         0  90 3C 64                              Note On 60 velocity 100 ch 1
+       480  80 3C 00                              Note Off 60 velocity 0 ch 1
+       480  F0 0B 43 00 4C 00 01 08 00 0B 50 1C   System Exclusive, 11 bytes
+            F7
+       480  FF 2F 00                              End of Track"
+
+  start refuses_what_it_cannot_list
+  printf 'hello\n' >"$dir/text.txt"
+  run show "$dir/text.txt"
+  expect_status 1
+  expect_err "pellum: $dir/text.txt is not a Standard MIDI File: it has no MThd header chunk"
+  run show "$dir/missing.mid"
+  expect_status 3
+  expect_err "pellum: cannot open $dir/missing.mid: No such file or directory"
+  run show "$dir"
+  expect_status 3
+  expect_err "pellum: cannot read $dir: it is a folder; give the path of a MIDI file"
+}
+
+# The input cases of the fault test: what comes out of each bad input.
+faults() {
+  start missing_input
+  run convert "$dir/missing.mid"
+  expect_status 3
+  expect_err "pellum: cannot open $dir/missing.mid: No such file or directory"
+  expect_absent "$dir/missing-setup.mid"
+
+  start folder_as_input
+  mkdir "$dir/folder.mid"
+  run convert "$dir/folder.mid"
+  expect_status 3
+  expect_err "pellum: cannot read $dir/folder.mid: it is a folder; give the path of a MIDI file"
+  expect_absent "$dir/folder-setup.mid"
+
+  start device_as_input
+  run convert /dev/null -o "$dir/out.mid"
+  expect_status 3
+  expect_err "pellum: cannot read /dev/null: it is not a regular file; give the path of a MIDI file"
+  expect_absent "$dir/out.mid"
+
+  # Inputs that are read but hold no bulk dump: the message, and nothing written.
+  start bad_contents
+  : >"$dir/empty.mid"
+  make_random "$dir/random.mid" 65536 7
+  { printf 'MThd\x00\x00\x00\x06\x00\x01\x00\x03\x01\xe0MTrk\x00\x01\x00\x00'; make_random /dev/stdout 65536 11; } >"$dir/random-tracks.mid"
+  make_dump "$dir/full.mid"
+  head -c 30 "$dir/full.mid" >"$dir/truncated.mid"  # cut inside the bulk dump block
+  head -c 10 "$dir/full.mid" >"$dir/header-cut.mid"
+  local input
+  for input in empty random random-tracks truncated header-cut; do
+    run convert "$dir/$input.mid"
+    expect_status 1
+    expect_err "No VQ Bulk data found.
+  $input.mid"
+    expect_absent "$dir/$input-setup.mid"
+  done
+  expect_no_strays "$dir"
+
+  start truncated_example
+  if have_dumpgen; then
+    "$dumpgen" example "$dir/example.mid" >/dev/null || fail "pellum-dumpgen example failed"
+    local size
+    size=$(wc -c <"$dir/example.mid")
+    head -c $((size / 2)) "$dir/example.mid" >"$dir/half.mid"
+    # The blocks before the cut still convert.
+    run convert "$dir/half.mid"
+    expect_status 0
+    expect_midi "$dir/half-setup.mid"
+  else
+    skip "pellum-dumpgen is not built"
+  fi
+
+  # The output cases: each leaves no partial file and an existing file as it was.
+  start output_folder_missing
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid" -o "$dir/nowhere/out.mid"
+  expect_status 3
+  expect_err "pellum: cannot write $dir/nowhere/out.mid: the folder $dir/nowhere does not exist; create it or choose another place with -o"
+  expect_absent "$dir/nowhere"
+
+  start output_is_a_folder
+  make_dump "$dir/dump.mid"
+  mkdir "$dir/out.mid"
+  run convert "$dir/dump.mid" -o "$dir/out.mid" --force
+  expect_status 3
+  expect_err "pellum: cannot write $dir/out.mid: it is a folder; choose a file name with -o"
+  [ -d "$dir/out.mid" ] || fail "the folder was replaced"
+
+  start output_exists
+  make_dump "$dir/dump.mid"
+  printf 'precious' >"$dir/out.mid"
+  cp "$dir/out.mid" "$dir/out.orig"
+  run convert "$dir/dump.mid" -o "$dir/out.mid"
+  expect_status 3
+  expect_err "pellum: $dir/out.mid already exists; use --force to replace it or -o to choose another name"
+  expect_same "$dir/out.mid" "$dir/out.orig"
+  # Without a bulk dump, --force still leaves it alone.
+  make_no_dump "$dir/notes.mid"
+  run convert "$dir/notes.mid" -o "$dir/out.mid" --force
+  expect_status 1
+  expect_same "$dir/out.mid" "$dir/out.orig"
+  run convert "$dir/dump.mid" -o "$dir/out.mid" --force
+  expect_status 0
+  run convert "$dir/dump.mid" -o "$dir/fresh.mid"
+  expect_same "$dir/out.mid" "$dir/fresh.mid"
+  expect_no_strays "$dir"
+
+  start full_disk_device
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid" -o /dev/full --force
+  expect_status 3
+  expect_err "pellum: cannot write /dev/full: it is not a regular file; choose a file name with -o"
+
+  start full_disk
+  make_dump "$dir/dump.mid"
+  if mount_tmpfs "$dir/small" 64k; then
+    printf 'precious' >"$dir/small/old.mid"
+    cp "$dir/small/old.mid" "$dir/old.orig"
+    dd if=/dev/zero of="$dir/small/filler" bs=4k 2>/dev/null
+    run convert "$dir/dump.mid" -o "$dir/small/new.mid"
+    expect_status 3
+    expect_err "pellum: cannot write $dir/small/new.mid: No space left on device; nothing was written or replaced, choose another place with -o"
+    expect_absent "$dir/small/new.mid"
+    run convert "$dir/dump.mid" -o "$dir/small/old.mid" --force
+    expect_status 3
+    expect_err_has "No space left on device"
+    expect_same "$dir/small/old.mid" "$dir/old.orig"
+    expect_no_strays "$dir/small"
+  else
+    skip "no small file system can be mounted here (needs root and mount)"
+  fi
+
+  start output_not_writable
+  make_dump "$dir/dump.mid"
+  local reason
+  if [ "$(id -u)" -ne 0 ]; then
+    mkdir "$dir/locked"
+    printf 'precious' >"$dir/locked/old.mid"
+    chmod 555 "$dir/locked"
+    reason="Permission denied"
+  elif mount_tmpfs "$dir/locked" 1m; then
+    printf 'precious' >"$dir/locked/old.mid"
+    mount -o remount,ro "$dir/locked" 2>/dev/null || { skip "cannot make a read-only file system"; return; }
+    reason="Read-only file system"
+  else
+    skip "root may write anywhere, and no read-only file system can be mounted here"
+    reason=""
+  fi
+  if [ -n "$reason" ]; then
+    run convert "$dir/dump.mid" -o "$dir/locked/new.mid"
+    expect_status 3
+    expect_err "pellum: cannot write $dir/locked/new.mid: $reason; nothing was written or replaced, choose another place with -o"
+    expect_absent "$dir/locked/new.mid"
+    run convert "$dir/dump.mid" -o "$dir/locked/old.mid" --force
+    expect_status 3
+    expect_err_has "$reason"
+    [ "$(cat "$dir/locked/old.mid")" = precious ] || fail "the existing file changed"
+    expect_no_strays "$dir/locked"
+    chmod 755 "$dir/locked" 2>/dev/null
+  fi
+}
+
+# A file of some hundred megabytes of note events and no bulk dump.
+large() {
+  start large_input
+  local size=300000000
+  if have_dumpgen; then
+    "$dumpgen" dense --size "$size" "$dir/dense.mid" >/dev/null || fail "pellum-dumpgen dense failed"
+  else
+    # 8 bytes of note on and off, grown to 8 MiB, then repeated.
+    printf '\x00\x90\x3c\x64\x00\x80\x3c\x00' >"$dir/unit"
+    for _ in $(seq 20); do cat "$dir/unit" "$dir/unit" >"$dir/unit2" && mv "$dir/unit2" "$dir/unit"; done
+    local body=$(( (size / 8388608) * 8388608 )) length
+    length=$((body + 4))
+    {
+      printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+      printf "\\x$(printf %02x $((length >> 24 & 255)))\\x$(printf %02x $((length >> 16 & 255)))"
+      printf "\\x$(printf %02x $((length >> 8 & 255)))\\x$(printf %02x $((length & 255)))"
+      for _ in $(seq $((size / 8388608))); do cat "$dir/unit"; done
+      printf '\x00\xff\x2f\x00'
+    } >"$dir/dense.mid"
+    rm -f "$dir/unit"
+  fi
+  [ "$(wc -c <"$dir/dense.mid")" -ge 200000000 ] || fail "the large input is smaller than expected"
+  run convert "$dir/dense.mid"
+  expect_status 1
+  expect_err "No VQ Bulk data found.
+  dense.mid"
+  expect_absent "$dir/dense-setup.mid"
+  expect_no_strays "$dir"
+  rm -f "$dir/dense.mid"
+}
+
+case "$group" in
+  basics | convert | preferences | show | faults | large) "$group" ;;
+  *)
+    echo "unknown group $group" >&2
+    exit 2
+    ;;
+esac
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed in group $group"
+  exit 1
+fi
+echo "group $group: all checks passed"
