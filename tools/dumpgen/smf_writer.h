@@ -50,9 +50,9 @@ struct Track {
 // A whole file: the header chunk, then one track chunk per track in order.
 struct SmfSpec {
   std::uint16_t format = 1;
-  std::uint16_t division = 480;              // ticks per quarter note
-  std::optional<std::uint16_t> trackCount;   // the header's count; by default tracks.size()
-  bool runningStatus = false;                // leave out repeated channel status bytes
+  std::uint16_t division = 480;             // ticks per quarter note
+  std::optional<std::uint16_t> trackCount;  // the header's count; by default tracks.size()
+  bool runningStatus = false;               // leave out repeated channel status bytes
   std::vector<Track> tracks;
 };
 
@@ -98,12 +98,13 @@ class TrackBuilder {
 // Event bytes for the common meta events.
 Bytes MetaEvent(std::uint8_t type, std::span<const std::uint8_t> data);
 Bytes TextMetaEvent(std::uint8_t type, std::string_view text);  // FF 01..0F, e.g. 03 track name
-Bytes TrackNameEvent(std::string_view name);                       // FF 03
-Bytes TempoEvent(std::uint32_t microsecondsPerQuarter);            // FF 51 03 tt tt tt
+Bytes TrackNameEvent(std::string_view name);                    // FF 03
+Bytes TempoEvent(std::uint32_t microsecondsPerQuarter);         // FF 51 03 tt tt tt
 // FF 58 04 nn dd cc bb: numerator, denominator as a power of two, MIDI clocks per click,
 // thirty-second notes per quarter note.
 Bytes TimeSignatureEvent(std::uint8_t numerator, std::uint8_t denominatorPower,
-                         std::uint8_t clocksPerClick = 24, std::uint8_t thirtySecondsPerQuarter = 8);
+                         std::uint8_t clocksPerClick = 24,
+                         std::uint8_t thirtySecondsPerQuarter = 8);
 // F0, variable-length length, `body` (which, for a complete message, ends in F7).
 Bytes SysExEvent(std::span<const std::uint8_t> body);
 

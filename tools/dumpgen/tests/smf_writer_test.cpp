@@ -15,10 +15,17 @@ TEST(VarLen, WritesSevenBitGroupsHighestFirst) {
     std::uint32_t value;
     const char* bytes;
   } cases[] = {
-      {0x00, "00"},          {0x40, "40"},          {0x7F, "7F"},
-      {0x80, "81 00"},       {480, "83 60"},        {0x2000, "C0 00"},
-      {0x3FFF, "FF 7F"},     {0x4000, "81 80 00"},  {0x1FFFFF, "FF FF 7F"},
-      {0x200000, "81 80 80 00"}, {0x0FFFFFFF, "FF FF FF 7F"},
+      {0x00, "00"},
+      {0x40, "40"},
+      {0x7F, "7F"},
+      {0x80, "81 00"},
+      {480, "83 60"},
+      {0x2000, "C0 00"},
+      {0x3FFF, "FF 7F"},
+      {0x4000, "81 80 00"},
+      {0x1FFFFF, "FF FF 7F"},
+      {0x200000, "81 80 80 00"},
+      {0x0FFFFFFF, "FF FF FF 7F"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToHex(VarLen(c.value)), ToHex(Hex(c.bytes))) << "value " << c.value;
@@ -82,7 +89,8 @@ TEST(TrackBuilder, ProgramAndChannelPressureTakeOneDataByte) {
   builder.AddChannel(200, 0xD3, 0x50);
   builder.AddChannel(0, 0xE3, 0x00, 0x40);
   builder.AddEndOfTrack(1);
-  EXPECT_EQ(ToHex(builder.data()), ToHex(Hex("00 C3 10  00 11  81 48 D3 50  00 E3 00 40  01 FF 2F 00")));
+  EXPECT_EQ(ToHex(builder.data()),
+            ToHex(Hex("00 C3 10  00 11  81 48 D3 50  00 E3 00 40  01 FF 2F 00")));
 }
 
 TEST(MetaEvents, CarryTheirLengthAsVariableLengthNumber) {
