@@ -35,6 +35,8 @@ start() {
   name=$1
   dir="$top/$name"
   mkdir -p "$dir"
+  : >"$top/out"
+  : >"$top/err"
   export PELLUM_PROFILE="$dir/profile.ini"
   export HOME="$dir/home"
   unset XDG_CONFIG_HOME
@@ -67,6 +69,12 @@ expect_no_strays() {
 
 # ---- fixtures ----
 
+# A 32-bit number as four bytes, most significant first.
+be32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) \
+    $(($1 >> 8 & 255)) $(($1 & 255)))"
+}
+
 # A Standard MIDI File of format 0 with one track whose body is the given bytes (printf escapes)
 # followed by the end of track.
 smf() {
@@ -75,8 +83,7 @@ smf() {
   local length=$(($(printf "$body" | wc -c) + 4))
   {
     printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
-    printf "\\x$(printf %02x $((length >> 24 & 255)))\\x$(printf %02x $((length >> 16 & 255)))"
-    printf "\\x$(printf %02x $((length >> 8 & 255)))\\x$(printf %02x $((length & 255)))"
+    be32 "$length"
     printf "$body$end_of_track"
   } >"$1"
 }
@@ -504,28 +511,28 @@ faults() {
   fi
 }
 
-# A file of some hundred megabytes of note events and no bulk dump.
+# Files of some hundred megabytes of note events: without a bulk dump, and with one at the start
+# of the last track, behind all the notes.
 large() {
   start large_input
   local size=300000000
   if have_dumpgen; then
-    "$dumpgen" dense --size "$size" "$dir/dense.mid" >/dev/null || fail "pellum-dumpgen dense failed"
+    "$dumpgen" dense "$dir/dense.mid" --size "$size" >/dev/null || fail "pellum-dumpgen dense failed"
   else
     # 8 bytes of note on and off, grown to 8 MiB, then repeated.
     printf '\x00\x90\x3c\x64\x00\x80\x3c\x00' >"$dir/unit"
     for _ in $(seq 20); do cat "$dir/unit" "$dir/unit" >"$dir/unit2" && mv "$dir/unit2" "$dir/unit"; done
-    local body=$(( (size / 8388608) * 8388608 )) length
-    length=$((body + 4))
+    local length=$(((size / 8388608) * 8388608 + 4))
     {
       printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
-      printf "\\x$(printf %02x $((length >> 24 & 255)))\\x$(printf %02x $((length >> 16 & 255)))"
-      printf "\\x$(printf %02x $((length >> 8 & 255)))\\x$(printf %02x $((length & 255)))"
+      be32 "$length"
       for _ in $(seq $((size / 8388608))); do cat "$dir/unit"; done
       printf '\x00\xff\x2f\x00'
     } >"$dir/dense.mid"
     rm -f "$dir/unit"
   fi
-  [ "$(wc -c <"$dir/dense.mid")" -ge 200000000 ] || fail "the large input is smaller than expected"
+  [ "$(wc -c <"$dir/dense.mid" 2>/dev/null || echo 0)" -ge 200000000 ] ||
+    fail "the large input is smaller than expected"
   run convert "$dir/dense.mid"
   expect_status 1
   expect_err "No VQ Bulk data found.
@@ -533,6 +540,20 @@ large() {
   expect_absent "$dir/dense-setup.mid"
   expect_no_strays "$dir"
   rm -f "$dir/dense.mid"
+
+  start large_input_with_dump_last
+  if have_dumpgen; then
+    "$dumpgen" dense "$dir/dense.mid" --size "$size" --dump-last >/dev/null ||
+      fail "pellum-dumpgen dense --dump-last failed"
+    run convert "$dir/dense.mid" --format 1
+    expect_status 0
+    expect_out_matches "^Wrote $dir/dense-setup.mid: format 1, 2 tracks, [0-9]+ set-up events"
+    expect_midi "$dir/dense-setup.mid"
+    expect_no_strays "$dir"
+    rm -f "$dir/dense.mid"
+  else
+    skip "pellum-dumpgen is not built"
+  fi
 }
 
 case "$group" in
