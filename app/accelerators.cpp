@@ -1,0 +1,49 @@
+#include "app/accelerators.h"
+
+#include "app/commands.h"
+
+namespace accelerators {
+namespace {
+
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifier kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
+
+const Accelerator kTable[] = {
+    {kCtrl | Qt::Key_C, command::kEditCopy},
+    {kCtrl | Qt::Key_D, command::kDoConverting},
+    {kCtrl | Qt::Key_N, command::kFileNew},
+    {kCtrl | Qt::Key_O, command::kFileOpen},
+    {kCtrl | Qt::Key_S, command::kFileSave},
+    {kCtrl | Qt::Key_V, command::kEditPaste},
+    {kAlt | Qt::Key_Backspace, command::kEditUndo},
+    {kShift | Qt::Key_Delete, command::kEditCut},
+    {QKeyCombination(Qt::Key_F6), command::kNextPane},
+    {kShift | Qt::Key_F6, command::kPreviousPane},
+    {kCtrl | Qt::Key_Insert, command::kEditCopy},
+    {kShift | Qt::Key_Insert, command::kEditPaste},
+    {kCtrl | Qt::Key_X, command::kEditCut},
+    {kCtrl | Qt::Key_Z, command::kEditUndo},
+    // Not in the original table although the menu showed "Ctrl+P": added so the key works.
+    {kCtrl | Qt::Key_P, command::kPreferences},
+};
+
+}  // namespace
+
+std::span<const Accelerator> Table() { return kTable; }
+
+QList<QKeySequence> KeysFor(int command, const QKeySequence& shown) {
+  QList<QKeySequence> keys;
+  for (const Accelerator& entry : kTable) {
+    if (entry.command != command) continue;
+    const QKeySequence key(entry.keys);
+    if (key == shown) {
+      keys.prepend(key);
+    } else {
+      keys.append(key);
+    }
+  }
+  return keys;
+}
+
+}  // namespace accelerators

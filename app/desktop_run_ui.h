@@ -1,0 +1,31 @@
+// The conversion run's user interface on the desktop: file dialogs, the progress dialog and
+// message boxes.
+#pragma once
+
+#include <memory>
+
+#include "run/conversion_run.h"
+
+class CProgressDialog;
+class FileChooser;
+class QWidget;
+
+class DesktopRunUi final : public RunUi {
+ public:
+  // `owner` is the main window: the dialogs stay above it and keep it from being used meanwhile.
+  DesktopRunUi(QWidget* owner, FileChooser& files);
+  ~DesktopRunUi() override;
+
+  void ChooseInputFile(FileChoice& choice) override;
+  void ChooseOutputFile(FileChoice& choice) override;
+  void ShowProgress(std::string_view displayName) override;
+  void HideProgress() override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
+  void ShowFileError(const platform::FileResult& failure) override;
+
+ private:
+  QWidget* owner_;
+  FileChooser& files_;
+  std::unique_ptr<CProgressDialog> progress_;
+  bool outputChosen_ = false;  // a file error after this is the output's
+};

@@ -1,0 +1,288 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/accelerators.h"
+#include "app/app_resources.h"
+#include "app/commands.h"
+#include "app/file_chooser.h"
+#include "app/messages.h"
+#include "app/pellum_app.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
+
+namespace {
+
+QIcon AppIcon() {
+  QIcon icon;
+  for (const char* path : {app_resources::kAppIcon16, app_resources::kAppIcon32,
+                           app_resources::kAppIcon48, app_resources::kAppIcon64}) {
+    icon.addFile(QString::fromUtf8(path));
+  }
+  return icon;
+}
+
+QIcon DocumentIcon() {
+  QIcon icon;
+  icon.addFile(QString::fromUtf8(app_resources::kDocumentIcon32));
+  icon.addFile(QString::fromUtf8(app_resources::kDocumentIcon64));
+  return icon;
+}
+
+QString Ui(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new QMdiArea(this)) {
+  app_resources::Load();
+  setWindowTitle(Ui(CPellumApp::kTitle));
+  setWindowIcon(AppIcon());
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdiArea_);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateMenus);
+
+  createActions();
+  createMenus();
+  updateMenus();
+  resize(640, 480);
+}
+
+// Every action carries its command number; the accelerator table gives its keys. Actions with
+// keys also belong to the window itself, so their keys work whichever menu is shown.
+QAction* CMainFrame::newCommand(int command, const QString& text, const QKeySequence& shown) {
+  auto* action = new QAction(text, this);
+  action->setData(command);
+  const QList<QKeySequence> keys = accelerators::KeysFor(command, shown);
+  if (!keys.isEmpty()) {
+    action->setShortcuts(keys);
+    addAction(action);
+  }
+  return action;
+}
+
+void CMainFrame::createActions() {
+  // Menu 2: the main window's own commands.
+  doConvertingAct_ = newCommand(command::kDoConverting, Ui("Do Converting(&C)..."));
+  connect(doConvertingAct_, &QAction::triggered, &app_, &CPellumApp::OnDoConverting);
+  preferencesAct_ = newCommand(command::kPreferences, Ui("Preferences(&P)..."));
+  connect(preferencesAct_, &QAction::triggered, &app_, &CPellumApp::OnPreferences);
+  exitAct_ = newCommand(command::kAppExit, Ui("Exit(&X)"));
+  connect(exitAct_, &QAction::triggered, this, &QWidget::close);
+  aboutAct_ = newCommand(command::kAbout, Ui("About Pellum(&A)..."));
+  connect(aboutAct_, &QAction::triggered, &app_, &CPellumApp::OnAbout);
+
+  // Menu 3: the document windows' commands.
+  newAct_ = newCommand(command::kFileNew, Ui("新規作成(&N)"));
+  connect(newAct_, &QAction::triggered, &app_, &CPellumApp::OnFileNew);
+  openAct_ = newCommand(command::kFileOpen, Ui("開く(&O)..."));
+  connect(openAct_, &QAction::triggered, &app_, &CPellumApp::OnFileOpen);
+  closeAct_ = newCommand(command::kFileClose, Ui("閉じる(&C)"));
+  connect(closeAct_, &QAction::triggered, this, &CMainFrame::OnFileClose);
+  saveAct_ = newCommand(command::kFileSave, Ui("上書き保存(&S)"));
+  connect(saveAct_, &QAction::triggered, this, &CMainFrame::OnFileSave);
+  saveAsAct_ = newCommand(command::kFileSaveAs, Ui("名前を付けて保存(&A)..."));
+  connect(saveAsAct_, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+  recentAct_ = newCommand(command::kFileRecent, Ui("最新のファイル"));
+  recentAct_->setEnabled(false);
+  docExitAct_ = newCommand(command::kAppExit, Ui("アプリケーションの終了(&X)"));
+  connect(docExitAct_, &QAction::triggered, this, &QWidget::close);
+
+  // The edit commands have no handler anywhere: shown, and their keys taken, but disabled.
+  undoAct_ = newCommand(command::kEditUndo, Ui("アンドゥ(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  cutAct_ = newCommand(command::kEditCut, Ui("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  copyAct_ = newCommand(command::kEditCopy, Ui("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAct_ = newCommand(command::kEditPaste, Ui("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  for (QAction* action : {undoAct_, cutAct_, copyAct_, pasteAct_}) action->setEnabled(false);
+
+  windowNewAct_ = newCommand(command::kWindowNew, Ui("新しいウィンドウを開く(&N)"));
+  connect(windowNewAct_, &QAction::triggered, this, &CMainFrame::OnWindowNew);
+  cascadeAct_ = newCommand(command::kWindowCascade, Ui("重ねて表示(&C)"));
+  connect(cascadeAct_, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+  tileAct_ = newCommand(command::kWindowTile, Ui("並べて表示(&T)"));
+  connect(tileAct_, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+  arrangeAct_ = newCommand(command::kWindowArrange, Ui("アイコンの整列(&A)"));
+  connect(arrangeAct_, &QAction::triggered, this, &CMainFrame::OnWindowArrange);
+  docAboutAct_ = newCommand(command::kAbout, Ui("バージョン情報(&A)..."));
+  connect(docAboutAct_, &QAction::triggered, &app_, &CPellumApp::OnAbout);
+
+  // F6 and Shift+F6 move between panes; no window here has panes.
+  nextPaneAct_ = newCommand(command::kNextPane, Ui("Next Pane"));
+  previousPaneAct_ = newCommand(command::kPreviousPane, Ui("Previous Pane"));
+  nextPaneAct_->setEnabled(false);
+  previousPaneAct_->setEnabled(false);
+}
+
+void CMainFrame::createMenus() {
+  // Menu 2.
+  fileMenu_ = menuBar()->addMenu(Ui("File(&F)"));
+  fileMenu_->addAction(doConvertingAct_);
+  fileMenu_->addAction(preferencesAct_);
+  fileMenu_->addSeparator();
+  fileMenu_->addAction(exitAct_);
+  helpMenu_ = menuBar()->addMenu(Ui("Help(&H)"));
+  helpMenu_->addAction(aboutAct_);
+
+  // Menu 3.
+  docFileMenu_ = menuBar()->addMenu(Ui("ﾌｧｲﾙ(&F)"));
+  docFileMenu_->addAction(newAct_);
+  docFileMenu_->addAction(openAct_);
+  docFileMenu_->addAction(closeAct_);
+  docFileMenu_->addAction(saveAct_);
+  docFileMenu_->addAction(saveAsAct_);
+  docFileMenu_->addSeparator();
+  docFileMenu_->addAction(recentAct_);
+  docFileMenu_->addSeparator();
+  docFileMenu_->addAction(docExitAct_);
+  editMenu_ = menuBar()->addMenu(Ui("編集(&E)"));
+  editMenu_->addAction(undoAct_);
+  editMenu_->addSeparator();
+  editMenu_->addAction(cutAct_);
+  editMenu_->addAction(copyAct_);
+  editMenu_->addAction(pasteAct_);
+  windowMenu_ = menuBar()->addMenu(Ui("ｳｨﾝﾄﾞｳ(&W)"));
+  connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
+  updateWindowMenu();
+  docHelpMenu_ = menuBar()->addMenu(Ui("ﾍﾙﾌﾟ(&H)"));
+  docHelpMenu_->addAction(docAboutAct_);
+}
+
+void CMainFrame::updateMenus() {
+  const bool hasDocument = ActiveView() != nullptr;
+  for (QMenu* menu : {fileMenu_, helpMenu_}) menu->menuAction()->setVisible(!hasDocument);
+  for (QMenu* menu : {docFileMenu_, editMenu_, windowMenu_, docHelpMenu_}) {
+    menu->menuAction()->setVisible(hasDocument);
+  }
+  for (QAction* action : {closeAct_, saveAct_, saveAsAct_, windowNewAct_, cascadeAct_, tileAct_,
+                          arrangeAct_}) {
+    action->setEnabled(hasDocument);
+  }
+}
+
+// The window commands, then one item per document window (the Qt MDI example's window list).
+void CMainFrame::updateWindowMenu() {
+  windowMenu_->clear();
+  windowMenu_->addAction(windowNewAct_);
+  windowMenu_->addAction(cascadeAct_);
+  windowMenu_->addAction(tileAct_);
+  windowMenu_->addAction(arrangeAct_);
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  if (windows.isEmpty()) return;
+  windowMenu_->addSeparator();
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle())
+                               : QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle());
+    QAction* item = windowMenu_->addAction(text);
+    item->setCheckable(true);
+    item->setChecked(window == mdiArea_->currentSubWindow());
+    connect(item, &QAction::triggered, mdiArea_, [this, window] { mdiArea_->setActiveSubWindow(window); });
+  }
+}
+
+QMdiSubWindow* CMainFrame::AddDocumentWindow(CPellumDoc* document) {
+  auto* view = new CPellumView(document);
+  QMdiSubWindow* window = mdiArea_->addSubWindow(view);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowIcon(DocumentIcon());
+  // The menus follow as soon as the window has gone; activation alone does not say so when
+  // the application itself is not active.
+  connect(window, &QObject::destroyed, this, &CMainFrame::updateMenus, Qt::QueuedConnection);
+  window->show();
+  mdiArea_->setActiveSubWindow(window);
+  updateMenus();
+  return window;
+}
+
+CPellumView* CMainFrame::ActiveView() const {
+  QMdiSubWindow* window = mdiArea_->currentSubWindow();
+  if (window == nullptr) {
+    // Without an active application there is no current window; take the topmost one.
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    if (!windows.isEmpty()) window = windows.back();
+  }
+  return window != nullptr ? qobject_cast<CPellumView*>(window->widget()) : nullptr;
+}
+
+QList<QMenu*> CMainFrame::ShownMenus() const {
+  QList<QMenu*> shown;
+  for (QAction* action : menuBar()->actions()) {
+    if (action->isVisible() && action->menu() != nullptr) shown.append(action->menu());
+  }
+  return shown;
+}
+
+QAction* CMainFrame::ActionFor(int command) const {
+  for (QMenu* menu : ShownMenus()) {
+    for (QAction* action : menu->actions()) {
+      if (action->data().toInt() == command) return action;
+    }
+  }
+  for (QAction* action : actions()) {
+    if (action->data().toInt() == command) return action;
+  }
+  return nullptr;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  mdiArea_->closeAllSubWindows();
+  if (!mdiArea_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void CMainFrame::OnFileClose() {
+  if (CPellumView* view = ActiveView()) view->GetDocument()->CloseAllViews();
+}
+
+void CMainFrame::OnFileSave() {
+  CPellumView* view = ActiveView();
+  if (view == nullptr) return;
+  CPellumDoc* document = view->GetDocument();
+  if (document->PathName().isEmpty()) {
+    OnFileSaveAs();
+    return;
+  }
+  QString reason;
+  if (!document->OnSaveDocument(document->PathName(), &reason)) {
+    messages::ShowFileError(this, Ui(CPellumApp::kTitle),
+                            messages::FileErrorText(messages::FileAccess::Write,
+                                                    document->PathName(), reason));
+  }
+}
+
+void CMainFrame::OnFileSaveAs() {
+  CPellumView* view = ActiveView();
+  if (view == nullptr) return;
+  const QString path = app_.Files().Choose(FileDialogKind::SaveDocument, this);
+  if (path.isEmpty()) return;
+  QString reason;
+  if (!view->GetDocument()->OnSaveDocument(path, &reason)) {
+    messages::ShowFileError(this, Ui(CPellumApp::kTitle),
+                            messages::FileErrorText(messages::FileAccess::Write, path, reason));
+  }
+}
+
+void CMainFrame::OnWindowNew() {
+  if (CPellumView* view = ActiveView()) AddDocumentWindow(view->GetDocument());
+}
+
+// Minimised document windows in a row along the bottom of the area.
+void CMainFrame::OnWindowArrange() {
+  int x = 0;
+  const int bottom = mdiArea_->viewport()->height();
+  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    if (!window->isMinimized()) continue;
+    window->move(x, bottom - window->height());
+    x += window->width();
+  }
+}

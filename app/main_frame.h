@@ -1,0 +1,86 @@
+// The main window: the menus, the accelerators and the area that holds document windows.
+// It shows menu 2 (Do Converting, Preferences, Exit, About) while no document window is open,
+// and menu 3 (the document windows' Japanese menu) while one is.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+class CPellumApp;
+class CPellumDoc;
+class CPellumView;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(CPellumApp& app);
+
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  // Opens a window on the document; the document lives as long as its windows.
+  QMdiSubWindow* AddDocumentWindow(CPellumDoc* document);
+  // The view of the active document window, or null.
+  CPellumView* ActiveView() const;
+  // The top-level menus that the menu bar shows now (menu 2's or menu 3's).
+  QList<QMenu*> ShownMenus() const;
+  // The action that carries a command in the menu shown now, or the window's own for keys.
+  QAction* ActionFor(int command) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void updateMenus();
+  void updateWindowMenu();
+
+  QAction* newCommand(int command, const QString& text, const QKeySequence& shown = {});
+
+  void OnFileClose();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnWindowNew();
+  void OnWindowArrange();
+
+  CPellumApp& app_;
+  QMdiArea* mdiArea_;
+
+  // Menu 2.
+  QMenu* fileMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QAction* doConvertingAct_ = nullptr;  // 32772
+  QAction* preferencesAct_ = nullptr;   // 32771
+  QAction* exitAct_ = nullptr;          // 57665
+  QAction* aboutAct_ = nullptr;         // 57664
+
+  // Menu 3.
+  QMenu* docFileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  QMenu* docHelpMenu_ = nullptr;
+  QAction* newAct_ = nullptr;          // 57600
+  QAction* openAct_ = nullptr;         // 57601
+  QAction* closeAct_ = nullptr;        // 57602
+  QAction* saveAct_ = nullptr;         // 57603
+  QAction* saveAsAct_ = nullptr;       // 57604
+  QAction* recentAct_ = nullptr;       // 57616
+  QAction* docExitAct_ = nullptr;      // 57665
+  QAction* undoAct_ = nullptr;         // 57643
+  QAction* cutAct_ = nullptr;          // 57635
+  QAction* copyAct_ = nullptr;         // 57634
+  QAction* pasteAct_ = nullptr;        // 57637
+  QAction* windowNewAct_ = nullptr;    // 57648
+  QAction* cascadeAct_ = nullptr;      // 57650
+  QAction* tileAct_ = nullptr;         // 57651
+  QAction* arrangeAct_ = nullptr;      // 57649
+  QAction* docAboutAct_ = nullptr;     // 57664
+
+  // Accelerators without a menu item.
+  QAction* nextPaneAct_ = nullptr;      // 57680
+  QAction* previousPaneAct_ = nullptr;  // 57681
+};

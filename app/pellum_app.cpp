@@ -1,0 +1,107 @@
+#include "app/pellum_app.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include "app/about_dialog.h"
+#include "app/desktop_run_ui.h"
+#include "app/file_chooser.h"
+#include "app/main_frame.h"
+#include "app/messages.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
+#include "app/preferences_dialog.h"
+#include "run/conversion_run.h"
+#include "run/profile.h"
+#include "smf/block.h"
+
+namespace {
+
+// The block table is set up once for the whole process and never released.
+void SetUpBlockTable() {
+  static const bool done = (BlockTableInit(), true);
+  (void)done;
+}
+
+}  // namespace
+
+CPellumApp::CPellumApp() : CPellumApp(Options{}) {}
+
+CPellumApp::CPellumApp(Options options)
+    : profilePath_(options.profilePath.empty() ? profile::DefaultProfilePath()
+                                               : std::move(options.profilePath)),
+      files_(options.files) {
+  // Before anything else: the preferences at their start values, and the block table.
+  settings_ = Preferences{};
+  preferences = settings_;
+  SetUpBlockTable();
+  if (files_ == nullptr) {
+    ownFiles_ = std::make_unique<DialogFileChooser>();
+    files_ = ownFiles_.get();
+  }
+}
+
+CPellumApp::~CPellumApp() = default;
+
+bool CPellumApp::InitInstance() {
+  // The stored preferences take effect at once; keys the profile lacks stay 0.
+  settings_ = profile::ReadPreferences(profilePath_);
+  preferences = settings_;
+
+  mainFrame_ = std::make_unique<CMainFrame>(*this);
+  mainFrame_->show();
+  return true;
+}
+
+void CPellumApp::OnAbout() {
+  CAboutDialog about(mainFrame_.get());
+  about.exec();
+}
+
+void CPellumApp::OnDoConverting() {
+  DesktopRunUi ui(mainFrame_.get(), *files_);
+  ConversionRun run(ui);
+  run.Run();
+}
+
+void CPellumApp::OnPreferences() {
+  // From here on conversions use the profile's values, even when the dialog is cancelled.
+  settings_ = profile::ReadPreferences(profilePath_);
+  preferences = settings_;
+
+  CPreferencesDialog dialog(mainFrame_.get(), &settings_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::string reason;
+  if (!profile::WritePreferences(profilePath_, settings_, &reason)) {
+    messages::ShowFileError(mainFrame_.get(), QStringLiteral("Preferences"),
+                            messages::FileErrorText(messages::FileAccess::Write,
+                                                    QFile::decodeName(profilePath_.c_str()),
+                                                    QString::fromLocal8Bit(reason)));
+  }
+  // The chosen values hold for this session even when they could not be stored.
+  preferences = settings_;
+}
+
+void CPellumApp::OnFileNew() {
+  auto* document = new CPellumDoc(mainFrame_.get());
+  if (!document->OnNewDocument()) {
+    delete document;
+    return;
+  }
+  document->SetTitle(QString::fromUtf8(kDocumentBaseName) + QString::number(++untitledCount_));
+  mainFrame_->AddDocumentWindow(document);
+}
+
+void CPellumApp::OnFileOpen() {
+  const QString path = files_->Choose(FileDialogKind::OpenDocument, mainFrame_.get());
+  if (path.isEmpty()) return;
+  auto* document = new CPellumDoc(mainFrame_.get());
+  QString reason;
+  if (!document->OnOpenDocument(path, &reason)) {
+    delete document;
+    messages::ShowFileError(mainFrame_.get(), QString::fromUtf8(kTitle),
+                            messages::FileErrorText(messages::FileAccess::Read, path, reason));
+    return;
+  }
+  mainFrame_->AddDocumentWindow(document);
+}

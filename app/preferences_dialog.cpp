@@ -1,0 +1,77 @@
+#include "app/preferences_dialog.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+using dialog_template::Control;
+using dialog_template::Kind;
+using dialog_template::kNoId;
+
+// Template 101.
+const Control kPreferencesControls[] = {
+    {kNoId, Kind::StaticText, "-- Input --", 9, 5, 49, 8},
+    {kNoId, Kind::StaticText, "-- Output --", 72, 6, 56, 8},
+    {kNoId, Kind::StaticText, "VQ Bulk Data :", 10, 17, 53, 8},
+    {CPreferencesDialog::kFromSmf, Kind::RadioButton, "from SMF", 9, 34, 55, 9},
+    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 9, 44, 55, 9, true},
+    {kNoId, Kind::StaticText, "VQ Level :", 75, 17, 45, 8},
+    {CPreferencesDialog::kStandard, Kind::RadioButton, "STANDARD", 74, 34, 55, 9},
+    {CPreferencesDialog::kLevel2, Kind::RadioButton, "Level 2", 74, 44, 40, 9},
+    {CPreferencesDialog::kLevel3, Kind::RadioButton, "Level 3", 74, 54, 41, 9},
+    {kNoId, Kind::StaticText, "SMF Format :", 139, 16, 53, 8},
+    {CPreferencesDialog::kFormat0, Kind::RadioButton, "format 0", 138, 34, 55, 9},
+    {CPreferencesDialog::kFormat1, Kind::RadioButton, "format 1", 138, 44, 55, 9},
+    {dialog_template::kIdCancel, Kind::PushButton, "Cancel", 127, 68, 32, 14},
+    {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 165, 68, 32, 14},
+};
+
+const dialog_template::Template kPreferencesTemplate = {
+    "Preferences", dialog_template::Frame::TitleBar, 34, 22, 204, 86, kPreferencesControls};
+
+// The three rows: which field each edits and which button stands for which value.
+struct Row {
+  std::int16_t Preferences::*field;
+  int firstButton;  // the button of value 0; the others follow
+  int buttons;
+};
+constexpr Row kRows[3] = {
+    {&Preferences::inputVQBulkData, CPreferencesDialog::kFromSmf, 2},
+    {&Preferences::outputVQLevel, CPreferencesDialog::kStandard, 3},
+    {&Preferences::outputSMFFormat, CPreferencesDialog::kFormat0, 2},
+};
+
+}  // namespace
+
+CPreferencesDialog::CPreferencesDialog(QWidget* owner, Preferences* target)
+    : TemplateDialog(kPreferencesTemplate, owner),
+      working_(target != nullptr ? *target : Preferences{}),
+      target_(target) {
+  for (int r = 0; r < 3; ++r) {
+    const Row& row = kRows[r];
+    rows_[r] = new QButtonGroup(this);
+    for (int value = 0; value < row.buttons; ++value) {
+      auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(row.firstButton + value));
+      rows_[r]->addButton(button, value);
+    }
+    // A click checks the button within its row and stores its value.
+    connect(rows_[r], &QButtonGroup::idClicked, this,
+            [this, field = row.field](int value) { working_.*field = static_cast<std::int16_t>(value); });
+  }
+  OnInitDialog();
+}
+
+void CPreferencesDialog::OnInitDialog() {
+  if (target_ == nullptr) return;
+  // One button per row from the target's values; a value outside the row checks none.
+  for (int r = 0; r < 3; ++r) {
+    if (QAbstractButton* button = rows_[r]->button(target_->*kRows[r].field)) {
+      button->setChecked(true);
+    }
+  }
+}
+
+void CPreferencesDialog::accept() {
+  if (target_ != nullptr) *target_ = working_;
+  TemplateDialog::accept();
+}

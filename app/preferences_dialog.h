@@ -1,0 +1,38 @@
+// The Preferences dialog: where the bulk data comes from, the VQ level and the SMF format of
+// the output, each a row of radio buttons.
+#pragma once
+
+#include <QButtonGroup>
+
+#include "app/dialog_template.h"
+#include "convert/shared_values.h"
+
+class CPreferencesDialog : public dialog_template::TemplateDialog {
+  Q_OBJECT
+
+ public:
+  // Control ids of the radio buttons.
+  static constexpr int kFromSmf = 1000;
+  static constexpr int kFromMidi = 1001;
+  static constexpr int kStandard = 1002;
+  static constexpr int kLevel2 = 1003;
+  static constexpr int kLevel3 = 1004;
+  static constexpr int kFormat0 = 1005;
+  static constexpr int kFormat1 = 1006;
+
+  // Edits a copy of `target`; OK writes the copy back. A null target starts from 0, 0, 0 and
+  // writes nothing back.
+  CPreferencesDialog(QWidget* owner, Preferences* target);
+
+  const Preferences& Working() const { return working_; }
+
+ public slots:
+  void accept() override;  // OK
+
+ private:
+  void OnInitDialog();
+
+  Preferences working_;
+  Preferences* target_;
+  QButtonGroup* rows_[3];
+};

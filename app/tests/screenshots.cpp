@@ -1,0 +1,92 @@
+// pellum-gui-screenshots OUTDIR: pictures of the main window (menu 2 open; a document window
+// with menu 3 open), the Preferences, About and progress dialogs, for review and the README.
+// Run it with QT_QPA_PLATFORM=offscreen; it needs no display.
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/about_dialog.h"
+#include "app/main_frame.h"
+#include "app/pellum_app.h"
+#include "app/preferences_dialog.h"
+#include "app/progress_dialog.h"
+#include "app/tests/test_support.h"
+
+namespace {
+
+// The window with one of its menus opened over it (a menu is a window of its own).
+QPixmap WithMenuOpen(CMainFrame& frame, QMenu* menu) {
+  QMenuBar* bar = frame.menuBar();
+  const QRect title = bar->actionGeometry(menu->menuAction());
+  bar->setActiveAction(menu->menuAction());
+  QApplication::processEvents();
+  QPixmap picture = frame.grab();
+  menu->popup(frame.mapToGlobal(bar->mapTo(&frame, title.bottomLeft())));
+  QApplication::processEvents();
+  const QPoint at = frame.mapFromGlobal(menu->pos());
+  const QPixmap menuPicture = menu->grab();
+  QPainter painter(&picture);
+  painter.drawPixmap(at, menuPicture);
+  painter.end();
+  menu->hide();
+  bar->setActiveAction(nullptr);
+  return picture;
+}
+
+bool Save(const QPixmap& picture, const QDir& dir, const char* name) {
+  const bool ok = picture.save(dir.filePath(QString::fromUtf8(name)), "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "cannot write", name);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pellum-gui-screenshots OUTDIR\n");
+    return 2;
+  }
+  const QDir dir(QString::fromLocal8Bit(argv[1]));
+  QTemporaryDir scratch;
+  app_testing::ScriptedChooser files;
+  CPellumApp app({scratch.filePath("pellum.ini").toStdString(), &files});
+  app.InitInstance();
+  CMainFrame& frame = *app.MainFrame();
+  frame.resize(560, 380);
+  QApplication::processEvents();
+
+  bool ok = Save(frame.grab(), dir, "main-window.png");
+  ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "main-window-menu2.png") && ok;
+
+  app.OnFileNew();
+  frame.MdiArea()->subWindowList().front()->resize(300, 200);
+  QApplication::processEvents();
+  ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "document-menu3-file.png") && ok;
+  ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(1)), dir, "document-menu3-edit.png") && ok;
+  ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(2)), dir, "document-menu3-window.png") && ok;
+
+  Preferences values{0, 1, 0};
+  CPreferencesDialog preferences(&frame, &values);
+  preferences.show();
+  QApplication::processEvents();
+  ok = Save(preferences.grab(), dir, "preferences.png") && ok;
+  preferences.hide();
+
+  CAboutDialog about(&frame);
+  about.show();
+  QApplication::processEvents();
+  ok = Save(about.grab(), dir, "about.png") && ok;
+  about.hide();
+
+  CProgressDialog progress(QStringLiteral("SONG.MID"), &frame);
+  ok = Save(progress.grab(), dir, "progress.png") && ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,78 @@
+// Helpers for the desktop tests: file choices from a script, and acting on a dialog as soon as
+// it is shown (a modal dialog blocks the test until something closes it).
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/file_chooser.h"
+
+namespace app_testing {
+
+// Answers the file dialogs from a queue: an empty string is Cancel. Records what was asked.
+class ScriptedChooser final : public FileChooser {
+ public:
+  void Answer(const QString& path) { answers_.enqueue(path); }
+  QString Choose(FileDialogKind kind, QWidget* /*owner*/) override {
+    asked.append(kind);
+    return answers_.isEmpty() ? QString() : answers_.dequeue();
+  }
+  QList<FileDialogKind> asked;
+
+ private:
+  QQueue<QString> answers_;
+};
+
+// Runs `act` on the first top-level window of type T shown while the watcher lives, once the
+// window's own event loop runs (so a modal dialog can be inspected and closed).
+template <typename T>
+class OnShown final : public QObject {
+ public:
+  explicit OnShown(std::function<void(T*)> act) : act_(std::move(act)) {
+    qApp->installEventFilter(this);
+  }
+  ~OnShown() override { qApp->removeEventFilter(this); }
+  int seen = 0;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && seen == 0) {
+      if (T* window = qobject_cast<T*>(object); window && window->isWindow()) {
+        ++seen;
+        QPointer<T> guarded(window);
+        QTimer::singleShot(0, this, [this, guarded] {
+          if (guarded) act_(guarded);
+        });
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(T*)> act_;
+};
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ToByteArray(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace app_testing
