@@ -11,8 +11,9 @@
 #include "cli/show.h"
 #include "smf/block.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+namespace {
+
+int Dispatch(const std::vector<std::string>& args) {
   const cli::ParseResult parsed = cli::ParseArguments(args);
   if (!parsed.command) {
     const std::string help =
@@ -38,4 +39,16 @@ int main(int argc, char** argv) {
       return cli::RunShow(command.show, std::cout, std::cerr);
   }
   return cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Dispatch(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  // A listing or a help text that could not be written (a full disk) is a failure too.
+  if (!std::cout.flush()) {
+    std::cerr << "pellum: cannot write to standard output\n";
+    return status == cli::kExitOk ? cli::kExitFileError : status;
+  }
+  return status;
 }

@@ -123,6 +123,12 @@ basics() {
   expect_status 0
   expect_out "Pellum 1.5"
 
+  start output_that_cannot_be_written
+  "$pellum" --help >/dev/full 2>"$top/err"
+  status=$?
+  expect_status 3
+  expect_err "pellum: cannot write to standard output"
+
   start usage_errors
   local line
   while IFS='|' read -r line expected hint; do
