@@ -34,6 +34,7 @@ void AppendBigEndian32(Bytes& out, std::uint32_t value) {
 
 void AppendChunk(Bytes& out, std::string_view tag, std::span<const std::uint8_t> data) {
   assert(tag.size() == 4);
+  assert(data.size() <= 0xFFFFFFFFu);
   out.insert(out.end(), tag.begin(), tag.end());
   AppendBigEndian32(out, static_cast<std::uint32_t>(data.size()));
   out.insert(out.end(), data.begin(), data.end());
@@ -63,8 +64,11 @@ Bytes BuildSmf(const SmfSpec& spec) {
 }
 
 void TrackBuilder::Add(std::uint32_t delta, std::span<const std::uint8_t> event) {
-  assert(!event.empty() && (event[0] & 0x80) != 0);
   AppendVarLen(data_, delta);
+  if (event.empty() || (event[0] & 0x80) == 0) {
+    data_.insert(data_.end(), event.begin(), event.end());
+    return;
+  }
   const std::uint8_t status = event[0];
   if (status >= 0xF0) {
     lastStatus_ = 0;

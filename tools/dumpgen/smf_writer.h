@@ -34,6 +34,8 @@ void AppendBigEndian32(Bytes& out, std::uint32_t value);
 //   channel message     status, one or two data bytes (C0-DF take one)
 //   System Exclusive    F0 or F7, variable-length length L, L bytes (for F0 ending in F7)
 //   meta event          FF, type, variable-length length L, L bytes
+// Bytes that do not start with a status byte are written as they are, after the delta time
+// (a data byte where no running status is in force, a cut-off event: broken on purpose).
 struct Event {
   std::uint32_t delta = 0;
   Bytes bytes;

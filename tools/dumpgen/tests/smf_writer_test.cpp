@@ -82,6 +82,13 @@ TEST(BuildSmf, CanLeaveOutEndOfTrackAndMisstateTheTrackCount) {
   )")));
 }
 
+TEST(BuildSmf, WritesEventsWithoutStatusByteAsTheyAre) {
+  SmfSpec spec;
+  spec.tracks.push_back({{{0, {0x3C, 0x40}}, {3, {0xF0, 0x05, 0x43}}}});  // no status; cut off
+  const Bytes file = BuildSmf(spec);
+  EXPECT_EQ(ToHex(Bytes(file.begin() + 22, file.end())), "00 3C 40 03 F0 05 43 00 FF 2F 00");
+}
+
 TEST(TrackBuilder, ProgramAndChannelPressureTakeOneDataByte) {
   TrackBuilder builder(true);
   builder.AddChannel(0, 0xC3, 0x10);
