@@ -1,5 +1,6 @@
 #include "smf/block.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -7,10 +8,57 @@ using platform::MemHandle;
 
 namespace {
 
+// The free slots, one bit per slot (set = free), with one summary bit per word of them (set =
+// that word has a free slot). The lowest free slot at or after any index is then found with a
+// few word operations, where a walk over the slots would pass every taken one.
+class FreeSlots {
+ public:
+  void Reset(std::int32_t count) {
+    std::memset(words_, 0, sizeof words_);
+    std::memset(summary_, 0, sizeof summary_);
+    for (std::int32_t index = 0; index < count; ++index) Release(index);
+  }
+  void Take(std::int32_t index) {
+    const std::int32_t word = index / 64;
+    words_[word] &= ~Bit(index);
+    if (words_[word] == 0) summary_[word / 64] &= ~Bit(word);
+  }
+  void Release(std::int32_t index) {
+    const std::int32_t word = index / 64;
+    words_[word] |= Bit(index);
+    summary_[word / 64] |= Bit(word);
+  }
+  // The lowest free slot at or after `from`, or -1.
+  std::int32_t FirstFrom(std::int32_t from) const {
+    if (from < 0) from = 0;
+    if (from >= kWords * 64) return -1;
+    const std::int32_t word = from / 64;
+    const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (from % 64));
+    if (here != 0) return word * 64 + std::countr_zero(here);
+    const std::int32_t next = word + 1;  // the first word with a free slot from here on
+    for (std::int32_t s = next / 64; s < kSummaryWords; ++s) {
+      std::uint64_t candidates = summary_[s];
+      if (s == next / 64) candidates &= ~std::uint64_t{0} << (next % 64);
+      if (candidates != 0) {
+        const std::int32_t found = s * 64 + std::countr_zero(candidates);
+        return found * 64 + std::countr_zero(words_[found]);
+      }
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr std::int32_t kWords = (kBlockSlotCount + 63) / 64;
+  static constexpr std::int32_t kSummaryWords = (kWords + 63) / 64;
+  static std::uint64_t Bit(std::int32_t index) { return std::uint64_t{1} << (index % 64); }
+
+  std::uint64_t words_[kWords] = {};
+  std::uint64_t summary_[kSummaryWords] = {};
+};
+
 BlockSlot slots[kBlockSlotCount];
 std::int32_t slotCount = 0;  // 0 until BlockTableInit
-// Every slot below this index is taken, so first-fit searches may start here.
-std::int32_t lowestFree = 0;
+FreeSlots freeSlots;         // all taken (none to be found) until BlockTableInit
 std::int32_t inUseCount = 0;
 
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
@@ -36,7 +84,7 @@ BlockSlot* SlotOf(BlockHandle handle) {
 void BlockTableInit() {
   std::memset(slots, 0, sizeof(slots));
   slotCount = kBlockSlotCount;
-  lowestFree = 0;
+  freeSlots.Reset(slotCount);
   inUseCount = 0;
 }
 
@@ -46,7 +94,7 @@ void BlockTableRelease() {
   }
   std::memset(slots, 0, sizeof(slots));
   slotCount = 0;
-  lowestFree = 0;
+  freeSlots.Reset(0);
   inUseCount = 0;
 }
 
@@ -56,22 +104,16 @@ BlockSlot* BlockSlotAt(std::int32_t index) {
   return index >= 0 && index < slotCount ? &slots[index] : nullptr;
 }
 
-std::int32_t BlockFirstFreeSlot(std::int32_t from) {
-  if (from < lowestFree) from = lowestFree;
-  for (std::int32_t i = from; i < slotCount; ++i) {
-    if (slots[i].inUse == 0) return i;
-  }
-  return -1;
-}
+std::int32_t BlockFirstFreeSlot(std::int32_t from) { return freeSlots.FirstFrom(from); }
 
 void BlockSlotTaken(std::int32_t index) {
   ++inUseCount;
-  if (index == lowestFree) lowestFree = index + 1;
+  freeSlots.Take(index);
 }
 
 void BlockSlotFreed(std::int32_t index) {
   --inUseCount;
-  if (index < lowestFree) lowestFree = index;
+  freeSlots.Release(index);
 }
 
 std::int32_t BlockSlotsInUse() { return inUseCount; }
