@@ -68,7 +68,7 @@ DumpSettings ExampleSettings() {
   s.reverbType = 0x0200;
   s.chorusType = 0x4200;
   s.variationType = 0x0900;
-  s.variationConnection = 0x01;  // the variation effect as a third send effect
+  s.variationConnection = 0x01;  // so that the parts' variation sends take effect
 
   // Part 1: a louder piano with more reverb and a pitch bend range of an octave.
   PartSettings& p1 = s.parts[0];

@@ -54,7 +54,7 @@ struct DumpSettings {
   std::optional<std::uint16_t> chorusType;
   std::optional<std::uint16_t> variationType;
   std::optional<std::uint16_t> insertionType;
-  std::optional<std::uint8_t> variationConnection;  // 0 insertion, 1 system
+  std::optional<std::uint8_t> variationConnection;  // the parts' variation sends count unless 0
   std::array<PartSettings, kPartCount> parts;       // parts 0-15 (the first part is 0)
   std::vector<DrumNoteSettings> drumNotes;
   std::vector<ByteChange> bytes;
