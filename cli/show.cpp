@@ -1,5 +1,6 @@
 #include "cli/show.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <memory>
@@ -127,15 +128,42 @@ std::string DescribeMeta(std::uint8_t type, std::span<const std::uint8_t> data) 
   return text.str();
 }
 
-std::string DescribeSystemExclusive(std::span<const std::uint8_t> data, bool continued) {
+std::string HexLine(std::span<const std::uint8_t> bytes);
+
+// What a System Exclusive message is, from its data bytes (after the length): "" when it is
+// none of the messages a set-up holds.
+std::string SystemExclusiveKind(std::span<const std::uint8_t> data) {
   constexpr std::uint8_t kGmSystemOn[] = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  constexpr std::uint8_t kMaker = 0x43, kModel = 0x4C;
+  if (std::ranges::equal(data, kGmSystemOn)) return "GM System On";
+  if (data.size() == 7 && data[0] == 0x7F && data[1] == 0x7F && data[2] == 0x04 &&
+      data[3] == 0x01 && data[6] == 0xF7) {
+    return "Master Volume " + std::to_string(data[5]);
+  }
+  if (data.size() < 3 || data[0] != kMaker || data[2] != kModel || data.back() != 0xF7) return "";
+  const std::uint8_t kind = data[1] & 0xF0;
+  if (kind == 0x10 && data.size() == 8 && data[3] == 0 && data[4] == 0 && data[5] == 0x7E &&
+      data[6] == 0) {
+    return "VQ System On";
+  }
+  if (kind == 0x10 && data.size() >= 8) {
+    return "VQ Parameter Change " + HexLine(data.subspan(3, 3)) + " = " +
+           HexLine(data.subspan(6, data.size() - 7));
+  }
+  if (kind == 0x00 && data.size() >= 9) {
+    const int count = data[3] << 7 | data[4];
+    return "VQ Bulk Dump " + HexLine(data.subspan(5, 3)) + ", " + std::to_string(count) +
+           (count == 1 ? " data byte" : " data bytes");
+  }
+  return "";
+}
+
+std::string DescribeSystemExclusive(std::span<const std::uint8_t> data, bool continued) {
   std::string text = continued ? "System Exclusive (continued or escaped)" : "System Exclusive";
   text += ", " + Bytes(data.size());
-  if (!continued &&
-      std::equal(data.begin(), data.end(), std::begin(kGmSystemOn), std::end(kGmSystemOn))) {
-    text += " (GM System On)";
-  }
-  return text;
+  if (continued) return text;
+  const std::string kind = SystemExclusiveKind(data);
+  return kind.empty() ? text : text + " (" + kind + ")";
 }
 
 // Cuts a variable-length length and the bytes it counts from `rest`; what the event holds

@@ -357,7 +357,7 @@ show() {
 Track 0: 4 events
          0  90 3C 64                              Note On 60 velocity 100 ch 1
        480  80 3C 00                              Note Off 60 velocity 0 ch 1
-       480  F0 0B 43 00 4C 00 01 08 00 0B 50 1C   System Exclusive, 11 bytes
+       480  F0 0B 43 00 4C 00 01 08 00 0B 50 1C   System Exclusive, 11 bytes (VQ Bulk Dump 08 00 0B, 1 data byte)
             F7
        480  FF 2F 00                              End of Track"
 
