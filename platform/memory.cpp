@@ -33,7 +33,7 @@ MemHandle MemAlloc(std::uint32_t size) {
   if (Refused(size)) return nullptr;
   if (size <= kPooledCapacity && pooled > 0) {
     MemBlock* block = pool[--pooled];
-    std::memset(block->data, 0, block->capacity);
+    std::memset(block->data, 0, kPooledCapacity);  // a constant size: a few stores, no call
     block->lockCount = 0;
     return block;
   }

@@ -128,8 +128,7 @@ BlockHandle BlockAlloc(std::int32_t size) {
     slot.isResource = 0;
     slot.memHandle = memory;
     slot.size = size;
-    slot.address = platform::MemLock(memory);
-    platform::MemUnlock(memory);
+    slot.address = platform::MemAddress(memory);  // as locking once and unlocking: count 0
     BlockSlotTaken(i);
     return &slot.address;
   }
