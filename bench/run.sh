@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of `pellum convert`, measured beside the floor program.
+#
+#   bench/run.sh [--runs N] [--build DIR]
+#   bench/run.sh [--runs N] --pellum PATH --dumpgen PATH --floor PATH
+#
+# Without the three binaries it configures and builds a Release tree in build-bench (or DIR)
+# with PELLUM_BENCH=ON and takes pellum, pellum-dumpgen and pellum-floor from there.
+#
+# The inputs, made with the project's generator in a temporary folder that is deleted at the
+# end:
+#   worst-1MB, worst-10MB, worst-100MB  format 1, 16 tracks of dense note and controller
+#                                       events with running status and no dump, so the run
+#                                       reads every event of every track
+#   dump-last-100MB                     the same with the whole dump in the last track
+#   song-200KB                          a typical song with the whole dump in its first track
+#
+# Each case times `pellum convert INPUT -o OUT --force` and the floor program (which reads the
+# whole file into memory and sums its bytes) side by side: N runs each (default 7, at least
+# 5), with hyperfine when it is installed, otherwise with a loop of its own that alternates the
+# two commands. Peak resident memory comes from /usr/bin/time. The table gives the medians,
+# the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak memory beside its
+# target of 2.2 x the input + 16 MB; the lines under it say which targets are met.
+set -euo pipefail
+
+runs=7
+build=""
+pellum=""
+dumpgen=""
+floor=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --build) build="$2"; shift 2 ;;
+    --pellum) pellum="$2"; shift 2 ;;
+    --dumpgen) dumpgen="$2"; shift 2 ;;
+    --floor) floor="$2"; shift 2 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+  esac
+done
+if (( runs < 5 )); then
+  echo "run.sh: --runs must be at least 5" >&2
+  exit 2
+fi
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [[ -z "$pellum$dumpgen$floor" ]]; then
+  build="${build:-$root/build-bench}"
+  echo "Building Release in $build ..." >&2
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLUM_BENCH=ON -DPELLUM_GUI=OFF \
+    >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target pellum pellum-dumpgen pellum-floor >/dev/null
+  pellum="$build/cli/pellum"
+  dumpgen="$build/tools/dumpgen/pellum-dumpgen"
+  floor="$build/bench/pellum-floor"
+elif [[ -z "$pellum" || -z "$dumpgen" || -z "$floor" ]]; then
+  echo "run.sh: give all of --pellum, --dumpgen and --floor, or none" >&2
+  exit 2
+fi
+for binary in "$pellum" "$dumpgen" "$floor" /usr/bin/time; do
+  [[ -x "$binary" ]] || { echo "run.sh: $binary is missing" >&2; exit 2; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/pellum-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# name, generator arguments
+cases=(
+  "worst-1MB|dense --size 1000000"
+  "worst-10MB|dense --size 10000000"
+  "worst-100MB|dense --size 100000000"
+  "dump-last-100MB|dense --size 100000000 --dump-last"
+  "song-200KB|song"
+)
+
+echo "Generating the inputs in $work ..." >&2
+for entry in "${cases[@]}"; do
+  name="${entry%%|*}"
+  read -r -a arguments <<<"${entry#*|}"
+  "$dumpgen" "${arguments[0]}" "$work/$name.mid" "${arguments[@]:1}" >/dev/null
+done
+
+# Prints the median of the numbers on standard input.
+median() {
+  sort -g | awk '{ value[NR] = $1 } END {
+    if (NR % 2) print value[(NR + 1) / 2]; else print (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
+# Runs a command and prints its wall time in seconds; its exit status 0 or 1 both count as a
+# run (pellum exits with 1 when a file holds no dump).
+wall_time() {
+  local start end status=0
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || status=$?
+  end=$(date +%s%N)
+  if (( status > 1 )); then
+    echo "run.sh: '$*' failed with status $status" >&2
+    return 1
+  fi
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.6f\n", ns / 1e9 }'
+}
+
+# time_pair INPUT OUTPUT: the median seconds of pellum and of the floor, as "PELLUM FLOOR".
+time_pair() {
+  local input="$1" output="$2"
+  if command -v hyperfine >/dev/null; then
+    local csv="$work/times.csv"
+    hyperfine --shell=none --ignore-failure --warmup 1 --runs "$runs" --style none \
+      --export-csv "$csv" \
+      "$pellum convert $input -o $output --force" "$floor $input" >/dev/null
+    awk -F, 'NR > 1 { printf "%s ", $4 } END { print "" }' "$csv"
+  else
+    local i pellum_times="" floor_times=""
+    wall_time "$pellum" convert "$input" -o "$output" --force >/dev/null  # warm-up
+    wall_time "$floor" "$input" >/dev/null
+    for ((i = 0; i < runs; ++i)); do
+      pellum_times+="$(wall_time "$pellum" convert "$input" -o "$output" --force)"$'\n'
+      floor_times+="$(wall_time "$floor" "$input")"$'\n'
+    done
+    echo "$(median <<<"${pellum_times%$'\n'}") $(median <<<"${floor_times%$'\n'}")"
+  fi
+}
+
+# Peak resident memory of pellum in KiB (the largest of three runs).
+peak_memory() {
+  local input="$1" output="$2" i peak=0 kib
+  for i in 1 2 3; do
+    /usr/bin/time -f '%M' -o "$work/memory" "$pellum" convert "$input" -o "$output" --force \
+      >/dev/null 2>&1 || true
+    kib=$(tail -n 1 "$work/memory")
+    (( kib > peak )) && peak=$kib
+  done
+  echo "$peak"
+}
+
+echo "Timing $runs runs of each ..." >&2
+results="$work/results"
+: >"$results"
+for entry in "${cases[@]}"; do
+  name="${entry%%|*}"
+  input="$work/$name.mid"
+  bytes=$(stat -c %s "$input")
+  read -r pellum_s floor_s <<<"$(time_pair "$input" "$work/out.mid")"
+  peak_kib=$(peak_memory "$input" "$work/out.mid")
+  echo "$name $bytes $pellum_s $floor_s $peak_kib" >>"$results"
+done
+
+cpu=$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')
+memory=$(free -h | awk '/^Mem:/ { print $2 }')
+timer=$(command -v hyperfine >/dev/null && echo "hyperfine" || echo "own loop")
+echo
+echo "Machine: $(nproc) CPUs, $cpu, $memory memory; $runs runs each ($timer), medians"
+echo
+awk '
+  BEGIN {
+    printf "%-16s %9s %11s %10s %7s %9s %10s %10s\n", "case", "size MB", "pellum ms",
+           "floor ms", "ratio", "ms/MB", "peak MB", "target MB"
+  }
+  {
+    mb = $2 / 1e6; pellum = $3 * 1000; floor = $4 * 1000; peak = $5 * 1024 / 1e6
+    target = 2.2 * mb + 16
+    printf "%-16s %9.1f %11.1f %10.1f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
+           pellum / floor, pellum / mb, peak, target
+    ratio[$1] = pellum / floor; perMB[$1] = pellum / mb; ms[$1] = pellum
+    memoryMet[$1] = peak <= target; peakOf[$1] = peak; targetOf[$1] = target
+  }
+  END {
+    print ""
+    verdict("worst case at 100 MB within 3x the floor", ratio["worst-100MB"] <= 3,
+            sprintf("%.2fx", ratio["worst-100MB"]))
+    verdict("dump in the last track at 100 MB within 3x the floor",
+            ratio["dump-last-100MB"] <= 3, sprintf("%.2fx", ratio["dump-last-100MB"]))
+    linear = perMB["worst-100MB"] / perMB["worst-10MB"]
+    verdict("time per MB at 100 MB within 1.3x that at 10 MB", linear <= 1.3,
+            sprintf("%.2fx", linear))
+    verdict("typical song under 5 ms", ms["song-200KB"] < 5, sprintf("%.1f ms", ms["song-200KB"]))
+    verdict("peak memory at 100 MB within 2.2 x input + 16 MB",
+            memoryMet["worst-100MB"] && memoryMet["dump-last-100MB"],
+            sprintf("%.1f and %.1f MB of %.1f", peakOf["worst-100MB"], peakOf["dump-last-100MB"],
+                    targetOf["worst-100MB"]))
+  }
+  function verdict(text, met, value) { printf "%-7s %s (%s)\n", met ? "met" : "MISSED", text, value }
+' "$results"
