@@ -1,4 +1,313 @@
+// Do Converting in the desktop application: Ctrl+D with the file choices supplied by the test,
+// the progress dialog, the message box, and what is (not) written.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void nothing() {} };
-QTEST_MAIN(T)
+#include <memory>
+
+#include "app/file_chooser.h"
+#include "app/main_frame.h"
+#include "app/pellum_app.h"
+#include "app/progress_dialog.h"
+#include "app/tests/test_support.h"
+#include "run/conversion_run.h"
+#include "tests/support/hex.h"
+#include "tools/dumpgen/dumpgen.h"
+
+namespace {
+
+using app_testing::ToByteArray;
+
+// The run's interface answered from fixed paths, for the bytes the desktop must match.
+class ScriptedRunUi final : public RunUi {
+ public:
+  ScriptedRunUi(std::string input, std::string output) : input_(input), output_(output) {}
+  void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
+  void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
+  void ShowProgress(std::string_view) override {}
+  void HideProgress() override {}
+  void ShowMessage(std::string_view, std::string_view) override {}
+  void ShowFileError(const platform::FileResult&) override {}
+
+ private:
+  std::string input_;
+  std::string output_;
+};
+
+// What one message box showed.
+struct Box {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+};
+
+// Records the first message box and closes it with its OK button.
+class MessageBoxCatcher {
+ public:
+  MessageBoxCatcher()
+      : watcher_([this](QMessageBox* box) {
+          shown.text = box->text();
+          shown.caption = box->windowTitle();
+          shown.icon = box->icon();
+          for (QAbstractButton* button : box->buttons()) shown.buttons.append(button->text());
+          box->button(QMessageBox::Ok)->click();
+        }) {}
+  int Seen() const { return watcher_.seen; }
+  Box shown;
+
+ private:
+  app_testing::OnShown<QMessageBox> watcher_;
+};
+
+// A file with no bulk dump: a tempo and two notes.
+QByteArray NotesOnly() {
+  dumpgen::SmfSpec spec;
+  spec.format = 0;
+  spec.tracks.push_back({{{0, dumpgen::TempoEvent(500000)},
+                          {0, {0x90, 0x3C, 0x64}},
+                          {480, {0x80, 0x3C, 0x40}}}});
+  return ToByteArray(dumpgen::BuildSmf(spec));
+}
+
+// The start of every format-0 output: header, track tag, then after the track length the
+// time signature, tempo, GM System On and, a quarter note later, VQ System On.
+const std::vector<std::uint8_t> kFormat0Header = testing_support::Hex(R"(
+  4D 54 68 64 00 00 00 06   # MThd, 6 bytes
+  00 00 00 01 01 E0         # format 0, one track, 480 ticks per quarter note
+  4D 54 72 6B               # MTrk
+)");
+const std::vector<std::uint8_t> kStartEvents = testing_support::Hex(R"(
+  00 FF 58 04 04 02 18 08         # 4/4
+  00 FF 51 03 07 A1 20            # 500000 microseconds per quarter note
+  00 F0 05 7E 7F 09 01 F7         # GM System On
+  83 60 F0 08 43 10 4C 00 00 7E 00 F7  # VQ System On at 480
+)");
+
+}  // namespace
+
+class ConversionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void ctrlDConvertsTheFileAsTheRunDoes_data();
+  void ctrlDConvertsTheFileAsTheRunDoes();
+  void theStoredFormatHoldsFromStartUp();
+  void progressDialogShowsTheNameWhileConverting();
+  void noBulkDataShowsTheMessageAndWritesNothing();
+  void cancelInTheOpenDialogEndsSilently();
+  void cancelInTheSaveDialogWritesNothing();
+  void unreadableInputIsReportedWithItsReason();
+  void unwritableOutputIsReportedAndLeavesNothing();
+
+ private:
+  void Start();
+  void CtrlD();
+  QString Path(const char* name) const { return folder_->filePath(QString::fromUtf8(name)); }
+  QStringList Files() const { return QDir(folder_->path()).entryList(QDir::Files, QDir::Name); }
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<app_testing::ScriptedChooser> files_;
+  std::unique_ptr<CPellumApp> app_;
+};
+
+void ConversionTest::init() {
+  folder_ = std::make_unique<QTemporaryDir>();
+  files_ = std::make_unique<app_testing::ScriptedChooser>();
+  preferences = Preferences{};
+}
+
+void ConversionTest::cleanup() {
+  app_.reset();
+  files_.reset();
+  folder_.reset();
+}
+
+void ConversionTest::Start() {
+  // The profile lives in the test's folder, away from the file listings below.
+  static QTemporaryDir profileFolder;
+  const QString profile = profileFolder.filePath(QStringLiteral("pellum-%1.ini").arg(QTest::currentTestFunction()));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
+  QVERIFY(app_->InitInstance());
+  QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
+}
+
+void ConversionTest::CtrlD() {
+  CMainFrame* frame = app_->MainFrame();
+  frame->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(frame, Qt::Key_D, Qt::ControlModifier);
+}
+
+void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<bool>("withDocumentWindow");  // menu 3 shown
+  const QByteArray example = ToByteArray(dumpgen::ExampleFile());
+  // One multi-part block on its own: device 0, address 08 00 0B, one data byte 50.
+  dumpgen::SmfSpec single;
+  single.format = 0;
+  const std::uint8_t data[] = {0x50};
+  single.tracks.push_back({{{0, dumpgen::BulkBlock(0, 0x08000B, data)}}});
+  QTest::newRow("the bundled example") << example << false;
+  QTest::newRow("the example from a document window") << example << true;
+  QTest::newRow("one bulk block") << ToByteArray(dumpgen::BuildSmf(single)) << false;
+}
+
+void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
+  QFETCH(QByteArray, input);
+  QFETCH(bool, withDocumentWindow);
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), input));
+  Start();
+
+  // What the run itself writes for this input.
+  ScriptedRunUi script(Path("SONG.MID").toStdString(), Path("expected.mid").toStdString());
+  QCOMPARE(ConversionRun(script).Run().outcome, RunReport::Outcome::Written);
+  const QByteArray expected = app_testing::ReadAll(Path("expected.mid"));
+
+  if (withDocumentWindow) app_->OnFileNew();
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(Path("setup.mid"));
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(files_->asked,
+           (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertOutput}));
+  QCOMPARE(box.Seen(), 0);
+  const QByteArray written = app_testing::ReadAll(Path("setup.mid"));
+  QCOMPARE(written, expected);
+  QVERIFY(written.startsWith(ToByteArray(kFormat0Header)));
+  QCOMPARE(written.mid(kFormat0Header.size() + 4, kStartEvents.size()), ToByteArray(kStartEvents));
+  QVERIFY(written.size() > qsizetype(kFormat0Header.size() + 4 + kStartEvents.size() + 4));
+  QVERIFY(written.endsWith(QByteArray::fromHex("00FF2F00")));
+}
+
+void ConversionTest::theStoredFormatHoldsFromStartUp() {
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(dumpgen::ExampleFile())));
+  static QTemporaryDir profileFolder;
+  const QString profile = profileFolder.filePath("pellum.ini");
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_SMF_Format=1\n"));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
+  QVERIFY(app_->InitInstance());
+  // No Preferences dialog in between: the profile's format 1 is in effect.
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(Path("setup.mid"));
+  app_->OnDoConverting();
+  const QByteArray written = app_testing::ReadAll(Path("setup.mid"));
+  QVERIFY(written.startsWith(ToByteArray(testing_support::Hex(
+      "4D 54 68 64 00 00 00 06  00 01 00 02 01 E0  # format 1, two tracks, 480"))));
+  // Track 0 is the conductor track: time signature, tempo, end of track.
+  QCOMPARE(written.mid(14, 27), ToByteArray(testing_support::Hex(R"(
+      4D 54 72 6B 00 00 00 13
+      00 FF 58 04 04 02 18 08  00 FF 51 03 07 A1 20  00 FF 2F 00)")));
+}
+
+void ConversionTest::progressDialogShowsTheNameWhileConverting() {
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(dumpgen::ExampleFile())));
+  Start();
+  // The progress dialog as it is shown and painted (before the conversion starts)...
+  QString shownName;
+  bool modal = true;
+  bool painted = false;
+  class Spy : public QObject {
+   public:
+    std::function<void(CProgressDialog*)> seen;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (auto* dialog = qobject_cast<CProgressDialog*>(object)) {
+        if (event->type() == QEvent::Paint) seen(dialog);
+      }
+      return false;
+    }
+  } spy;
+  spy.seen = [&](CProgressDialog* dialog) {
+    shownName = static_cast<QLabel*>(dialog->GetDlgItem(CProgressDialog::kFileNameId))->text();
+    modal = dialog->isModal();
+    painted = true;
+  };
+  qApp->installEventFilter(&spy);
+  // ...and gone again before the save dialog opens.
+  int progressAtSave = -1;
+  files_->onAsk = [&](FileDialogKind kind) {
+    if (kind == FileDialogKind::ConvertOutput) {
+      progressAtSave = int(app_->MainFrame()->findChildren<CProgressDialog*>().size());
+    }
+  };
+  files_->Answer(Path("SONG.MID"));
+  CtrlD();  // and Cancel in the save dialog
+  qApp->removeEventFilter(&spy);
+  QCOMPARE(shownName, QString("SONG.MID"));
+  QVERIFY(!modal);
+  QVERIFY(painted);
+  QCOMPARE(progressAtSave, 0);
+}
+
+void ConversionTest::noBulkDataShowsTheMessageAndWritesNothing() {
+  QVERIFY(app_testing::WriteAll(Path("notes.mid"), NotesOnly()));
+  Start();
+  files_->Answer(Path("notes.mid"));
+  files_->Answer(Path("never.mid"));
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(box.Seen(), 1);
+  QCOMPARE(box.shown.text, QString("No VQ Bulk data found.\n  notes.mid"));
+  QCOMPARE(box.shown.text, QString::fromStdString(NoBulkMessage(DisplayName(Path("notes.mid").toStdString()))));
+  QCOMPARE(box.shown.caption, QString("Convert"));
+  QCOMPARE(box.shown.icon, QMessageBox::NoIcon);
+  QCOMPARE(box.shown.buttons, QStringList{"OK"});
+  QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
+  QCOMPARE(Files(), QStringList{"notes.mid"});
+}
+
+void ConversionTest::cancelInTheOpenDialogEndsSilently() {
+  Start();
+  MessageBoxCatcher box;
+  CtrlD();  // the script has no answer: Cancel
+  QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
+  QCOMPARE(box.Seen(), 0);
+  QVERIFY(Files().isEmpty());
+}
+
+void ConversionTest::cancelInTheSaveDialogWritesNothing() {
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(dumpgen::ExampleFile())));
+  Start();
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(QString());  // Cancel
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(files_->asked,
+           (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertOutput}));
+  QCOMPARE(box.Seen(), 0);
+  QCOMPARE(Files(), QStringList{"SONG.MID"});
+}
+
+void ConversionTest::unreadableInputIsReportedWithItsReason() {
+  Start();
+  files_->Answer(Path("gone.mid"));
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(box.Seen(), 1);
+  QCOMPARE(box.shown.text, "Cannot read file " + Path("gone.mid") + ":\nNo such file or directory.");
+  QCOMPARE(box.shown.caption, QString("Convert"));
+  QCOMPARE(box.shown.buttons, QStringList{"OK"});
+  QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
+}
+
+void ConversionTest::unwritableOutputIsReportedAndLeavesNothing() {
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(dumpgen::ExampleFile())));
+  Start();
+  const QString target = Path("no-such-folder/setup.mid");
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(target);
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(box.Seen(), 1);
+  QCOMPARE(box.shown.text, "Cannot write file " + target + ":\nNo such file or directory.");
+  QCOMPARE(box.shown.caption, QString("Convert"));
+  QCOMPARE(Files(), QStringList{"SONG.MID"});
+}
+
+QTEST_MAIN(ConversionTest)
 #include "conversion_test.moc"

@@ -1,4 +1,267 @@
+// The dialogs on their own: the About box, the Preferences dialog, the progress dialog and the
+// configuration of the file dialogs.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void nothing() {} };
-QTEST_MAIN(T)
+
+#include "app/about_dialog.h"
+#include "app/app_resources.h"
+#include "app/file_chooser.h"
+#include "app/preferences_dialog.h"
+#include "app/progress_dialog.h"
+#include "app/tests/test_support.h"
+
+namespace {
+
+QStringList LabelTexts(const QWidget& dialog) {
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    texts.append(label->text());
+  }
+  return texts;
+}
+
+using app_testing::Button;
+
+// The ids of the checked radio buttons 1000-1006.
+QList<int> CheckedIds(const CPreferencesDialog& dialog) {
+  return app_testing::CheckedIds(dialog, {1000, 1001, 1002, 1003, 1004, 1005, 1006});
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aboutShowsTheTemplateTextsAndButton();
+  void aboutPaintsItsPictureAtTenTen();
+  void aboutCloses_data();
+  void aboutCloses();
+
+  void preferencesChecksOneButtonPerRowFromTheTarget_data();
+  void preferencesChecksOneButtonPerRowFromTheTarget();
+  void preferencesRowsAreIndependent();
+  void preferencesOkCopiesTheChoiceAndCancelDoesNot();
+  void preferencesKeepsAnOutOfRangeValueUnlessItsRowIsClicked();
+  void preferencesWithoutTargetStartsAtZeroAndChecksNothing();
+
+  void progressShowsTheNameModelessAndCannotBeCancelled();
+
+  void fileDialogsAreConfiguredPerKind_data();
+  void fileDialogsAreConfiguredPerKind();
+  void openDialogListsMidiFilesWhateverTheirCase();
+};
+
+void DialogsTest::aboutShowsTheTemplateTextsAndButton() {
+  CAboutDialog about(nullptr);
+  QCOMPARE(LabelTexts(about), QStringList({"Pellum  Ver 1.5", "This program convert the VQ",
+                                           "bulk dump to the VQ setup MIDI", "messages."}));
+  auto* ok = qobject_cast<QPushButton*>(about.GetDlgItem(dialog_template::kIdOk));
+  QVERIFY(ok != nullptr);
+  QCOMPARE(ok->text(), QString("OK"));
+  QVERIFY(ok->isDefault());
+  const dialog_template::DialogUnits& du = about.Units();
+  QCOMPARE(ok->geometry(), du.ToPixels(142, 55, 32, 14));
+  QCOMPARE(about.size(), QSize(du.X(210), du.Y(75)));
+  QCOMPARE(about.windowTitle(), QString("About Pellum"));
+}
+
+void DialogsTest::aboutPaintsItsPictureAtTenTen() {
+  CAboutDialog about(nullptr);
+  QCOMPARE(about.BitmapSize(), QSize(128, 69));
+  app_resources::Load();
+  const QImage picture = QImage(app_resources::kAboutPicture).convertToFormat(QImage::Format_RGB32);
+  const QImage shown = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.copy(QRect(CAboutDialog::kPicturePosition, picture.size())), picture);
+  // Only the picture is painted there: the dialog's grey shows just outside it.
+  QCOMPARE(shown.pixelColor(10 + 128, 10 + 69), QColor(192, 192, 192));
+  QCOMPARE(shown.pixelColor(9, 9), QColor(192, 192, 192));
+}
+
+void DialogsTest::aboutCloses_data() {
+  QTest::addColumn<int>("key");  // 0: click OK
+  QTest::addColumn<int>("result");
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+  QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(QDialog::Accepted);
+  QTest::newRow("OK clicked") << 0 << int(QDialog::Accepted);
+}
+
+void DialogsTest::aboutCloses() {
+  QFETCH(int, key);
+  QFETCH(int, result);
+  CAboutDialog about(nullptr);
+  app_testing::OnShown<CAboutDialog> close([key](CAboutDialog* shown) {
+    if (key == 0) {
+      QTest::mouseClick(Button(*shown, dialog_template::kIdOk), Qt::LeftButton);
+    } else {
+      QTest::keyClick(shown, Qt::Key(key));
+    }
+  });
+  QCOMPARE(about.exec(), result);
+  QCOMPARE(close.seen, 1);
+  QVERIFY(!about.isVisible());
+}
+
+void DialogsTest::preferencesChecksOneButtonPerRowFromTheTarget_data() {
+  QTest::addColumn<int>("input");
+  QTest::addColumn<int>("level");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QList<int>>("checked");
+  QTest::newRow("first start") << 0 << 0 << 0 << QList<int>{1000, 1002, 1005};
+  QTest::newRow("level 2") << 0 << 1 << 0 << QList<int>{1000, 1003, 1005};
+  QTest::newRow("from MIDI, level 3, format 1") << 1 << 2 << 1 << QList<int>{1001, 1004, 1006};
+  QTest::newRow("out of range") << 0 << 7 << -1 << QList<int>{1000};
+}
+
+void DialogsTest::preferencesChecksOneButtonPerRowFromTheTarget() {
+  QFETCH(int, input);
+  QFETCH(int, level);
+  QFETCH(int, format);
+  QFETCH(QList<int>, checked);
+  Preferences target{std::int16_t(input), std::int16_t(level), std::int16_t(format)};
+  CPreferencesDialog dialog(nullptr, &target);
+  QCOMPARE(CheckedIds(dialog), checked);
+  // "from MIDI" can never be chosen; it only shows a stored 1.
+  QVERIFY(!Button(dialog, CPreferencesDialog::kFromMidi)->isEnabled());
+  QCOMPARE(dialog.windowTitle(), QString("Preferences"));
+}
+
+void DialogsTest::preferencesRowsAreIndependent() {
+  Preferences target;
+  CPreferencesDialog dialog(nullptr, &target);
+  dialog.show();
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kLevel3), Qt::LeftButton);
+  QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1004, 1005}));
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kFormat1), Qt::LeftButton);
+  QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1004, 1006}));
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kLevel2), Qt::LeftButton);
+  QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1003, 1006}));
+  // A disabled button ignores the click.
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kFromMidi), Qt::LeftButton);
+  QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1003, 1006}));
+  QCOMPARE(dialog.Working().outputVQLevel, 1);
+  QCOMPARE(dialog.Working().outputSMFFormat, 1);
+  QCOMPARE(dialog.Working().inputVQBulkData, 0);
+}
+
+void DialogsTest::preferencesOkCopiesTheChoiceAndCancelDoesNot() {
+  for (const bool ok : {true, false}) {
+    Preferences target{0, 0, 0};
+    CPreferencesDialog dialog(nullptr, &target);
+    app_testing::OnShown<CPreferencesDialog> choose([ok](CPreferencesDialog* shown) {
+      QTest::mouseClick(Button(*shown, CPreferencesDialog::kLevel3), Qt::LeftButton);
+      QTest::mouseClick(Button(*shown, CPreferencesDialog::kFormat1), Qt::LeftButton);
+      QTest::mouseClick(Button(*shown, ok ? dialog_template::kIdOk : dialog_template::kIdCancel),
+                        Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(target.outputVQLevel, ok ? 2 : 0);
+    QCOMPARE(target.outputSMFFormat, ok ? 1 : 0);
+    QCOMPARE(target.inputVQBulkData, 0);
+  }
+}
+
+void DialogsTest::preferencesKeepsAnOutOfRangeValueUnlessItsRowIsClicked() {
+  Preferences target{1, 5, 9};
+  CPreferencesDialog dialog(nullptr, &target);
+  dialog.show();
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kFormat0), Qt::LeftButton);
+  dialog.accept();
+  QCOMPARE(target.inputVQBulkData, 1);
+  QCOMPARE(target.outputVQLevel, 5);
+  QCOMPARE(target.outputSMFFormat, 0);
+}
+
+void DialogsTest::preferencesWithoutTargetStartsAtZeroAndChecksNothing() {
+  CPreferencesDialog dialog(nullptr, nullptr);
+  QCOMPARE(CheckedIds(dialog), QList<int>{});
+  QCOMPARE(dialog.Working().outputVQLevel, 0);
+  dialog.show();
+  QTest::mouseClick(Button(dialog, CPreferencesDialog::kLevel2), Qt::LeftButton);
+  dialog.accept();  // nothing to write back to
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void DialogsTest::progressShowsTheNameModelessAndCannotBeCancelled() {
+  QWidget owner;
+  owner.show();
+  CProgressDialog progress(QStringLiteral("SONG.MID"), &owner);
+  QVERIFY(progress.isVisible());
+  QVERIFY(!progress.isModal());
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(progress.parentWidget(), &owner);
+  QVERIFY(progress.windowFlags() & Qt::FramelessWindowHint);
+  // The name replaces the template's "File Name : ".
+  QCOMPARE(LabelTexts(progress), QStringList({"Converting...", "SONG.MID"}));
+  const dialog_template::DialogUnits& du = progress.Units();
+  QCOMPARE(progress.GetDlgItem(CProgressDialog::kFileNameId)->geometry(),
+           du.ToPixels(20, 18, 150, 8));
+  QTest::keyClick(&progress, Qt::Key_Escape);
+  QVERIFY(progress.isVisible());
+}
+
+void DialogsTest::fileDialogsAreConfiguredPerKind_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("acceptMode");
+  QTest::addColumn<int>("fileMode");
+  QTest::addColumn<QStringList>("filters");
+  const QStringList midi{"MIDI Files (*.mid)"};
+  QTest::newRow("convert input") << int(FileDialogKind::ConvertInput) << int(QFileDialog::AcceptOpen)
+                                 << int(QFileDialog::ExistingFile) << midi;
+  QTest::newRow("convert output") << int(FileDialogKind::ConvertOutput)
+                                  << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile) << midi;
+  QTest::newRow("open document") << int(FileDialogKind::OpenDocument) << int(QFileDialog::AcceptOpen)
+                                 << int(QFileDialog::ExistingFile) << QStringList{"All Files (*)"};
+  QTest::newRow("save document") << int(FileDialogKind::SaveDocument) << int(QFileDialog::AcceptSave)
+                                 << int(QFileDialog::AnyFile) << QStringList{"All Files (*)"};
+}
+
+void DialogsTest::fileDialogsAreConfiguredPerKind() {
+  QFETCH(int, kind);
+  QFETCH(int, acceptMode);
+  QFETCH(int, fileMode);
+  QFETCH(QStringList, filters);
+  QFileDialog dialog;
+  ConfigureFileDialog(dialog, FileDialogKind(kind));
+  QCOMPARE(int(dialog.acceptMode()), acceptMode);
+  QCOMPARE(int(dialog.fileMode()), fileMode);
+  QCOMPARE(dialog.nameFilters(), filters);
+  // A save asks before it replaces a file, and adds no extension of its own.
+  QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  QCOMPARE(dialog.defaultSuffix(), QString());
+}
+
+void DialogsTest::openDialogListsMidiFilesWhateverTheirCase() {
+  QTemporaryDir folder;
+  for (const char* name : {"lower.mid", "UPPER.MID", "Mixed.Mid", "notes.txt", "song.midi"}) {
+    QVERIFY(app_testing::WriteAll(folder.filePath(name), "x"));
+  }
+  QFileDialog dialog;
+  ConfigureFileDialog(dialog, FileDialogKind::ConvertInput);
+  dialog.setDirectory(folder.path());
+  dialog.show();
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  QVERIFY(model != nullptr);
+  const QModelIndex root = model->index(folder.path());
+  auto listed = [&] {
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      names.append(model->index(row, 0, root).data().toString());
+    }
+    names.sort();
+    return names;
+  };
+  QTRY_COMPARE(listed(), (QStringList{"Mixed.Mid", "UPPER.MID", "lower.mid"}));
+  dialog.reject();
+}
+
+QTEST_MAIN(DialogsTest)
 #include "dialogs_test.moc"

@@ -1,4 +1,340 @@
+// The main window: its menus and keys, the switch between menu 2 and menu 3, document
+// windows, and the Preferences and About commands with the profile file.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void nothing() {} };
-QTEST_MAIN(T)
+#include <memory>
+
+#include "app/about_dialog.h"
+#include "app/commands.h"
+#include "app/main_frame.h"
+#include "app/pellum_app.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
+#include "app/preferences_dialog.h"
+#include "app/tests/test_support.h"
+#include "run/profile.h"
+
+namespace {
+
+// One menu as "text<TAB>shortcut" lines, "-" for a separator, "(off)" after disabled items.
+QStringList Describe(const QMenu* menu) {
+  QStringList lines;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      lines.append("-");
+      continue;
+    }
+    QString line = action->text();
+    if (!action->shortcut().isEmpty()) line += "\t" + action->shortcut().toString();
+    if (!action->isEnabled()) line += " (off)";
+    lines.append(line);
+  }
+  return lines;
+}
+
+QStringList Titles(const QList<QMenu*>& menus) {
+  QStringList titles;
+  for (const QMenu* menu : menus) titles.append(menu->title());
+  return titles;
+}
+
+QStringList WindowTitles(const QMdiArea* area) {
+  QStringList titles;
+  for (const QMdiSubWindow* window : area->subWindowList()) titles.append(window->windowTitle());
+  return titles;
+}
+
+const QStringList kMenu2{"File(&F)", "Help(&H)"};
+const QList<int> kAllRadios{1000, 1001, 1002, 1003, 1004, 1005, 1006};
+const QStringList kMenu3{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
+
+}  // namespace
+
+class MainFrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startsWithMenu2AndNoDocumentWindow();
+  void documentWindowsShowMenu3UntilTheLastOneCloses();
+  void newWindowShowsTheDocumentTwiceAndCloseEndsBoth();
+  void savingADocumentWritesAnEmptyFile();
+  void openingADocumentShowsItsNameOrTheReason();
+  void ctrlDConvertsFromEitherMenu();
+  void aboutOpensFromEitherMenuAndClosesWithEscape();
+
+  void startUpTakesTheStoredPreferences();
+  void preferencesOkWritesTheThreeKeys();
+  void preferencesCancelWritesNothing();
+
+ private:
+  void Start();
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
+  QString ProfilePath() const { return folder_->filePath("pellum.ini"); }
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  app_testing::ScriptedChooser files_;
+  std::unique_ptr<CPellumApp> app_;
+};
+
+void MainFrameTest::init() {
+  folder_ = std::make_unique<QTemporaryDir>();
+  files_ = app_testing::ScriptedChooser();
+}
+
+void MainFrameTest::cleanup() {
+  app_.reset();
+  folder_.reset();
+}
+
+void MainFrameTest::Start() {
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{ProfilePath().toStdString(), &files_});
+  QVERIFY(app_->InitInstance());
+  QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
+}
+
+// A key pressed in the main window. Keys reach the window's shortcuts only while it is the
+// active window, which it becomes again when a dialog has closed.
+void MainFrameTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  CMainFrame* frame = app_->MainFrame();
+  frame->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(frame, key, modifiers);
+}
+
+void MainFrameTest::startsWithMenu2AndNoDocumentWindow() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  QCOMPARE(frame.windowTitle(), QString("Pellum 1.5"));
+  QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
+  const QList<QMenu*> menus = frame.ShownMenus();
+  QCOMPARE(Titles(menus), kMenu2);
+  QCOMPARE(Describe(menus[0]), (QStringList{"Do Converting(&C)...\tCtrl+D",
+                                            "Preferences(&P)...\tCtrl+P", "-", "Exit(&X)"}));
+  QCOMPARE(Describe(menus[1]), QStringList{"About Pellum(&A)..."});
+  QCOMPARE(frame.ActionFor(command::kDoConverting)->data().toInt(), 32772);
+  QCOMPARE(frame.ActionFor(command::kPreferences)->data().toInt(), 32771);
+  QCOMPARE(frame.ActionFor(command::kAbout)->data().toInt(), 57664);
+}
+
+void MainFrameTest::documentWindowsShowMenu3UntilTheLastOneCloses() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  Key(Qt::Key_N);
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum1"});
+  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
+  const QList<QMenu*> menus = frame.ShownMenus();
+  QCOMPARE(Describe(menus[0]),
+           (QStringList{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "閉じる(&C)",
+                        "上書き保存(&S)\tCtrl+S", "名前を付けて保存(&A)...", "-",
+                        "最新のファイル (off)", "-", "アプリケーションの終了(&X)"}));
+  QCOMPARE(Describe(menus[1]),
+           (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
+                        "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)"}));
+  QCOMPARE(Describe(menus[2]).mid(0, 4),
+           (QStringList{"新しいウィンドウを開く(&N)", "重ねて表示(&C)", "並べて表示(&T)",
+                        "アイコンの整列(&A)"}));
+  QCOMPARE(Describe(menus[3]), QStringList{"バージョン情報(&A)..."});
+  // The other keys of the edit commands are taken but do nothing either.
+  QCOMPARE(frame.ActionFor(command::kEditCopy)->shortcuts(),
+           (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+
+  Key(Qt::Key_N);
+  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"Pellum1", "Pellum2"}));
+  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
+
+  // The window menu lists both windows.
+  QMenu* windowMenu = frame.ShownMenus()[2];
+  emit windowMenu->aboutToShow();
+  QCOMPARE(Describe(windowMenu).mid(4), (QStringList{"-", "&1 Pellum1", "&2 Pellum2"}));
+
+  frame.MdiArea()->subWindowList().back()->close();
+  QTRY_COMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum1"});
+  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
+  frame.ActionFor(command::kFileClose)->trigger();
+  QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
+  QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
+
+  // Ctrl+N works with menu 2 shown too, and the numbers go on.
+  Key(Qt::Key_N);
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum3"});
+  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
+}
+
+void MainFrameTest::newWindowShowsTheDocumentTwiceAndCloseEndsBoth() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  Key(Qt::Key_N);
+  QVERIFY(frame.ActiveView() != nullptr);
+  QPointer<CPellumDoc> document = frame.ActiveView()->GetDocument();
+  frame.ActionFor(command::kWindowNew)->trigger();
+  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"Pellum1:1", "Pellum1:2"}));
+  QCOMPARE(document->Views().size(), 2);
+  frame.ActionFor(command::kFileClose)->trigger();
+  QTRY_VERIFY(frame.MdiArea()->subWindowList().isEmpty());
+  QTRY_VERIFY(document.isNull());
+  QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
+}
+
+void MainFrameTest::savingADocumentWritesAnEmptyFile() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  const QString path = folder_->filePath("saved.pel");
+  QVERIFY(app_testing::WriteAll(path, "old contents"));
+  Key(Qt::Key_N);
+  files_.Answer(path);
+  Key(Qt::Key_S);  // an untitled document asks for a name
+  QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::SaveDocument});
+  QVERIFY(QFileInfo::exists(path));
+  QCOMPARE(QFileInfo(path).size(), 0);
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"saved.pel"});
+
+  // Saving again writes to the same file without asking.
+  QVERIFY(app_testing::WriteAll(path, "changed"));
+  Key(Qt::Key_S);
+  QCOMPARE(files_.asked.size(), 1);
+  QCOMPARE(QFileInfo(path).size(), 0);
+
+  // Save As with Cancel writes nothing.
+  frame.ActionFor(command::kFileSaveAs)->trigger();
+  QCOMPARE(files_.asked.size(), 2);
+  QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"saved.pel"});
+}
+
+void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  const QString path = folder_->filePath("song.mid");
+  QVERIFY(app_testing::WriteAll(path, "MThd"));
+  files_.Answer(path);
+  Key(Qt::Key_O);  // from menu 2: the accelerator
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
+  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
+
+  const QString missing = folder_->filePath("gone.mid");
+  files_.Answer(missing);
+  QString text;
+  app_testing::OnShown<QMessageBox> read([&text](QMessageBox* box) {
+    text = box->text();
+    box->accept();
+  });
+  Key(Qt::Key_O);
+  QCOMPARE(read.seen, 1);
+  QVERIFY2(text.startsWith("Cannot read file " + missing + ":\n"), qPrintable(text));
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
+}
+
+void MainFrameTest::ctrlDConvertsFromEitherMenu() {
+  Start();
+  // The scripted chooser cancels: each run ends at its open dialog.
+  Key(Qt::Key_D);
+  QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
+  Key(Qt::Key_N);
+  QCOMPARE(Titles(app_->MainFrame()->ShownMenus()), kMenu3);
+  Key(Qt::Key_D);
+  QCOMPARE(files_.asked,
+           (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertInput}));
+}
+
+void MainFrameTest::aboutOpensFromEitherMenuAndClosesWithEscape() {
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  // Menu 2's item, then menu 3's.
+  for (const QString& item : {QString("About Pellum(&A)..."), QString("バージョン情報(&A)...")}) {
+    if (item.startsWith("バ")) Key(Qt::Key_N);
+    QAction* about = frame.ActionFor(command::kAbout);
+    QCOMPARE(about->text(), item);
+    bool modal = false;
+    app_testing::OnShown<CAboutDialog> escape([&modal](CAboutDialog* shown) {
+      modal = shown->isModal();
+      QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    about->trigger();
+    QCOMPARE(escape.seen, 1);
+    QVERIFY(modal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+void MainFrameTest::startUpTakesTheStoredPreferences() {
+  // Keys the profile holds take effect at once; a missing key stays 0.
+  QVERIFY(app_testing::WriteAll(ProfilePath(),
+                                "[Preference]\nOutput_VQ_Level=2\nOutput_SMF_Format=1\n"));
+  preferences = Preferences{1, 1, 1};
+  Start();
+  QCOMPARE(preferences.inputVQBulkData, 0);
+  QCOMPARE(preferences.outputVQLevel, 2);
+  QCOMPARE(preferences.outputSMFFormat, 1);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
+}
+
+void MainFrameTest::preferencesOkWritesTheThreeKeys() {
+  Start();
+  QVERIFY(!QFileInfo::exists(ProfilePath()));
+  QList<int> checkedAtStart;
+  app_testing::OnShown<CPreferencesDialog> choose([&](CPreferencesDialog* dialog) {
+    checkedAtStart = app_testing::CheckedIds(*dialog, kAllRadios);
+    app_testing::Click(*dialog, CPreferencesDialog::kLevel3);
+    app_testing::Click(*dialog, CPreferencesDialog::kFormat1);
+    QTest::keyClick(dialog, Qt::Key_Return);  // OK is the default button
+  });
+  Key(Qt::Key_P);
+  QCOMPARE(choose.seen, 1);
+  QCOMPARE(checkedAtStart, (QList<int>{1000, 1002, 1005}));
+
+  const std::string path = ProfilePath().toStdString();
+  const QString text = QString::fromUtf8(app_testing::ReadAll(ProfilePath()));
+  QVERIFY2(text.startsWith("[Preference]"), qPrintable(text));
+  QCOMPARE(profile::GetProfileInt(path, "Preference", "Input_VQ_Bulk_Data", -1), 0);
+  QCOMPARE(profile::GetProfileInt(path, "Preference", "Output_VQ_Level", -1), 2);
+  QCOMPARE(profile::GetProfileInt(path, "Preference", "Output_SMF_Format", -1), 1);
+  QCOMPARE(preferences.outputVQLevel, 2);
+  QCOMPARE(preferences.outputSMFFormat, 1);
+
+  // From the menu item too, now showing the stored values; Escape cancels.
+  QList<int> checkedAgain;
+  app_testing::OnShown<CPreferencesDialog> look([&](CPreferencesDialog* dialog) {
+    checkedAgain = app_testing::CheckedIds(*dialog, kAllRadios);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  app_->MainFrame()->ActionFor(command::kPreferences)->trigger();
+  QCOMPARE(checkedAgain, (QList<int>{1000, 1004, 1006}));
+}
+
+void MainFrameTest::preferencesCancelWritesNothing() {
+  Start();
+  auto cancelAfterChoosing = [](CPreferencesDialog* dialog) {
+    app_testing::Click(*dialog, CPreferencesDialog::kLevel2);
+    app_testing::Click(*dialog, dialog_template::kIdCancel);
+  };
+  {
+    app_testing::OnShown<CPreferencesDialog> cancel(cancelAfterChoosing);
+    Key(Qt::Key_P);
+    QCOMPARE(cancel.seen, 1);
+  }
+  QVERIFY(!QFileInfo::exists(ProfilePath()));
+  QCOMPARE(preferences.outputVQLevel, 0);
+
+  // A profile written meanwhile (by the command line, say) stays as it is, and its values
+  // now hold for conversions.
+  const QByteArray stored = "; mine\n[Preference]\nOutput_SMF_Format=1\n";
+  QVERIFY(app_testing::WriteAll(ProfilePath(), stored));
+  {
+    app_testing::OnShown<CPreferencesDialog> cancel(cancelAfterChoosing);
+    Key(Qt::Key_P);
+    QCOMPARE(cancel.seen, 1);
+  }
+  QCOMPARE(app_testing::ReadAll(ProfilePath()), stored);
+  QCOMPARE(preferences.outputSMFFormat, 1);
+  QCOMPARE(preferences.outputVQLevel, 0);
+}
+
+QTEST_MAIN(MainFrameTest)
 #include "main_frame_test.moc"

@@ -2,6 +2,7 @@
 // it is shown (a modal dialog blocks the test until something closes it).
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,11 @@
 #include <QQueue>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 #include <functional>
 #include <vector>
 
+#include "app/dialog_template.h"
 #include "app/file_chooser.h"
 
 namespace app_testing {
@@ -23,9 +26,11 @@ class ScriptedChooser final : public FileChooser {
   void Answer(const QString& path) { answers_.enqueue(path); }
   QString Choose(FileDialogKind kind, QWidget* /*owner*/) override {
     asked.append(kind);
+    if (onAsk) onAsk(kind);
     return answers_.isEmpty() ? QString() : answers_.dequeue();
   }
   QList<FileDialogKind> asked;
+  std::function<void(FileDialogKind)> onAsk;  // called as each dialog would open
 
  private:
   QQueue<QString> answers_;
@@ -59,6 +64,23 @@ class OnShown final : public QObject {
  private:
   std::function<void(T*)> act_;
 };
+
+// A button of a template dialog by its control id, and a click on it.
+inline QAbstractButton* Button(const dialog_template::TemplateDialog& dialog, int id) {
+  return qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id));
+}
+inline void Click(const dialog_template::TemplateDialog& dialog, int id) {
+  QTest::mouseClick(Button(dialog, id), Qt::LeftButton);
+}
+
+// The ids among `ids` whose buttons are checked.
+inline QList<int> CheckedIds(const dialog_template::TemplateDialog& dialog, QList<int> ids) {
+  QList<int> checked;
+  for (int id : ids) {
+    if (Button(dialog, id)->isChecked()) checked.append(id);
+  }
+  return checked;
+}
 
 inline QByteArray ReadAll(const QString& path) {
   QFile file(path);
