@@ -1,5 +1,7 @@
 #include "app/dialog_template.h"
 
+#include <qdrawutil.h>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,15 +11,14 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
-#include <qdrawutil.h>
 
 namespace dialog_template {
 
 DialogUnits DialogUnits::ForFont(const QFont& font) {
   // The platform's rule: the width of the 52 letters, halved per letter pair and rounded.
   const QFontMetrics metrics(font);
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   DialogUnits units;
   units.averageCharWidth = std::max(1, (letters / 26 + 1) / 2);
   units.charHeight = std::max(1, metrics.height());

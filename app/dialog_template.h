@@ -10,9 +10,9 @@
 
 namespace dialog_template {
 
-inline constexpr int kNoId = -1;      // a static text that nothing addresses
-inline constexpr int kIdOk = 1;       // closes the dialog with OK
-inline constexpr int kIdCancel = 2;   // closes the dialog with Cancel
+inline constexpr int kNoId = -1;     // a static text that nothing addresses
+inline constexpr int kIdOk = 1;      // closes the dialog with OK
+inline constexpr int kIdCancel = 2;  // closes the dialog with Cancel
 
 enum class Kind { StaticText, RadioButton, PushButton, DefaultPushButton };
 

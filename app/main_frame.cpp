@@ -99,7 +99,8 @@ void CMainFrame::createActions() {
   undoAct_ = newCommand(command::kEditUndo, Ui("アンドゥ(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   cutAct_ = newCommand(command::kEditCut, Ui("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
   copyAct_ = newCommand(command::kEditCopy, Ui("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  pasteAct_ = newCommand(command::kEditPaste, Ui("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  pasteAct_ =
+      newCommand(command::kEditPaste, Ui("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
   for (QAction* action : {undoAct_, cutAct_, copyAct_, pasteAct_}) action->setEnabled(false);
 
   windowNewAct_ = newCommand(command::kWindowNew, Ui("新しいウィンドウを開く(&N)"));
@@ -160,8 +161,8 @@ void CMainFrame::updateMenus() {
   for (QMenu* menu : {docFileMenu_, editMenu_, windowMenu_, docHelpMenu_}) {
     menu->menuAction()->setVisible(hasDocument);
   }
-  for (QAction* action : {closeAct_, saveAct_, saveAsAct_, windowNewAct_, cascadeAct_, tileAct_,
-                          arrangeAct_}) {
+  for (QAction* action :
+       {closeAct_, saveAct_, saveAsAct_, windowNewAct_, cascadeAct_, tileAct_, arrangeAct_}) {
     action->setEnabled(hasDocument);
   }
 }
@@ -183,7 +184,8 @@ void CMainFrame::updateWindowMenu() {
     QAction* item = windowMenu_->addAction(text);
     item->setCheckable(true);
     item->setChecked(window == mdiArea_->currentSubWindow());
-    connect(item, &QAction::triggered, mdiArea_, [this, window] { mdiArea_->setActiveSubWindow(window); });
+    connect(item, &QAction::triggered, mdiArea_,
+            [this, window] { mdiArea_->setActiveSubWindow(window); });
   }
 }
 
@@ -254,9 +256,9 @@ void CMainFrame::OnFileSave() {
   }
   QString reason;
   if (!document->OnSaveDocument(document->PathName(), &reason)) {
-    messages::ShowFileError(this, Ui(CPellumApp::kTitle),
-                            messages::FileErrorText(messages::FileAccess::Write,
-                                                    document->PathName(), reason));
+    messages::ShowFileError(
+        this, Ui(CPellumApp::kTitle),
+        messages::FileErrorText(messages::FileAccess::Write, document->PathName(), reason));
   }
 }
 

@@ -15,16 +15,24 @@ void Show(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const 
   box.exec();
 }
 
+// A reason as a sentence: a capital first letter and a full stop.
+QString Sentence(const QString& reason) {
+  QString text = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+  text[0] = text[0].toUpper();
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
+
 }  // namespace
 
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason) {
-  QString because = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
-  because[0] = because[0].toUpper();
-  if (!because.endsWith(QLatin1Char('.'))) because += QLatin1Char('.');
+  const QString because = Sentence(reason);
   const QString pattern = access == FileAccess::Read ? QStringLiteral("Cannot read file %1:\n%2")
-                                                      : QStringLiteral("Cannot write file %1:\n%2");
+                                                     : QStringLiteral("Cannot write file %1:\n%2");
   return pattern.arg(path, because);
 }
+
+QString ProfileErrorText(const QString& reason) { return Sentence(reason); }
 
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text) {
   Show(owner, QMessageBox::NoIcon, caption, text);

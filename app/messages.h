@@ -12,6 +12,9 @@ enum class FileAccess { Read, Write };
 // "Cannot read file PATH:\nREASON." (or "write"); the reason begins with a capital letter.
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason);
 
+// The profile code's own reason, which names the file or folder: "Cannot write PATH: WHY."
+QString ProfileErrorText(const QString& reason);
+
 // A message box with one OK button and no icon, grey like the dialogs; returns when closed.
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
 // The same with a warning icon, for files that could not be read or written.

@@ -74,9 +74,7 @@ void CPellumApp::OnPreferences() {
   std::string reason;
   if (!profile::WritePreferences(profilePath_, settings_, &reason)) {
     messages::ShowFileError(mainFrame_.get(), QStringLiteral("Preferences"),
-                            messages::FileErrorText(messages::FileAccess::Write,
-                                                    QFile::decodeName(profilePath_.c_str()),
-                                                    QString::fromLocal8Bit(reason)));
+                            messages::ProfileErrorText(QString::fromLocal8Bit(reason)));
   }
   // The chosen values hold for this session even when they could not be stored.
   preferences = settings_;

@@ -64,7 +64,8 @@ void CPellumDoc::CloseAllViews() {
 
 void CPellumDoc::UpdateFrameTitles() {
   for (qsizetype i = 0; i < views_.size(); ++i) {
-    const QString title = views_.size() == 1 ? title_ : QStringLiteral("%1:%2").arg(title_).arg(i + 1);
+    const QString title =
+        views_.size() == 1 ? title_ : QStringLiteral("%1:%2").arg(title_).arg(i + 1);
     views_[i]->setWindowTitle(title);
   }
 }

@@ -55,8 +55,9 @@ CPreferencesDialog::CPreferencesDialog(QWidget* owner, Preferences* target)
       rows_[r]->addButton(button, value);
     }
     // A click checks the button within its row and stores its value.
-    connect(rows_[r], &QButtonGroup::idClicked, this,
-            [this, field = row.field](int value) { working_.*field = static_cast<std::int16_t>(value); });
+    connect(rows_[r], &QButtonGroup::idClicked, this, [this, field = row.field](int value) {
+      working_.*field = static_cast<std::int16_t>(value);
+    });
   }
   OnInitDialog();
 }

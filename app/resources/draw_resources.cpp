@@ -34,8 +34,9 @@ void DrawKeyboard(QPainter& p, const QRectF& area, int whiteKeys) {
   const qreal gap = std::max<qreal>(1.0, keyWidth / 8);
   p.fillRect(area, kBlack);
   for (int k = 0; k < whiteKeys; ++k) {
-    p.fillRect(QRectF(area.left() + k * keyWidth + gap, area.top(), keyWidth - gap, area.height() - gap),
-               kWhite);
+    p.fillRect(
+        QRectF(area.left() + k * keyWidth + gap, area.top(), keyWidth - gap, area.height() - gap),
+        kWhite);
   }
   // A black key sits after C, D, F, G and A (positions 0, 1, 3, 4, 5 within an octave).
   for (int k = 0; k < whiteKeys - 1; ++k) {

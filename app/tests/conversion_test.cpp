@@ -66,9 +66,8 @@ class MessageBoxCatcher {
 QByteArray NotesOnly() {
   dumpgen::SmfSpec spec;
   spec.format = 0;
-  spec.tracks.push_back({{{0, dumpgen::TempoEvent(500000)},
-                          {0, {0x90, 0x3C, 0x64}},
-                          {480, {0x80, 0x3C, 0x40}}}});
+  spec.tracks.push_back(
+      {{{0, dumpgen::TempoEvent(500000)}, {0, {0x90, 0x3C, 0x64}}, {480, {0x80, 0x3C, 0x40}}}});
   return ToByteArray(dumpgen::BuildSmf(spec));
 }
 
@@ -131,7 +130,8 @@ void ConversionTest::cleanup() {
 void ConversionTest::Start() {
   // The profile lives in the test's folder, away from the file listings below.
   static QTemporaryDir profileFolder;
-  const QString profile = profileFolder.filePath(QStringLiteral("pellum-%1.ini").arg(QTest::currentTestFunction()));
+  const QString profile =
+      profileFolder.filePath(QStringLiteral("pellum-%1.ini").arg(QTest::currentTestFunction()));
   app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
   QVERIFY(app_->InitInstance());
   QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
@@ -253,7 +253,8 @@ void ConversionTest::noBulkDataShowsTheMessageAndWritesNothing() {
   CtrlD();
   QCOMPARE(box.Seen(), 1);
   QCOMPARE(box.shown.text, QString("No VQ Bulk data found.\n  notes.mid"));
-  QCOMPARE(box.shown.text, QString::fromStdString(NoBulkMessage(DisplayName(Path("notes.mid").toStdString()))));
+  QCOMPARE(box.shown.text,
+           QString::fromStdString(NoBulkMessage(DisplayName(Path("notes.mid").toStdString()))));
   QCOMPARE(box.shown.caption, QString("Convert"));
   QCOMPARE(box.shown.icon, QMessageBox::NoIcon);
   QCOMPARE(box.shown.buttons, QStringList{"OK"});
@@ -289,7 +290,8 @@ void ConversionTest::unreadableInputIsReportedWithItsReason() {
   MessageBoxCatcher box;
   CtrlD();
   QCOMPARE(box.Seen(), 1);
-  QCOMPARE(box.shown.text, "Cannot read file " + Path("gone.mid") + ":\nNo such file or directory.");
+  QCOMPARE(box.shown.text,
+           "Cannot read file " + Path("gone.mid") + ":\nNo such file or directory.");
   QCOMPARE(box.shown.caption, QString("Convert"));
   QCOMPARE(box.shown.buttons, QStringList{"OK"});
   QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});

@@ -214,14 +214,18 @@ void DialogsTest::fileDialogsAreConfiguredPerKind_data() {
   QTest::addColumn<int>("fileMode");
   QTest::addColumn<QStringList>("filters");
   const QStringList midi{"MIDI Files (*.mid)"};
-  QTest::newRow("convert input") << int(FileDialogKind::ConvertInput) << int(QFileDialog::AcceptOpen)
-                                 << int(QFileDialog::ExistingFile) << midi;
+  QTest::newRow("convert input") << int(FileDialogKind::ConvertInput)
+                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile)
+                                 << midi;
   QTest::newRow("convert output") << int(FileDialogKind::ConvertOutput)
-                                  << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile) << midi;
-  QTest::newRow("open document") << int(FileDialogKind::OpenDocument) << int(QFileDialog::AcceptOpen)
-                                 << int(QFileDialog::ExistingFile) << QStringList{"All Files (*)"};
-  QTest::newRow("save document") << int(FileDialogKind::SaveDocument) << int(QFileDialog::AcceptSave)
-                                 << int(QFileDialog::AnyFile) << QStringList{"All Files (*)"};
+                                  << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile)
+                                  << midi;
+  QTest::newRow("open document") << int(FileDialogKind::OpenDocument)
+                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile)
+                                 << QStringList{"All Files (*)"};
+  QTest::newRow("save document") << int(FileDialogKind::SaveDocument)
+                                 << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile)
+                                 << QStringList{"All Files (*)"};
 }
 
 void DialogsTest::fileDialogsAreConfiguredPerKind() {

@@ -1,5 +1,7 @@
 // The main window: its menus and keys, the switch between menu 2 and menu 3, document
 // windows, and the Preferences and About commands with the profile file.
+#include "app/main_frame.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,7 +13,6 @@
 
 #include "app/about_dialog.h"
 #include "app/commands.h"
-#include "app/main_frame.h"
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
@@ -73,6 +74,7 @@ class MainFrameTest : public QObject {
   void startUpTakesTheStoredPreferences();
   void preferencesOkWritesTheThreeKeys();
   void preferencesCancelWritesNothing();
+  void preferencesThatCannotBeStoredAreReportedAndStillHold();
 
  private:
   void Start();
@@ -334,6 +336,31 @@ void MainFrameTest::preferencesCancelWritesNothing() {
   QCOMPARE(app_testing::ReadAll(ProfilePath()), stored);
   QCOMPARE(preferences.outputSMFFormat, 1);
   QCOMPARE(preferences.outputVQLevel, 0);
+}
+
+void MainFrameTest::preferencesThatCannotBeStoredAreReportedAndStillHold() {
+  // The profile's folder would have to be where a file is.
+  QVERIFY(app_testing::WriteAll(folder_->filePath("blocker"), "x"));
+  const QString profile = folder_->filePath("blocker/pellum.ini");
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), &files_});
+  QVERIFY(app_->InitInstance());
+  app_testing::OnShown<CPreferencesDialog> choose([](CPreferencesDialog* dialog) {
+    app_testing::Click(*dialog, CPreferencesDialog::kFormat1);
+    app_testing::Click(*dialog, dialog_template::kIdOk);
+  });
+  QString text;
+  QString caption;
+  app_testing::OnShown<QMessageBox> report([&](QMessageBox* box) {
+    text = box->text();
+    caption = box->windowTitle();
+    box->accept();
+  });
+  app_->OnPreferences();
+  QCOMPARE(choose.seen, 1);
+  QCOMPARE(report.seen, 1);
+  QCOMPARE(caption, QString("Preferences"));
+  QVERIFY2(text.contains(folder_->filePath("blocker")) && text.endsWith("."), qPrintable(text));
+  QCOMPARE(preferences.outputSMFFormat, 1);
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -1,6 +1,7 @@
 // pellum-gui-screenshots OUTDIR: pictures of the main window (menu 2 open; a document window
 // with menu 3 open), the Preferences, About and progress dialogs, for review and the README.
-// Run it with QT_QPA_PLATFORM=offscreen; it needs no display.
+// Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
+// it also takes whole-screen pictures with each dialog over the main window.
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -9,7 +10,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 #include "app/about_dialog.h"
@@ -38,6 +41,19 @@ QPixmap WithMenuOpen(CMainFrame& frame, QMenu* menu) {
   menu->hide();
   bar->setActiveAction(nullptr);
   return picture;
+}
+
+// Under a real display (xcb, e.g. Xvfb): the whole screen with `dialog` shown over the window.
+bool SaveScreenWith(QWidget& dialog, const QDir& dir, const char* name) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  dialog.show();
+  if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+  QTest::qWait(200);  // let the X server finish drawing before the picture is taken
+  const QPixmap screen = dialog.screen()->grabWindow(0);
+  dialog.hide();
+  const bool ok = screen.save(dir.filePath(QString::fromUtf8(name)), "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "cannot write", name);
+  return ok;
 }
 
 bool Save(const QPixmap& picture, const QDir& dir, const char* name) {
@@ -79,14 +95,18 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   ok = Save(preferences.grab(), dir, "preferences.png") && ok;
   preferences.hide();
+  ok = SaveScreenWith(preferences, dir, "screen-preferences.png") && ok;
 
   CAboutDialog about(&frame);
   about.show();
   QApplication::processEvents();
   ok = Save(about.grab(), dir, "about.png") && ok;
   about.hide();
+  ok = SaveScreenWith(about, dir, "screen-about.png") && ok;
 
   CProgressDialog progress(QStringLiteral("SONG.MID"), &frame);
   ok = Save(progress.grab(), dir, "progress.png") && ok;
+  progress.hide();
+  ok = SaveScreenWith(progress, dir, "screen-progress.png") && ok;
   return ok ? 0 : 1;
 }

@@ -94,7 +94,8 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 inline QByteArray ToByteArray(const std::vector<std::uint8_t>& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace app_testing
