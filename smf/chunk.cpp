@@ -149,16 +149,20 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
       std::min<std::uint64_t>(std::uint64_t{length} + 8, static_cast<std::uint32_t>(BlockSize(data))));
   if (position >= end) return nullptr;
 
-  const std::uint8_t* bytes = BlockLock(data);
+  // A lock neither pins nor moves a block's memory, and nothing here can grow the block, so
+  // the reader takes the current address without locking (which would cost two calls into the
+  // block table for every event).
+  const std::uint8_t* bytes = *data;
   auto endTrack = [&]() -> BlockHandle {
     position = end;
     *deltaTime = 0;
-    BlockUnlock(data);
     return nullptr;
   };
 
-  std::uint32_t delta = 0;
-  const std::uint16_t deltaBytes = ReadVarLen(bytes + position, end - position, &delta);
+  // Most delta times of a dense track are a single byte: read those in place.
+  std::uint32_t delta = bytes[position];
+  std::uint16_t deltaBytes = 1;
+  if (delta >= 0x80) deltaBytes = ReadVarLen(bytes + position, end - position, &delta);
   if (deltaBytes == 0) return endTrack();
   std::uint32_t at = position + deltaBytes;
   if (at >= end) return endTrack();
@@ -218,14 +222,12 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
     default:
       // A data byte with no running status since Rewind.
       position = at;
-      BlockUnlock(data);
       return nullptr;
   }
   if (event == nullptr) return endTrack();
   position = at;
   *deltaTime = delta;
   ++eventCount;
-  BlockUnlock(data);
   return event;
 }
 
