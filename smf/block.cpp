@@ -63,14 +63,12 @@ std::int32_t inUseCount = 0;
 
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
 std::int32_t SlotIndexOf(BlockHandle handle) {
-  if (handle == nullptr || slotCount == 0) return -1;
-  const auto at = reinterpret_cast<std::uintptr_t>(handle);
-  const auto first = reinterpret_cast<std::uintptr_t>(&slots[0].address);
-  if (at < first) return -1;
-  const std::uintptr_t offset = at - first;
-  if (offset % sizeof(BlockSlot) != 0) return -1;
+  // Unsigned arithmetic: a handle below the table (the null handle too) wraps around to an
+  // offset far beyond it, so the one range check refuses it.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) -
+                                reinterpret_cast<std::uintptr_t>(&slots[0].address);
   const std::uintptr_t index = offset / sizeof(BlockSlot);
-  if (index >= static_cast<std::uintptr_t>(slotCount)) return -1;
+  if (index >= static_cast<std::uintptr_t>(slotCount) || offset % sizeof(BlockSlot) != 0) return -1;
   return slots[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
 }
 
