@@ -1,5 +1,9 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +14,7 @@ struct MemBlock {
   std::uint32_t capacity;
   int lockCount;
   std::uint8_t* data;
+  std::size_t mappedLength = 0;  // a mapping of its own (see MapZeroed); 0 for heap memory
 };
 
 namespace {
@@ -20,6 +25,65 @@ constexpr std::uint32_t kPooledCapacity = 64;
 constexpr int kPoolLimit = 256;
 MemBlock* pool[kPoolLimit];
 int pooled = 0;
+
+// Blocks of kMappedSize bytes and more (file images, whole tracks) are mappings of their own.
+// The system hands them out zero-filled, so nothing is cleared twice; mremap grows them by
+// moving page tables instead of copying bytes; and they are offered 2 MB pages, which cut the
+// page faults of first touching a large image by up to 512 times.
+constexpr std::uint64_t kMappedSize = 1 << 20;
+
+std::size_t PageRounded(std::uint64_t size) {
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  return static_cast<std::size_t>((size + page - 1) / page * page);
+}
+
+std::uint32_t CapacityOf(std::size_t length) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(length, 0xFFFFFFFFu));
+}
+
+void OfferLargePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::size_t length) {
+#ifdef MADV_HUGEPAGE
+  ::madvise(data, length, MADV_HUGEPAGE);  // advice only: the block works without it
+#endif
+}
+
+// `length` zero-filled bytes of a new mapping that starts on a 2 MB boundary, or null. Only
+// whole, aligned 2 MB pieces of a mapping can get a large page, so the mapping is made 2 MB
+// longer than asked and the unaligned part in front and the excess behind are given back.
+std::uint8_t* MapZeroed(std::size_t length) {
+  constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  const std::size_t reserved = length + kLargePage;
+  void* mapped = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto* start = static_cast<std::uint8_t*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  const std::size_t front = (kLargePage - address % kLargePage) % kLargePage;
+  if (front > 0) ::munmap(start, front);
+  ::munmap(start + front + length, reserved - front - length);
+  OfferLargePages(start + front, length);
+  return start + front;
+}
+
+// Grows the block's memory to at least `size` bytes as a mapping (moving it out of the heap
+// if it was there). False when the system refuses; the block is then untouched.
+bool GrowMapped(MemBlock* block, std::uint64_t size) {
+  const std::size_t length = PageRounded(size);
+  if (block->mappedLength != 0) {
+    void* data = ::mremap(block->data, block->mappedLength, length, MREMAP_MAYMOVE);
+    if (data == MAP_FAILED) return false;
+    block->data = static_cast<std::uint8_t*>(data);
+    OfferLargePages(block->data, length);
+  } else {
+    std::uint8_t* data = MapZeroed(length);
+    if (data == nullptr) return false;
+    std::memcpy(data, block->data, block->capacity);
+    std::free(block->data);
+    block->data = data;
+  }
+  block->mappedLength = length;
+  block->capacity = CapacityOf(length);
+  return true;
+}
 
 std::uint32_t allocationLimit = 0;
 
@@ -35,6 +99,14 @@ MemHandle MemAlloc(std::uint32_t size) {
     MemBlock* block = pool[--pooled];
     std::memset(block->data, 0, kPooledCapacity);  // a constant size: a few stores, no call
     block->lockCount = 0;
+    return block;
+  }
+  if (size >= kMappedSize) {
+    const std::size_t length = PageRounded(size);
+    std::uint8_t* data = MapZeroed(length);
+    if (data == nullptr) return nullptr;
+    auto* block = new (std::nothrow) MemBlock{CapacityOf(length), 0, data, length};
+    if (block == nullptr) ::munmap(data, length);
     return block;
   }
   const std::uint32_t capacity = size <= kPooledCapacity ? kPooledCapacity : size;
@@ -68,6 +140,11 @@ MemHandle MemReAlloc(MemHandle block, std::uint32_t size) {
   std::uint64_t grown = static_cast<std::uint64_t>(block->capacity) * 2;
   if (grown < size) grown = size;
   if (grown > 0xFFFFFFFFu) grown = 0xFFFFFFFFu;
+  if (grown >= kMappedSize) {
+    // No room for the headroom: ask for exactly what is needed.
+    if (!GrowMapped(block, grown) && (grown == size || !GrowMapped(block, size))) return nullptr;
+    return block;
+  }
   auto* data = static_cast<std::uint8_t*>(std::realloc(block->data, grown));
   if (data == nullptr && grown > size) {
     grown = size;  // no room for the headroom: ask for exactly what is needed
@@ -87,7 +164,11 @@ void MemFree(MemHandle block) {
     pool[pooled++] = block;
     return;
   }
-  std::free(block->data);
+  if (block->mappedLength != 0) {
+    ::munmap(block->data, block->mappedLength);
+  } else {
+    std::free(block->data);
+  }
   delete block;
 }
 
