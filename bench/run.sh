@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process benchmark of `pellum convert`, measured beside the floor program.
 #
-#   bench/run.sh [--runs N] [--build DIR]
-#   bench/run.sh [--runs N] --pellum PATH --dumpgen PATH --floor PATH
+#   bench/run.sh [--runs N] [--output-dir DIR] [--build DIR]
+#   bench/run.sh [--runs N] [--output-dir DIR] --pellum PATH --dumpgen PATH --floor PATH
 #
 # Without the three binaries it configures and builds a Release tree in build-bench (or DIR)
 # with PELLUM_BENCH=ON and takes pellum, pellum-dumpgen and pellum-floor from there.
@@ -21,10 +21,15 @@
 # two commands. Peak resident memory comes from /usr/bin/time. The table gives the medians,
 # the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak memory beside its
 # target of 2.2 x the input + 16 MB; the lines under it say which targets are met.
+#
+# pellum writes its output through a temporary file that it flushes to the disk (fsync) before
+# renaming it, which on a slow disk costs milliseconds of its own; --output-dir puts the output
+# files elsewhere (for example on a tmpfs such as /dev/shm) to see the run without that wait.
 set -euo pipefail
 
 runs=7
 build=""
+output_dir=""
 pellum=""
 dumpgen=""
 floor=""
@@ -32,6 +37,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
+    --output-dir) output_dir="$2"; shift 2 ;;
     --pellum) pellum="$2"; shift 2 ;;
     --dumpgen) dumpgen="$2"; shift 2 ;;
     --floor) floor="$2"; shift 2 ;;
@@ -63,7 +69,12 @@ for binary in "$pellum" "$dumpgen" "$floor" /usr/bin/time; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pellum-bench.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [[ -n "$output_dir" ]] && rm -f "$output_dir/pellum-bench-out-$$.mid"' EXIT
+if [[ -n "$output_dir" ]]; then
+  output="$output_dir/pellum-bench-out-$$.mid"
+else
+  output="$work/out.mid"
+fi
 
 # name, generator arguments
 cases=(
@@ -91,14 +102,14 @@ median() {
 # run (pellum exits with 1 when a file holds no dump).
 wall_time() {
   local start end status=0
-  start=$(date +%s%N)
+  start=$EPOCHREALTIME  # bash's own clock: no process is started to read it
   "$@" >/dev/null 2>&1 || status=$?
-  end=$(date +%s%N)
+  end=$EPOCHREALTIME
   if (( status > 1 )); then
     echo "run.sh: '$*' failed with status $status" >&2
     return 1
   fi
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.6f\n", ns / 1e9 }'
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
 }
 
 # time_pair INPUT OUTPUT: the median seconds of pellum and of the floor, as "PELLUM FLOOR".
@@ -141,8 +152,8 @@ for entry in "${cases[@]}"; do
   name="${entry%%|*}"
   input="$work/$name.mid"
   bytes=$(stat -c %s "$input")
-  read -r pellum_s floor_s <<<"$(time_pair "$input" "$work/out.mid")"
-  peak_kib=$(peak_memory "$input" "$work/out.mid")
+  read -r pellum_s floor_s <<<"$(time_pair "$input" "$output")"
+  peak_kib=$(peak_memory "$input" "$output")
   echo "$name $bytes $pellum_s $floor_s $peak_kib" >>"$results"
 done
 
@@ -150,7 +161,9 @@ cpu=$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')
 memory=$(free -h | awk '/^Mem:/ { print $2 }')
 timer=$(command -v hyperfine >/dev/null && echo "hyperfine" || echo "own loop")
 echo
-echo "Machine: $(nproc) CPUs, $cpu, $memory memory; $runs runs each ($timer), medians"
+filesystem=$(df --output=fstype "$(dirname "$output")" | tail -n 1)
+echo "Machine: $(nproc) CPUs, $cpu, $memory memory; $runs runs each ($timer), medians;"
+echo "output written to $filesystem"
 echo
 awk '
   BEGIN {
