@@ -171,7 +171,9 @@ void ConvertTrack(TrackChunk* source, TrackChunk* destination, std::uint16_t lev
   source->Rewind();
   std::uint32_t delta = 0;
   while (BlockHandle event = source->ReadEvent(&delta)) {
-    if (IsEndOfTrack(event)) {
+    // An event block holds at least its status byte, and only a meta event (FF) can be the
+    // end of the track: the full check is left for those.
+    if ((*event)[0] == 0xFF && IsEndOfTrack(event)) {
       BlockFree(event);
       break;
     }
