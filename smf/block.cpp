@@ -19,38 +19,38 @@ class FreeSlots {
     for (std::int32_t index = 0; index < count; ++index) Release(index);
   }
   void Take(std::int32_t index) {
-    const std::int32_t word = index / 64;
-    words_[word] &= ~Bit(index);
+    const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
+    words_[word] &= ~Bit(static_cast<std::uint32_t>(index));
     if (words_[word] == 0) summary_[word / 64] &= ~Bit(word);
   }
   void Release(std::int32_t index) {
-    const std::int32_t word = index / 64;
-    words_[word] |= Bit(index);
+    const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
+    words_[word] |= Bit(static_cast<std::uint32_t>(index));
     summary_[word / 64] |= Bit(word);
   }
   // The lowest free slot at or after `from`, or -1.
   std::int32_t FirstFrom(std::int32_t from) const {
-    if (from < 0) from = 0;
-    if (from >= kWords * 64) return -1;
-    const std::int32_t word = from / 64;
-    const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (from % 64));
-    if (here != 0) return word * 64 + std::countr_zero(here);
-    const std::int32_t next = word + 1;  // the first word with a free slot from here on
-    for (std::int32_t s = next / 64; s < kSummaryWords; ++s) {
+    const std::uint32_t start = from < 0 ? 0 : static_cast<std::uint32_t>(from);
+    if (start >= kWords * 64) return -1;
+    const std::uint32_t word = start / 64;
+    const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (start % 64));
+    if (here != 0) return static_cast<std::int32_t>(word * 64 + std::countr_zero(here));
+    const std::uint32_t next = word + 1;  // the first word with a free slot from here on
+    for (std::uint32_t s = next / 64; s < kSummaryWords; ++s) {
       std::uint64_t candidates = summary_[s];
       if (s == next / 64) candidates &= ~std::uint64_t{0} << (next % 64);
       if (candidates != 0) {
-        const std::int32_t found = s * 64 + std::countr_zero(candidates);
-        return found * 64 + std::countr_zero(words_[found]);
+        const std::uint32_t found = s * 64 + std::countr_zero(candidates);
+        return static_cast<std::int32_t>(found * 64 + std::countr_zero(words_[found]));
       }
     }
     return -1;
   }
 
  private:
-  static constexpr std::int32_t kWords = (kBlockSlotCount + 63) / 64;
-  static constexpr std::int32_t kSummaryWords = (kWords + 63) / 64;
-  static std::uint64_t Bit(std::int32_t index) { return std::uint64_t{1} << (index % 64); }
+  static constexpr std::uint32_t kWords = (kBlockSlotCount + 63) / 64;
+  static constexpr std::uint32_t kSummaryWords = (kWords + 63) / 64;
+  static std::uint64_t Bit(std::uint32_t index) { return std::uint64_t{1} << (index % 64); }
 
   std::uint64_t words_[kWords] = {};
   std::uint64_t summary_[kSummaryWords] = {};
@@ -137,8 +137,7 @@ void BlockFree(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
   if (index < 0) return;
   BlockSlot& slot = slots[index];
-  while (platform::MemUnlock(slot.memHandle) > 0) {
-  }
+  // MemFree gives the memory back whatever its lock count, so there is nothing to unlock first.
   platform::MemFree(slot.memHandle);
   slot = BlockSlot{};
   BlockSlotFreed(index);
