@@ -181,6 +181,7 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
     case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: {
       if (remaining < 2) return endTrack();
       event = BlockAlloc(3);
+      if (event == nullptr) return endTrack();  // every slot taken
       std::uint8_t* out = *event;
       out[0] = status;
       out[1] = bytes[at];
@@ -191,6 +192,7 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
     case 0xC0: case 0xD0: {
       if (remaining < 1) return endTrack();
       event = BlockAlloc(2);
+      if (event == nullptr) return endTrack();  // every slot taken
       std::uint8_t* out = *event;
       out[0] = status;
       out[1] = bytes[at];
@@ -224,7 +226,6 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
       position = at;
       return nullptr;
   }
-  if (event == nullptr) return endTrack();
   position = at;
   *deltaTime = delta;
   ++eventCount;
