@@ -16,8 +16,8 @@ using bench_support::LoadTrack;
 
 // Delta times as a dense track holds them: mostly one byte, some two, a few three and four.
 std::vector<std::uint8_t> EncodedNumbers() {
-  static constexpr std::uint32_t kValues[] = {0, 1, 5, 30, 120, 127, 128, 240, 480, 1920,
-                                              0x3FFF, 0x4000, 0x1FFFFF, 0x200000, 0x0FFFFFFF};
+  static constexpr std::uint32_t kValues[] = {
+      0, 1, 5, 30, 120, 127, 128, 240, 480, 1920, 0x3FFF, 0x4000, 0x1FFFFF, 0x200000, 0x0FFFFFFF};
   std::vector<std::uint8_t> bytes;
   for (int round = 0; round < 64; ++round) {
     for (std::uint32_t value : kValues) {
@@ -88,7 +88,8 @@ void BM_WriteEvent(benchmark::State& state) {
   for (auto _ : state) {
     auto* track = new TrackChunk;
     track->Initialize();
-    for (std::int64_t i = 0; i < count; ++i) track->WriteEvent(static_cast<std::uint32_t>(i & 0xFF), note);
+    for (std::int64_t i = 0; i < count; ++i)
+      track->WriteEvent(static_cast<std::uint32_t>(i & 0xFF), note);
     benchmark::DoNotOptimize(track->length);
     track->Destroy();
   }

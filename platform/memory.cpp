@@ -53,7 +53,8 @@ void OfferLargePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::
 std::uint8_t* MapZeroed(std::size_t length) {
   constexpr std::size_t kLargePage = std::size_t{2} << 20;
   const std::size_t reserved = length + kLargePage;
-  void* mapped = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   auto* start = static_cast<std::uint8_t*>(mapped);
   const auto address = reinterpret_cast<std::uintptr_t>(start);
