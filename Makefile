@@ -25,3 +25,29 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make sanitize: every test once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (LeakSanitizer on) in build-asan. The "large" tests run too (under a minute there);
+# SANITIZE_CTEST_FLAGS="-LE large" leaves them out.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_CTEST_FLAGS ?=
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUM_SANITIZE=ON \
+	  -DPELLUM_GUI=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST_FLAGS)
+
+# make fuzz: the libFuzzer targets (clang) in build-fuzz, each run FUZZ_SECONDS over a copy of
+# its seed corpus, all at once; a finding fails (see fuzz/README.md).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLUM_FUZZ=ON \
+	  -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_smf_load fuzz_conversion fuzz_bulk_dump \
+	  -- --no-print-directory
+	@bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
