@@ -117,9 +117,12 @@ time_pair() {
   local input="$1" output="$2"
   if command -v hyperfine >/dev/null; then
     local csv="$work/times.csv"
+    # Its warnings about pellum's exit status 1 (no dump) are expected; other messages are shown
+    # when it fails.
     hyperfine --shell=none --ignore-failure --warmup 1 --runs "$runs" --style none \
       --export-csv "$csv" \
-      "$pellum convert $input -o $output --force" "$floor $input" >/dev/null
+      "$pellum convert $input -o $output --force" "$floor $input" >/dev/null 2>"$work/hyperfine" ||
+      { cat "$work/hyperfine" >&2; return 1; }
     awk -F, 'NR > 1 { printf "%s ", $4 } END { print "" }' "$csv"
   else
     local i pellum_times="" floor_times=""
