@@ -76,20 +76,27 @@ else
   output="$work/out.mid"
 fi
 
-# name, generator arguments
+# name | pellum's exit status (1: no dump found) | generator arguments
 cases=(
-  "worst-1MB|dense --size 1000000"
-  "worst-10MB|dense --size 10000000"
-  "worst-100MB|dense --size 100000000"
-  "dump-last-100MB|dense --size 100000000 --dump-last"
-  "song-200KB|song"
+  "worst-1MB|1|dense --size 1000000"
+  "worst-10MB|1|dense --size 10000000"
+  "worst-100MB|1|dense --size 100000000"
+  "dump-last-100MB|0|dense --size 100000000 --dump-last"
+  "song-200KB|0|song"
 )
 
 echo "Generating the inputs in $work ..." >&2
 for entry in "${cases[@]}"; do
-  name="${entry%%|*}"
-  read -r -a arguments <<<"${entry#*|}"
+  IFS='|' read -r name expected generator <<<"$entry"
+  read -r -a arguments <<<"$generator"
   "$dumpgen" "${arguments[0]}" "$work/$name.mid" "${arguments[@]:1}" >/dev/null
+  # The timings ignore the exit status, so the run is checked once here.
+  status=0
+  "$pellum" convert "$work/$name.mid" -o "$work/check.mid" --force >/dev/null 2>&1 || status=$?
+  if [[ "$status" != "$expected" ]]; then
+    echo "run.sh: pellum convert $name.mid exited with $status, not $expected" >&2
+    exit 1
+  fi
 done
 
 # Prints the median of the numbers on standard input.
@@ -155,7 +162,8 @@ for entry in "${cases[@]}"; do
   name="${entry%%|*}"
   input="$work/$name.mid"
   bytes=$(stat -c %s "$input")
-  read -r pellum_s floor_s <<<"$(time_pair "$input" "$output")"
+  times=$(time_pair "$input" "$output")  # a failed timing stops the script here
+  read -r pellum_s floor_s <<<"$times"
   peak_kib=$(peak_memory "$input" "$output")
   echo "$name $bytes $pellum_s $floor_s $peak_kib" >>"$results"
 done
