@@ -6,6 +6,15 @@
 
 using platform::MemHandle;
 
+namespace block_table {
+BlockSlot slots[kBlockSlotCount];
+std::int32_t slotCount = 0;
+}  // namespace block_table
+
+using block_table::SlotIndexOf;
+using block_table::slotCount;
+using block_table::slots;
+
 namespace {
 
 // The free slots, one bit per slot (set = free), with one summary bit per word of them (set =
@@ -56,21 +65,8 @@ class FreeSlots {
   std::uint64_t summary_[kSummaryWords] = {};
 };
 
-BlockSlot slots[kBlockSlotCount];
-std::int32_t slotCount = 0;  // 0 until BlockTableInit
 FreeSlots freeSlots;         // all taken (none to be found) until BlockTableInit
 std::int32_t inUseCount = 0;
-
-// A handle points at a slot's `address` field, so its slot follows from the pointer alone.
-std::int32_t SlotIndexOf(BlockHandle handle) {
-  // Unsigned arithmetic: a handle below the table (the null handle too) wraps around to an
-  // offset far beyond it, so the one range check refuses it.
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) -
-                                reinterpret_cast<std::uintptr_t>(&slots[0].address);
-  const std::uintptr_t index = offset / sizeof(BlockSlot);
-  if (index >= static_cast<std::uintptr_t>(slotCount) || offset % sizeof(BlockSlot) != 0) return -1;
-  return slots[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
-}
 
 BlockSlot* SlotOf(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
@@ -143,10 +139,6 @@ void BlockFree(BlockHandle handle) {
   BlockSlotFreed(index);
 }
 
-std::int32_t BlockSize(BlockHandle handle) {
-  const BlockSlot* slot = SlotOf(handle);
-  return slot == nullptr ? 0 : slot->size;
-}
 
 std::uint32_t BlockCapacity(BlockHandle handle) {
   const BlockSlot* slot = SlotOf(handle);
