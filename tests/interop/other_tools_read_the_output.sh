@@ -16,7 +16,7 @@ for level in standard 2 3; do
     "$pellum" convert "$example" -o "$out" --level "$level" --format "$format" >/dev/null
     csv=$(midicsv "$out")
     tracks=$((format + 1))
-    header=$(printf '%s\n' "$csv" | head -n 1)
+    header=${csv%%$'\n'*}  # not through head: it would stop the pipe early
     [ "$header" = "0, 0, Header, $format, $tracks, 480" ] || { echo "level $level format $format: header '$header'"; exit 1; }
     ends=$(printf '%s\n' "$csv" | grep -c ', End_track$')
     [ "$ends" -eq "$tracks" ] || { echo "level $level format $format: $ends track ends"; exit 1; }
