@@ -146,7 +146,16 @@ void TableStore::ReleaseTable(BlockHandle table) {
 void TableStore::SwapBytePairs(platform::MemHandle resource, std::uint32_t count) {
   std::uint8_t* bytes = platform::MemLock(resource);
   const std::uint32_t limit = platform::MemSize(resource);
-  for (std::uint32_t i = 0; i < count && i + 1 < limit; i += 2) {
+  // Every table is loaded and released around each bulk block, so the pairs are exchanged
+  // eight bytes at a time; the last few one pair at a time.
+  std::uint32_t i = 0;
+  for (; i + 8 <= limit && i + 7 < count + 1; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    word = ((word & 0x00FF00FF00FF00FFull) << 8) | ((word >> 8) & 0x00FF00FF00FF00FFull);
+    std::memcpy(bytes + i, &word, 8);
+  }
+  for (; i < count && i + 1 < limit; i += 2) {
     const std::uint8_t first = bytes[i];
     bytes[i] = bytes[i + 1];
     bytes[i + 1] = first;
