@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz/tests/limits_fixture.h"
+#include "platform/memory.h"
 #include "tools/dumpgen/generated_files.h"
 
 namespace {
@@ -74,6 +75,25 @@ TEST_F(LimitsTest, AConversionNeedsFewSlotsWhateverTheInput) {
     ASSERT_EQ(report.outcome, RunReport::Outcome::Written);
     EXPECT_EQ(Read(folder / "crowded.mid"), Read(folder / "free.mid"));
   }
+}
+
+// An output that cannot be held must fail the run, not be written cut short. Here a memory
+// limit refuses the growth that the output of these 2000 blocks (4.5 times the input) needs,
+// as the 32-bit sizes do for the output of an input of about 480 MB. Disabled until the
+// converter and the run report refused growth: today the run says it wrote the file, and the
+// file holds only the header chunk.
+TEST_F(LimitsTest, DISABLED_AnOutputThatCannotGrowIsNotWrittenCutShort) {
+  const Bytes part = Hex("50 41 41 20 01 7E 7E 10 20 30 20 20 20 20 20 20 20 20");
+  std::vector<dumpgen::Event> events;
+  for (int i = 0; i < 2000; ++i) events.push_back({4, dumpgen::BulkBlock(0, 0x08000B, part)});
+  const Bytes file = FileOf(events);
+  const fs::path input = Write("in.mid", file);
+  const fs::path output = folder / "out.mid";
+  platform::SetAllocationLimitForTesting(static_cast<std::uint32_t>(file.size() + 100));
+  const RunReport report = Convert(input, output);
+  platform::SetAllocationLimitForTesting(0);
+  EXPECT_NE(report.outcome, RunReport::Outcome::Written);
+  EXPECT_FALSE(fs::exists(output)) << fs::file_size(output) << " bytes written";
 }
 
 }  // namespace
