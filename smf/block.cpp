@@ -7,13 +7,13 @@
 using platform::MemHandle;
 
 namespace block_table {
-BlockSlot slots[kBlockSlotCount];
+BlockSlot slotTable[kBlockSlotCount];
 std::int32_t slotCount = 0;
 }  // namespace block_table
 
 using block_table::SlotIndexOf;
 using block_table::slotCount;
-using block_table::slots;
+using block_table::slotTable;
 
 namespace {
 
@@ -70,13 +70,13 @@ std::int32_t inUseCount = 0;
 
 BlockSlot* SlotOf(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
-  return index < 0 ? nullptr : &slots[index];
+  return index < 0 ? nullptr : &slotTable[index];
 }
 
 }  // namespace
 
 void BlockTableInit() {
-  std::memset(slots, 0, sizeof(slots));
+  std::memset(slotTable, 0, sizeof(slotTable));
   slotCount = kBlockSlotCount;
   freeSlots.Reset(slotCount);
   inUseCount = 0;
@@ -84,9 +84,9 @@ void BlockTableInit() {
 
 void BlockTableRelease() {
   for (std::int32_t i = 0; i < slotCount; ++i) {
-    if (slots[i].inUse != 0 && slots[i].memHandle != nullptr) platform::MemFree(slots[i].memHandle);
+    if (slotTable[i].inUse != 0 && slotTable[i].memHandle != nullptr) platform::MemFree(slotTable[i].memHandle);
   }
-  std::memset(slots, 0, sizeof(slots));
+  std::memset(slotTable, 0, sizeof(slotTable));
   slotCount = 0;
   freeSlots.Reset(0);
   inUseCount = 0;
@@ -95,7 +95,7 @@ void BlockTableRelease() {
 std::int32_t BlockFindSlot(BlockHandle handle) { return SlotIndexOf(handle); }
 
 BlockSlot* BlockSlotAt(std::int32_t index) {
-  return index >= 0 && index < slotCount ? &slots[index] : nullptr;
+  return index >= 0 && index < slotCount ? &slotTable[index] : nullptr;
 }
 
 std::int32_t BlockFirstFreeSlot(std::int32_t from) { return freeSlots.FirstFrom(from); }
@@ -117,7 +117,7 @@ BlockHandle BlockAlloc(std::int32_t size) {
   for (std::int32_t i = BlockFirstFreeSlot(0); i >= 0; i = BlockFirstFreeSlot(i + 1)) {
     MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size));
     if (memory == nullptr) continue;  // refused here: try the next free slot
-    BlockSlot& slot = slots[i];
+    BlockSlot& slot = slotTable[i];
     slot.inUse = 1;
     slot.isResource = 0;
     slot.memHandle = memory;
@@ -132,7 +132,7 @@ BlockHandle BlockAlloc(std::int32_t size) {
 void BlockFree(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
   if (index < 0) return;
-  BlockSlot& slot = slots[index];
+  BlockSlot& slot = slotTable[index];
   // MemFree gives the memory back whatever its lock count, so there is nothing to unlock first.
   platform::MemFree(slot.memHandle);
   slot = BlockSlot{};

@@ -23,7 +23,7 @@ constexpr std::int32_t kBlockSlotCount = 4681;
 // The table itself. It lives in the header so that the lookups every event needs (a handle's
 // slot, a block's size) are inlined into the reader and the converter.
 namespace block_table {
-extern BlockSlot slots[kBlockSlotCount];
+extern BlockSlot slotTable[kBlockSlotCount];
 extern std::int32_t slotCount;  // 0 until BlockTableInit
 
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
@@ -31,10 +31,10 @@ extern std::int32_t slotCount;  // 0 until BlockTableInit
 // far beyond it, so the one range check refuses it. -1 when the handle names no taken slot.
 inline std::int32_t SlotIndexOf(BlockHandle handle) {
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) -
-                                reinterpret_cast<std::uintptr_t>(&slots[0].address);
+                                reinterpret_cast<std::uintptr_t>(&slotTable[0].address);
   const std::uintptr_t index = offset / sizeof(BlockSlot);
   if (index >= static_cast<std::uintptr_t>(slotCount) || offset % sizeof(BlockSlot) != 0) return -1;
-  return slots[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
+  return slotTable[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
 }
 }  // namespace block_table
 
@@ -48,7 +48,7 @@ void BlockFree(BlockHandle handle);
 // The recorded size, 0 for an unmatched handle.
 inline std::int32_t BlockSize(BlockHandle handle) {
   const std::int32_t index = block_table::SlotIndexOf(handle);
-  return index < 0 ? 0 : block_table::slots[index].size;
+  return index < 0 ? 0 : block_table::slotTable[index].size;
 }
 void BlockResize(BlockHandle handle, std::int32_t size);
 std::uint8_t* BlockLock(BlockHandle handle);
