@@ -67,6 +67,7 @@ class FreeSlots {
 
 FreeSlots freeSlots;         // all taken (none to be found) until BlockTableInit
 std::int32_t inUseCount = 0;
+bool refused = false;  // see BlockRefused
 
 BlockSlot* SlotOf(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
@@ -112,6 +113,12 @@ void BlockSlotFreed(std::int32_t index) {
 
 std::int32_t BlockSlotsInUse() { return inUseCount; }
 
+bool BlockRefused() { return refused; }
+
+void BlockClearRefusals() { refused = false; }
+
+void BlockNoteRefusal() { refused = true; }
+
 BlockHandle BlockAlloc(std::int32_t size) {
   if (size < 0) return nullptr;
   for (std::int32_t i = BlockFirstFreeSlot(0); i >= 0; i = BlockFirstFreeSlot(i + 1)) {
@@ -126,6 +133,7 @@ BlockHandle BlockAlloc(std::int32_t size) {
     BlockSlotTaken(i);
     return &slot.address;
   }
+  refused = true;
   return nullptr;
 }
 
@@ -150,7 +158,10 @@ void BlockResize(BlockHandle handle, std::int32_t size) {
   if (slot == nullptr || size < 0) return;
   if (platform::MemSize(slot->memHandle) < static_cast<std::uint32_t>(size)) {
     MemHandle grown = platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size));
-    if (grown == nullptr) return;  // refused: block, address and size stay as they were
+    if (grown == nullptr) {  // refused: block, address and size stay as they were
+      refused = true;
+      return;
+    }
     slot->memHandle = grown;
     slot->address = platform::MemLock(grown);
     platform::MemUnlock(grown);
@@ -179,7 +190,11 @@ void BlockUnlock(BlockHandle handle) {
 std::int16_t BlockAppend(BlockHandle source, BlockHandle destination) {
   const std::int32_t added = BlockSize(source);
   const std::int32_t offset = BlockSize(destination);
-  if (SlotOf(destination) == nullptr || added > INT32_MAX - offset) return 0;
+  if (SlotOf(destination) == nullptr) return 0;
+  if (added > INT32_MAX - offset) {  // beyond the 32-bit sizes
+    refused = true;
+    return 0;
+  }
   BlockResize(destination, offset + added);
   if (BlockSize(destination) != offset + added) return 0;  // could not grow
   const std::uint8_t* from = BlockLock(source);

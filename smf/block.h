@@ -64,6 +64,12 @@ void BlockSlotTaken(std::int32_t index);
 void BlockSlotFreed(std::int32_t index);
 // The number of slots in use (for tests and limits).
 std::int32_t BlockSlotsInUse();
+// True once a BlockAlloc or a growth by BlockResize/BlockAppend has been refused since the last
+// BlockClearRefusals: the data that needed the memory is then incomplete.
+bool BlockRefused();
+void BlockClearRefusals();
+// Records a refusal that happened outside the block table (a size beyond 32 bits).
+void BlockNoteRefusal();
 // The platform's actual size of the block's memory (at least BlockSize), 0 when unmatched.
 std::uint32_t BlockCapacity(BlockHandle handle);
 

@@ -238,7 +238,10 @@ void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   const std::int32_t eventBytes = BlockSize(event);
   const std::int32_t oldSize = BlockSize(data);
   const std::int64_t newSize = std::int64_t{oldSize} + deltaBytes + eventBytes;
-  if (newSize > INT32_MAX) return;
+  if (newSize > INT32_MAX) {  // beyond the 32-bit sizes: nothing is written
+    BlockNoteRefusal();
+    return;
+  }
   BlockResize(data, static_cast<std::int32_t>(newSize));
   if (BlockSize(data) != newSize) return;  // could not grow: nothing is written
 

@@ -152,7 +152,13 @@ platform::FileResult SmfHolder::ReadFile(const std::string& path) {
 }
 
 platform::FileResult SmfHolder::WriteFile(const std::string& path) {
+  BlockClearRefusals();
   BlockHandle image = file_->BuildImage();
+  if (BlockRefused()) {  // the image could not be held whole: write nothing rather than a part
+    BlockFree(image);
+    return platform::FileResult::Failure(platform::FileStatus::TooLarge, path,
+                                         "the file would be too large to be held in memory");
+  }
   const auto size = static_cast<std::size_t>(BlockSize(image));
   const std::span<const std::uint8_t> bytes(size == 0 ? nullptr : *image, size);
   platform::FileResult result = platform::ReplaceFile(path, bytes);

@@ -79,10 +79,9 @@ TEST_F(LimitsTest, AConversionNeedsFewSlotsWhateverTheInput) {
 
 // An output that cannot be held must fail the run, not be written cut short. Here a memory
 // limit refuses the growth that the output of these 2000 blocks (4.5 times the input) needs,
-// as the 32-bit sizes do for the output of an input of about 480 MB. Disabled until the
-// converter and the run report refused growth: today the run says it wrote the file, and the
-// file holds only the header chunk.
-TEST_F(LimitsTest, DISABLED_AnOutputThatCannotGrowIsNotWrittenCutShort) {
+// as the 32-bit sizes do for the output of an input of about 480 MB: the run reports it and
+// writes nothing.
+TEST_F(LimitsTest, AnOutputThatCannotGrowIsNotWrittenCutShort) {
   const Bytes part = Hex("50 41 41 20 01 7E 7E 10 20 30 20 20 20 20 20 20 20 20");
   std::vector<dumpgen::Event> events;
   for (int i = 0; i < 2000; ++i) events.push_back({4, dumpgen::BulkBlock(0, 0x08000B, part)});
@@ -93,6 +92,7 @@ TEST_F(LimitsTest, DISABLED_AnOutputThatCannotGrowIsNotWrittenCutShort) {
   const RunReport report = Convert(input, output);
   platform::SetAllocationLimitForTesting(0);
   EXPECT_NE(report.outcome, RunReport::Outcome::Written);
+  EXPECT_EQ(report.failure.status, platform::FileStatus::TooLarge);
   EXPECT_FALSE(fs::exists(output)) << fs::file_size(output) << " bytes written";
 }
 
