@@ -204,6 +204,25 @@ TEST_F(SmfHolderFiles, ReadsAndWritesWholeFiles) {
   holder->Delete();
 }
 
+TEST_F(SmfHolderFiles, AnImageMemoryRefusesIsNotWrittenAtAll) {
+  auto* holder = new SmfHolder;
+  holder->Create();
+  TrackChunk* track = holder->GetFile()->GetTrack(0);
+  BlockHandle event = BlockOf(std::vector<std::uint8_t>(3000, 0x41));
+  (*event)[0] = 0xF0;
+  (*event)[1] = 0x00;
+  track->WriteEvent(0, event);
+  BlockFree(event);
+  platform::SetAllocationLimitForTesting(1000);  // the image cannot grow past it
+  const platform::FileResult result = holder->WriteFile((folder / "out.mid").string());
+  platform::SetAllocationLimitForTesting(0);
+  EXPECT_EQ(result.status, platform::FileStatus::TooLarge);
+  EXPECT_FALSE(fs::exists(folder / "out.mid"));
+  EXPECT_TRUE(holder->WriteFile((folder / "out.mid").string()).ok());
+  EXPECT_EQ(fs::file_size(folder / "out.mid"), 14u + 8 + 3001 + 4);
+  holder->Delete();
+}
+
 TEST_F(SmfHolderFiles, ReadFailuresSayWhyAndKeepTheFreshFile) {
   fs::create_directories(folder / "a folder");
   Write(folder / "short.mid", Hex(kTrackA));
