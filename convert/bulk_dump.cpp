@@ -210,7 +210,8 @@ BlockHandle LoadByAddress(std::uint32_t tableClass, std::uint32_t value) {
 
 // The walk over a block's data covers the positions i < count that lie inside the event
 // (8 + i below the event's own length); a byte whose table index is past the description
-// table's last entry, or whose parameter does not fit in the walked data, is skipped.
+// table's last entry, whose parameter does not fit in the walked data, or whose parameter holds
+// a byte of 0x80 or more, is skipped.
 void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   const std::uint8_t* bytes = BlockLock(event);
   const auto eventSize = static_cast<std::uint32_t>(BlockSize(event));
@@ -317,6 +318,11 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
     if (s <= 0) continue;
     const auto size = static_cast<std::uint32_t>(s);
     if (i + size > walked || t + size > table.entryCount) continue;
+    // A parameter byte with its top bit set has no place in a dump and would turn into a
+    // status byte in the output: such a parameter is skipped like one outside the data.
+    bool sevenBit = true;
+    for (std::uint32_t k = 0; k < size; ++k) sevenBit = sevenBit && data[i + k] < 0x80;
+    if (!sevenBit) continue;
 
     // c. changed or not.
     bool changed = false;

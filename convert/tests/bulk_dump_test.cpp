@@ -326,6 +326,16 @@ TEST_F(ConverterTest, BytesPastTheTableOrTheDataAreSkipped) {
   EXPECT_EQ(std::count(produced.begin(), produced.end(), "channel 0: B0 07 50"), 1);
 }
 
+TEST_F(ConverterTest, ParametersWithBytesOf0x80OrMoreAreSkipped) {
+  Bulk(0x08030B, Hex("90 80 41"));  // volume 0x90, pan 0x80: no channel message may carry them
+  EXPECT_EQ(Produced(), (Strings{"part: F0 08 43 10 4C 08 03 0D 41 F7"}));
+  Bulk(0x080000, Hex("85"));  // an Element Reserve of 0x85 is not recorded either
+  EXPECT_EQ(converter->elementReserve[0], 2);
+  EXPECT_EQ(converter->reserveChanged, 0);
+  Bulk(0x000000, Hex("00 04 80 00"));  // one byte of the four-byte master tune
+  EXPECT_EQ(Produced().size(), 1u);
+}
+
 TEST_F(ConverterTest, ChorusSendHeldForTheReverbSendCarriesAcrossBlocks) {
   Bulk(0x080112, {0x33});
   EXPECT_EQ(heldChorusSend, 0x33);
