@@ -236,6 +236,9 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   const std::uint32_t blockAddress = (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
   const std::uint8_t* data = body + 8;
   const std::uint32_t walked = std::min(count, bodySize - 8);
+  // An address byte of 0x80 or more has no place in a dump and would reach the output (a drum
+  // note as a controller value, the address of a parameter change): the block is rejected.
+  if (((address[0] | address[1] | address[2]) & 0x80) != 0) return;
 
   // Step 2: the key address.
   std::uint32_t keyAddress = blockAddress;
