@@ -16,8 +16,7 @@
 //                  so that its length may disagree with what follows.
 // Then Finish, and the checks: every list the converter filled, and the result track, read
 // as well-made tracks (fuzz::ParseMidiFile), every System Exclusive message they hold ends in
-// F7 (with PELLUM_FUZZ_SEVEN_BIT=1 no channel message has a data byte of 0x80 or more), and no
-// block is left in use.
+// F7, no message has a data byte of 0x80 or more, and no block is left in use.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,9 +57,23 @@ Bytes PresetBody(const std::uint8_t preset[3]) {
   const std::uint8_t part = preset[0] & 0x0F;
   const std::uint8_t mode = preset[1] % 6;
   const std::uint32_t voice = preset[2] < std::size(kKits) ? kKits[preset[2]] : preset[2] & 0x7F;
-  return {0x43, 0x00, 0x4C, 0x00, 0x07, 0x08, part, 0x01,
-          static_cast<std::uint8_t>(voice >> 16), static_cast<std::uint8_t>(voice >> 8),
-          static_cast<std::uint8_t>(voice), part, 0x01, 0x01, mode, 0x00, 0xF7};
+  return {0x43,
+          0x00,
+          0x4C,
+          0x00,
+          0x07,
+          0x08,
+          part,
+          0x01,
+          static_cast<std::uint8_t>(voice >> 16),
+          static_cast<std::uint8_t>(voice >> 8),
+          static_cast<std::uint8_t>(voice),
+          part,
+          0x01,
+          0x01,
+          mode,
+          0x00,
+          0xF7};
 }
 
 void Feed(Converter& converter, const Bytes& event, std::uint16_t level) {
@@ -76,8 +89,9 @@ void CheckTrack(TrackChunk* track, const char* what) {
   file.insert(file.end(), chunk.begin(), chunk.end());
   const fuzz::ParsedFile parsed = fuzz::ParseMidiFile(file);
   if (!parsed.problem.empty()) fuzz::Fail(kTarget, std::string(what) + ": " + parsed.problem);
-  if (!parsed.eightBitData.empty() && fuzz::SevenBitDataRequired()) {
-    fuzz::Fail(kTarget, std::string(what) + ": a data byte of 0x80 or more in " + parsed.eightBitData);
+  if (!parsed.eightBitData.empty()) {
+    fuzz::Fail(kTarget,
+               std::string(what) + ": a data byte of 0x80 or more in " + parsed.eightBitData);
   }
   for (const fuzz::TrackEvent& event : parsed.tracks[0]) {
     if (event.bytes[0] == 0xF0 && event.bytes.back() != 0xF7) {

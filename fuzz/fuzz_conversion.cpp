@@ -8,8 +8,8 @@
 // image is built. Besides the sanitizers' findings it checks:
 //   - whether a bulk dump was found does not depend on the format;
 //   - every output is a well-made MIDI file (fuzz::ParseMidiFile) of the chosen format with
-//     480 ticks per quarter note: format 0 one track, format 1 two (with
-//     PELLUM_FUZZ_SEVEN_BIT=1 also no channel message with a data byte of 0x80 or more);
+//     480 ticks per quarter note: format 0 one track, format 1 two, and no message in it
+//     with a data byte of 0x80 or more;
 //   - format 1 is format 0 split in two: its first track holds the two events that open
 //     format 0's track, its second track the rest;
 //   - no block is left in use.
@@ -95,10 +95,10 @@ Conversion Convert(std::span<const std::uint8_t> input, std::int16_t level, std:
   const fuzz::Bytes bytes = fuzz::BytesOf(built.get());
   result.output = fuzz::ParseMidiFile(bytes);
   const fuzz::ParsedFile& file = result.output;
-  const std::string where = " (level " + std::to_string(level) + ", format " +
-                            std::to_string(format) + ")";
+  const std::string where =
+      " (level " + std::to_string(level) + ", format " + std::to_string(format) + ")";
   if (!file.problem.empty()) fuzz::Fail(kTarget, "the output is broken: " + file.problem + where);
-  if (!file.eightBitData.empty() && fuzz::SevenBitDataRequired()) {
+  if (!file.eightBitData.empty()) {
     fuzz::Fail(kTarget, "a data byte of 0x80 or more in " + file.eightBitData + where);
   }
   if (file.format != format || file.division != kResolution ||

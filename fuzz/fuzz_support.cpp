@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,9 +101,7 @@ std::string ParseTrack(std::span<const std::uint8_t> data, std::vector<TrackEven
       running = status;
       const int n = ChannelDataBytes(status);
       if (data.size() - at < static_cast<std::size_t>(n)) return "a channel message is cut off";
-      event.bytes.insert(event.bytes.end(), data.begin() + static_cast<long>(at),
-                         data.begin() + static_cast<long>(at) + n);
-      at += static_cast<std::size_t>(n);
+      for (int k = 0; k < n; ++k) event.bytes.push_back(data[at++]);
       const bool sevenBit = event.bytes[1] < 0x80 && (n == 1 || event.bytes[2] < 0x80);
       if (!sevenBit && eightBitData.empty()) eightBitData = Hex(event.bytes);
     } else if (status == 0xF0 || status == 0xF7 || status == 0xFF) {
@@ -115,8 +114,13 @@ std::string ParseTrack(std::span<const std::uint8_t> data, std::vector<TrackEven
       std::uint32_t length = 0;
       if (!ReadNumber(data, at, length)) return "an event length runs past the track's end";
       if (data.size() - at < length) return "an event runs past the track's end";
-      event.bytes.insert(event.bytes.end(), data.begin() + static_cast<long>(lengthAt),
-                         data.begin() + static_cast<long>(at + length));
+      for (std::size_t k = lengthAt; k < at + length; ++k) event.bytes.push_back(data[k]);
+      if (status == 0xF0 && length > 0 && eightBitData.empty()) {
+        const auto body = data.subspan(at, length - 1);  // the F7 at the end aside
+        const bool sevenBit =
+            std::all_of(body.begin(), body.end(), [](auto b) { return b < 0x80; });
+        if (!sevenBit) eightBitData = Hex(event.bytes);
+      }
       at += length;
     } else {
       return "status byte " + std::to_string(status) + " inside a track";
@@ -125,21 +129,14 @@ std::string ParseTrack(std::span<const std::uint8_t> data, std::vector<TrackEven
     const Bytes& last = events.back().bytes;
     const bool endOfTrack = last.size() == 3 && last[0] == 0xFF && last[1] == 0x2F && last[2] == 0;
     if (endOfTrack != (at == data.size())) {
-      return endOfTrack ? "events after the end-of-track event" : "no end-of-track event at the end";
+      return endOfTrack ? "events after the end-of-track event"
+                        : "no end-of-track event at the end";
     }
   }
   return events.empty() ? "a track without events" : "";
 }
 
 }  // namespace
-
-bool SevenBitDataRequired() {
-  static const bool required = [] {
-    const char* value = std::getenv("PELLUM_FUZZ_SEVEN_BIT");
-    return value != nullptr && std::string(value) == "1";
-  }();
-  return required;
-}
 
 ParsedFile ParseMidiFile(std::span<const std::uint8_t> bytes) {
   ParsedFile file;

@@ -69,8 +69,9 @@ struct TrackEvent {
 //   - in every track, every event whole (channel messages with their data bytes, System
 //     Exclusive and meta events with their lengths), no event without a status byte in force,
 //     and FF 2F 00 as the last event and only there.
-// `eightBitData` names the first channel message whose data bytes do not all lie below 0x80,
-// which a well-made file never holds but the project's reader takes as it stands.
+// `eightBitData` names the first channel message or System Exclusive message whose data bytes
+// do not all lie below 0x80 (F7 at the end aside), which a well-made file never holds but the
+// project's reader takes as it stands.
 struct ParsedFile {
   std::uint16_t format = 0;
   std::uint16_t trackCount = 0;
@@ -80,10 +81,5 @@ struct ParsedFile {
   std::string eightBitData;
 };
 ParsedFile ParseMidiFile(std::span<const std::uint8_t> bytes);
-
-// Whether the conversion targets also fail on channel messages with data bytes of 0x80 and
-// above in what the converter made (environment PELLUM_FUZZ_SEVEN_BIT=1). Off by default: the
-// converter passes such bytes of a damaged dump on as they are (see README.md, "Findings").
-bool SevenBitDataRequired();
 
 }  // namespace fuzz

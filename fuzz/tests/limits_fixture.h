@@ -25,13 +25,18 @@ using testing_support::Hex;
 // Answers the open and save dialogs with fixed paths and keeps what the run showed.
 class FixedUi : public RunUi {
  public:
-  FixedUi(std::string input, std::string output) : input_(std::move(input)), output_(std::move(output)) {}
+  FixedUi(std::string input, std::string output)
+      : input_(std::move(input)), output_(std::move(output)) {}
   void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
   void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
   void ShowProgress(std::string_view) override {}
   void HideProgress() override {}
-  void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-  void ShowFileError(const platform::FileResult& failure) override { fileErrors.push_back(failure); }
+  void ShowMessage(std::string_view text, std::string_view) override {
+    messages.emplace_back(text);
+  }
+  void ShowFileError(const platform::FileResult& failure) override {
+    fileErrors.push_back(failure);
+  }
 
   std::vector<std::string> messages;
   std::vector<platform::FileResult> fileErrors;
@@ -60,7 +65,8 @@ class LimitsTest : public ::testing::Test {
   fs::path Write(const char* name, const Bytes& bytes) {
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   // A file of `size` bytes that takes no room on disk; false where the file system refuses.

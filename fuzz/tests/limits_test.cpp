@@ -17,8 +17,8 @@ using namespace limits_testing;
 // writes nothing. That includes sizes that would look small when cut to 32 bits.
 TEST_F(LimitsTest, FilesOf2GiBAndMoreAreRefusedAsTooLarge) {
   const fs::path output = folder / "out.mid";
-  for (const std::uintmax_t size : {std::uintmax_t{1} << 31, std::uintmax_t{3} << 30,
-                                    (std::uintmax_t{1} << 32) + 26}) {
+  for (const std::uintmax_t size :
+       {std::uintmax_t{1} << 31, std::uintmax_t{3} << 30, (std::uintmax_t{1} << 32) + 26}) {
     SCOPED_TRACE(size);
     const fs::path input = folder / "huge.mid";
     if (!Sparse(input, size)) GTEST_SKIP() << "the file system makes no sparse file of " << size;
@@ -48,7 +48,8 @@ TEST_F(LimitsTest, FilesOf2GiBAndMoreAreRefusedAsTooLarge) {
 TEST_F(LimitsTest, ADumpOfMoreBlocksThanSlotsConvertsWhole) {
   std::vector<dumpgen::Event> events;
   constexpr int kBlocks = 2 * kBlockSlotCount;
-  for (int i = 0; i < kBlocks; ++i) events.push_back({4, MasterVolume(static_cast<std::uint8_t>(i % 0x7F))});
+  for (int i = 0; i < kBlocks; ++i)
+    events.push_back({4, MasterVolume(static_cast<std::uint8_t>(i % 0x7F))});
   const fs::path output = folder / "out.mid";
   const RunReport report = Convert(Write("many.mid", FileOf(events)), output);
   ASSERT_EQ(report.outcome, RunReport::Outcome::Written);
@@ -60,10 +61,11 @@ TEST_F(LimitsTest, ADumpOfMoreBlocksThanSlotsConvertsWhole) {
 // the same bytes as with a free table: what a run holds at once does not grow with the input.
 TEST_F(LimitsTest, AConversionNeedsFewSlotsWhateverTheInput) {
   std::vector<dumpgen::Event> many;
-  for (int i = 0; i < 3000; ++i) many.push_back({4, MasterVolume(static_cast<std::uint8_t>(i % 0x7F))});
+  for (int i = 0; i < 3000; ++i)
+    many.push_back({4, MasterVolume(static_cast<std::uint8_t>(i % 0x7F))});
   constexpr int kFreeSlots = 100;
-  for (const auto& [name, bytes] : {std::pair{"example.mid", dumpgen::ExampleFile()},
-                                    std::pair{"many.mid", FileOf(many)}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"example.mid", dumpgen::ExampleFile()}, std::pair{"many.mid", FileOf(many)}}) {
     SCOPED_TRACE(name);
     const fs::path input = Write(name, bytes);
     ASSERT_EQ(Convert(input, folder / "free.mid").outcome, RunReport::Outcome::Written);

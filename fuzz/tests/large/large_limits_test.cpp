@@ -48,7 +48,8 @@ TEST_F(LimitsTest, EventsOf2To28BytesAreReadWhole) {
     EXPECT_EQ(report.setupEvents, 5u);
     const Bytes written = Read(output);
     const Bytes volume = Hex("F0 07 7F 7F 04 01 64 64 F7");
-    EXPECT_NE(std::search(written.begin(), written.end(), volume.begin(), volume.end()), written.end());
+    EXPECT_NE(std::search(written.begin(), written.end(), volume.begin(), volume.end()),
+              written.end());
   }
 }
 
