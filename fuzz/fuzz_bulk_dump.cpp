@@ -57,23 +57,14 @@ Bytes PresetBody(const std::uint8_t preset[3]) {
   const std::uint8_t part = preset[0] & 0x0F;
   const std::uint8_t mode = preset[1] % 6;
   const std::uint32_t voice = preset[2] < std::size(kKits) ? kKits[preset[2]] : preset[2] & 0x7F;
-  return {0x43,
-          0x00,
-          0x4C,
-          0x00,
-          0x07,
-          0x08,
-          part,
-          0x01,
-          static_cast<std::uint8_t>(voice >> 16),
-          static_cast<std::uint8_t>(voice >> 8),
-          static_cast<std::uint8_t>(voice),
-          part,
-          0x01,
-          0x01,
-          mode,
-          0x00,
-          0xF7};
+  const auto msb = static_cast<std::uint8_t>(voice >> 16);
+  const auto lsb = static_cast<std::uint8_t>(voice >> 8);
+  const auto program = static_cast<std::uint8_t>(voice);
+  // clang-format off
+  return {0x43, 0x00, 0x4C, 0x00, 0x07, 0x08, part, 0x01,  // count 7, address 08 pp 01
+          msb, lsb, program, part, 0x01, 0x01, mode,       // the data
+          0x00, 0xF7};                                    // checksum (not read), end
+  // clang-format on
 }
 
 void Feed(Converter& converter, const Bytes& event, std::uint16_t level) {

@@ -108,7 +108,8 @@ void GeneratedMidiFiles() {
                   OneTrack({{0, dumpgen::BulkBlock(single.device, single.address, single.data)}})));
   }
 
-  // A drum part with its kit, then its drum set-up, then a note track first (format 1).
+  // Format 1: a track of notes in running status, then a drum part (kit 7F 00 10 in Part
+  // Mode 3) and a note of the drum set-up it plays.
   {
     dumpgen::DumpSettings settings;
     settings.parts[5].voice = dumpgen::Voice{0x7F, 0x00, 0x10};
@@ -134,7 +135,7 @@ void GeneratedMidiFiles() {
   WriteMidi("gen-dense.mid", notes);
   WriteMidi("gen-dense-cut-1500.mid", Bytes(notes.begin(), notes.begin() + 1500));
   WriteMidi("gen-dense-cut-40.mid", Bytes(notes.begin(), notes.begin() + 40));
-  // A dump behind dense notes, cut in the middle of the dump.
+  // Format 1: a track of notes, then a dump cut off in its last block.
   {
     dumpgen::SmfSpec spec = OneTrack({{0, Hex("C0 05")}, {10, Hex("90 40 40")}}, 1);
     spec.tracks.push_back(
