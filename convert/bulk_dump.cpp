@@ -67,7 +67,8 @@ bool IsLevel3Program(std::uint8_t bankMsb, std::uint8_t bankLsb, std::uint8_t pr
   if (list != nullptr) {
     const std::uint8_t* bytes = BlockLock(list);
     const auto size = static_cast<std::uint32_t>(BlockSize(list));
-    const std::uint32_t count = size < 2 ? 0 : std::min<std::uint32_t>(LoadBigEndian16(bytes), (size - 2) / 4);
+    const std::uint32_t count =
+        size < 2 ? 0 : std::min<std::uint32_t>(LoadBigEndian16(bytes), (size - 2) / 4);
     for (std::uint32_t i = 0; i < count && !found; ++i) {
       const std::uint8_t* entry = bytes + 2 + 4 * i;
       found = entry[0] == bankMsb && entry[1] == bankLsb && entry[2] == program && entry[3] == 0;
@@ -233,7 +234,8 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   const std::uint8_t device = body[1] & 0x0F;
   const std::uint32_t count = std::uint32_t{body[3]} * 128 + body[4];
   const std::uint8_t* address = body + 5;
-  const std::uint32_t blockAddress = (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
+  const std::uint32_t blockAddress =
+      (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
   const std::uint8_t* data = body + 8;
   const std::uint32_t walked = std::min(count, bodySize - 8);
   // An address byte of 0x80 or more has no place in a dump and would reach the output (a drum
@@ -286,7 +288,8 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
         const std::uint8_t* row = rows.Row(r);
         if (LoadBigEndian16(row) != effectType[effect.effect]) continue;
         const std::uint32_t room = table.entryCount - std::min(effect.firstEntry, table.entryCount);
-        std::memcpy(table.defaults + effect.firstEntry, row + 2, std::min<std::uint32_t>(rows.rowSize - 2, room));
+        std::memcpy(table.defaults + effect.firstEntry, row + 2,
+                    std::min<std::uint32_t>(rows.rowSize - 2, room));
         break;
       }
     }

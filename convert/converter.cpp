@@ -93,13 +93,26 @@ void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t
   const std::uint8_t channel = BlockSize(event) > 0 ? ((*event)[0] & 0x0F) : 0;
   TrackChunk* list = nullptr;
   switch (category) {
-    case kCategorySystem: list = systemList; break;
-    case kCategoryPart: list = partList; break;
-    case kCategoryChannel: list = channelLists[channel]; break;
-    case kCategoryRpn: list = rpnLists[channel]; break;
-    case kCategoryLatePart: list = latePartList; break;
-    case kCategoryDrum: list = drumList; break;
-    default: return;  // not stored, and the pending delta stays
+    case kCategorySystem:
+      list = systemList;
+      break;
+    case kCategoryPart:
+      list = partList;
+      break;
+    case kCategoryChannel:
+      list = channelLists[channel];
+      break;
+    case kCategoryRpn:
+      list = rpnLists[channel];
+      break;
+    case kCategoryLatePart:
+      list = latePartList;
+      break;
+    case kCategoryDrum:
+      list = drumList;
+      break;
+    default:
+      return;  // not stored, and the pending delta stays
   }
   list->WriteEvent(pendingDelta, event);
   pendingDelta = gap;

@@ -42,7 +42,8 @@ ReadableFile::~ReadableFile() { Close(); }
 FileResult ReadableFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  if (Injected(FileFault::Open)) return FileResult::Failure(FileStatus::CannotOpen, path, SystemReason());
+  if (Injected(FileFault::Open))
+    return FileResult::Failure(FileStatus::CannotOpen, path, SystemReason());
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused just below.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return FileResult::Failure(FileStatus::CannotOpen, path, SystemReason());
@@ -54,8 +55,9 @@ FileResult ReadableFile::Open(const std::string& path) {
   }
   if (!S_ISREG(info.st_mode)) {
     Close();
-    return FileResult::Failure(FileStatus::NotRegularFile, path,
-                               S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    return FileResult::Failure(
+        FileStatus::NotRegularFile, path,
+        S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
   return {FileStatus::Ok, path, {}};
@@ -64,7 +66,8 @@ FileResult ReadableFile::Open(const std::string& path) {
 FileResult ReadableFile::ReadAll(std::uint8_t* dest, std::uint64_t size) {
   std::uint64_t done = 0;
   while (done < size) {
-    if (Injected(FileFault::Read)) return FileResult::Failure(FileStatus::ShortRead, path_, SystemReason());
+    if (Injected(FileFault::Read))
+      return FileResult::Failure(FileStatus::ShortRead, path_, SystemReason());
     const ssize_t got = ::pread(fd_, dest + done, size - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return FileResult::Failure(FileStatus::ShortRead, path_, SystemReason());
@@ -95,8 +98,9 @@ FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
   };
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    return FileResult::Failure(FileStatus::NotRegularFile, path,
-                               S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    return FileResult::Failure(
+        FileStatus::NotRegularFile, path,
+        S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   }
   const bool existed = ::stat(path.c_str(), &info) == 0;
   const mode_t mode = existed ? (info.st_mode & 07777) : 0666;

@@ -14,7 +14,8 @@ const ResourceEntry* FindResource(std::string_view name) {
 MemHandle LoadResource(const ResourceEntry& entry) {
   MemHandle copy = MemAlloc(static_cast<std::uint32_t>(entry.stored.size()));
   if (copy == nullptr) return nullptr;
-  if (!entry.stored.empty()) std::memcpy(MemAddress(copy), entry.stored.data(), entry.stored.size());
+  if (!entry.stored.empty())
+    std::memcpy(MemAddress(copy), entry.stored.data(), entry.stored.size());
   return copy;
 }
 

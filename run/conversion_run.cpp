@@ -105,15 +105,16 @@ RunReport ConversionRun::Run() {
   output->UpdateFromHeader();
 
   BlockClearRefusals();
-  ConvertTracks(inputHolder, outputHolder, static_cast<std::uint16_t>(preferences.outputVQLevel + 1));
+  ConvertTracks(inputHolder, outputHolder,
+                static_cast<std::uint16_t>(preferences.outputVQLevel + 1));
   ui_.HideProgress();
 
   // Memory refused on the way leaves the set-up incomplete: nothing is saved then.
   if (BlockRefused()) {
     report.outcome = RunReport::Outcome::ReadFailed;
-    report.failure = platform::FileResult::Failure(
-        platform::FileStatus::TooLarge, choice.path,
-        "its set-up is too large to be converted in memory");
+    report.failure =
+        platform::FileResult::Failure(platform::FileStatus::TooLarge, choice.path,
+                                      "its set-up is too large to be converted in memory");
     ui_.ShowFileError(report.failure);
     cleanUp();
     return report;

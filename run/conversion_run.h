@@ -47,10 +47,10 @@ struct RunReport {
   Outcome outcome = Outcome::InputCancelled;
   std::string inputPath;
   std::string outputPath;
-  std::uint16_t format = 0;        // of the written file
-  std::uint16_t trackCount = 0;    // of the written file
-  std::uint32_t setupEvents = 0;   // events written, end-of-track events not counted
-  platform::FileResult failure;    // ReadFailed, WriteFailed
+  std::uint16_t format = 0;       // of the written file
+  std::uint16_t trackCount = 0;   // of the written file
+  std::uint32_t setupEvents = 0;  // events written, end-of-track events not counted
+  platform::FileResult failure;   // ReadFailed, WriteFailed
 };
 
 class ConversionRun {

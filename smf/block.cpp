@@ -11,8 +11,8 @@ BlockSlot slotTable[kBlockSlotCount];
 std::int32_t slotCount = 0;
 }  // namespace block_table
 
-using block_table::SlotIndexOf;
 using block_table::slotCount;
+using block_table::SlotIndexOf;
 using block_table::slotTable;
 
 namespace {
@@ -65,7 +65,7 @@ class FreeSlots {
   std::uint64_t summary_[kSummaryWords] = {};
 };
 
-FreeSlots freeSlots;         // all taken (none to be found) until BlockTableInit
+FreeSlots freeSlots;  // all taken (none to be found) until BlockTableInit
 std::int32_t inUseCount = 0;
 bool refused = false;  // see BlockRefused
 
@@ -85,7 +85,8 @@ void BlockTableInit() {
 
 void BlockTableRelease() {
   for (std::int32_t i = 0; i < slotCount; ++i) {
-    if (slotTable[i].inUse != 0 && slotTable[i].memHandle != nullptr) platform::MemFree(slotTable[i].memHandle);
+    if (slotTable[i].inUse != 0 && slotTable[i].memHandle != nullptr)
+      platform::MemFree(slotTable[i].memHandle);
   }
   std::memset(slotTable, 0, sizeof(slotTable));
   slotCount = 0;
@@ -146,7 +147,6 @@ void BlockFree(BlockHandle handle) {
   slot = BlockSlot{};
   BlockSlotFreed(index);
 }
-
 
 std::uint32_t BlockCapacity(BlockHandle handle) {
   const BlockSlot* slot = SlotOf(handle);

@@ -6,8 +6,8 @@
 namespace {
 
 // The bytes of a fresh header chunk: format 0, one track, 480 ticks per quarter note.
-constexpr std::uint8_t kFreshHeader[14] = {0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06,
-                                           0x00, 0x00, 0x00, 0x01, 0x01, 0xE0};
+constexpr std::uint8_t kFreshHeader[14] = {0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00,
+                                           0x06, 0x00, 0x00, 0x00, 0x01, 0x01, 0xE0};
 // The bytes of a fresh track chunk: only the end-of-track event at delta time 0.
 constexpr std::uint8_t kFreshTrack[12] = {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00,
                                           0x00, 0x04, 0x00, 0xFF, 0x2F, 0x00};
@@ -21,10 +21,14 @@ BlockHandle NewBlockWith(const std::uint8_t* bytes, std::int32_t size) {
 // Offset of the header chunk's field for a selector, or -1.
 int FieldOffset(std::int16_t selector) {
   switch (selector) {
-    case 0: return 8;   // format
-    case 1: return 10;  // track count
-    case 2: return 12;  // division
-    default: return -1;
+    case 0:
+      return 8;  // format
+    case 1:
+      return 10;  // track count
+    case 2:
+      return 12;  // division
+    default:
+      return -1;
   }
 }
 
@@ -145,8 +149,8 @@ std::int32_t TrackChunk::SeekToEvent(std::int32_t eventNumber) {
 // Once the track has ended, ReadEvent gives null with delta time 0.
 BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
   *deltaTime = 0;
-  const std::uint32_t end = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(std::uint64_t{length} + 8, static_cast<std::uint32_t>(BlockSize(data))));
+  const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+      std::uint64_t{length} + 8, static_cast<std::uint32_t>(BlockSize(data))));
   if (position >= end) return nullptr;
 
   // A lock neither pins nor moves a block's memory, and nothing here can grow the block, so
@@ -178,7 +182,11 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
 
   BlockHandle event = nullptr;
   switch (status & 0xF0) {
-    case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xE0: {
       if (remaining < 2) return endTrack();
       event = BlockAlloc(3);
       if (event == nullptr) return endTrack();  // every slot taken
@@ -189,7 +197,8 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
       at += 2;
       break;
     }
-    case 0xC0: case 0xD0: {
+    case 0xC0:
+    case 0xD0: {
       if (remaining < 1) return endTrack();
       event = BlockAlloc(2);
       if (event == nullptr) return endTrack();  // every slot taken
@@ -246,7 +255,8 @@ void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   if (BlockSize(data) != newSize) return;  // could not grow: nothing is written
 
   writtenTime += deltaTime;
-  if (position > static_cast<std::uint32_t>(oldSize)) position = static_cast<std::uint32_t>(oldSize);
+  if (position > static_cast<std::uint32_t>(oldSize))
+    position = static_cast<std::uint32_t>(oldSize);
   std::uint8_t* bytes = BlockLock(data);
   const std::uint8_t* eventData = BlockLock(event);
   const std::uint32_t inserted = deltaBytes + static_cast<std::uint32_t>(eventBytes);

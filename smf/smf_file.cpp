@@ -47,7 +47,8 @@ BlockHandle SmfFile::BuildImage() {
     BlockFree(copy);
   };
   append(header);
-  for (std::int16_t place = 0; place < trackCount && place < kMaxTracks; ++place) append(tracks[place]);
+  for (std::int16_t place = 0; place < trackCount && place < kMaxTracks; ++place)
+    append(tracks[place]);
   return image;
 }
 

@@ -54,10 +54,11 @@ TEST_F(ConverterTest, OnlyBulkDumpsOfTheModelAreRecognised) {
 
 TEST_F(ConverterTest, DeviceNumberOfTheDumpGoesIntoItsParameterChanges) {
   Bulk(0x000000, Hex("00 04 00 01  64  00 40"), 1, 0x05);
-  EXPECT_EQ(Produced(), (Strings{
-                            "system: F0 0B 43 15 4C 00 00 00 00 04 00 01 F7",  // master tune, 4 bytes
-                            "system: F0 07 7F 7F 04 01 64 64 F7",              // master volume
-                        }));
+  EXPECT_EQ(Produced(),
+            (Strings{
+                "system: F0 0B 43 15 4C 00 00 00 00 04 00 01 F7",  // master tune, 4 bytes
+                "system: F0 07 7F 7F 04 01 64 64 F7",              // master volume
+            }));
 }
 
 TEST_F(ConverterTest, RejectedBlocksProduceNothingButCountAsADump) {
@@ -101,9 +102,14 @@ TEST_F(ConverterTest, HeadBlockWithItsOwnChannelGivesOnlyChannelMessages) {
   data[0x13] = 0x22;                               // reverb send
   Bulk(0x080300, data, 1);
   EXPECT_EQ(Produced(), (Strings{
-                            "channel 3: B3 00 00", "channel 3: B3 20 08", "channel 3: C3 05",
-                            "channel 3: B3 07 5A", "channel 3: B3 0A 30", "channel 3: B3 0B 7F",
-                            "channel 3: B3 5B 22", "channel 3: B3 5D 11",
+                            "channel 3: B3 00 00",
+                            "channel 3: B3 20 08",
+                            "channel 3: C3 05",
+                            "channel 3: B3 07 5A",
+                            "channel 3: B3 0A 30",
+                            "channel 3: B3 0B 7F",
+                            "channel 3: B3 5B 22",
+                            "channel 3: B3 5D 11",
                         }));
   EXPECT_EQ(converter->partProgram[3], 0x000805u);
   EXPECT_EQ(converter->channelMap[3], 3);
@@ -186,20 +192,21 @@ TEST_F(ConverterTest, VariationSendCountsOnlyWithAVariationConnection) {
   Bulk(0x080300, data);
   produced = Produced();
   EXPECT_EQ(std::count(produced.begin(), produced.end(), "channel 3: B3 5E 40"), 1);
-  EXPECT_EQ(std::count(produced.begin(), produced.end(), "system: F0 08 43 10 4C 02 01 5A 01 F7"), 1);
+  EXPECT_EQ(std::count(produced.begin(), produced.end(), "system: F0 08 43 10 4C 02 01 5A 01 F7"),
+            1);
 }
 
 TEST_F(ConverterTest, DrumSetupFollowsThePartThatUsesIt) {
   Bytes part5 = HeadBlock(5);
   part5[1] = 0x7F, part5[2] = 0x00, part5[3] = 0x10;  // rock kit
-  part5[7] = 0x03;                                     // Part Mode: drum set-up 2
+  part5[7] = 0x03;                                    // Part Mode: drum set-up 2
   Bulk(0x080500, part5);
   EXPECT_EQ(converter->drumKit[1], 0x7F0010u);
 
   Bytes row = DrumRow("7F0010", 36);
   ASSERT_NE(row, DrumRow("7F0000", 36)) << "the kits differ at this note";
-  row[4] = 0x30;         // pan of the note
-  row[0x0F] = row[0x0E]; // equal to the byte before it: nothing
+  row[4] = 0x30;          // pan of the note
+  row[0x0F] = row[0x0E];  // equal to the byte before it: nothing
   const Strings before = Produced();
   Bulk(0x312400, row);
   Strings produced = Produced();
@@ -214,9 +221,9 @@ TEST_F(ConverterTest, DrumSetupThatNoPartUsesGivesDrumParameterChanges) {
   row[3] = 0x02;
   row[0x0F] = 0x01;
   Bulk(0x312600, row);
-  EXPECT_EQ(Produced(), (Strings{"drum: F0 08 43 10 4C 31 26 02 50 F7",
-                                 "drum: F0 08 43 10 4C 31 26 03 02 F7",
-                                 "drum: F0 08 43 10 4C 31 26 0F 01 F7"}));
+  EXPECT_EQ(Produced(),
+            (Strings{"drum: F0 08 43 10 4C 31 26 02 50 F7", "drum: F0 08 43 10 4C 31 26 03 02 F7",
+                     "drum: F0 08 43 10 4C 31 26 0F 01 F7"}));
   EXPECT_EQ(converter->rpnUsed[0], 0);
 }
 
@@ -294,7 +301,8 @@ TEST_F(ConverterTest, Level2ParametersAreNotSentAtStandard) {
 
 TEST_F(ConverterTest, HeadBlockRulesHoldWhereverTheBlockStarts) {
   Bulk(0x080401, Hex("00 00 07"));
-  EXPECT_EQ(Produced(), (Strings{"channel 4: B4 00 00", "channel 4: B4 20 00", "channel 4: C4 07"}));
+  EXPECT_EQ(Produced(),
+            (Strings{"channel 4: B4 00 00", "channel 4: B4 20 00", "channel 4: C4 07"}));
   EXPECT_EQ(converter->partProgram[4], 7u);
 
   // A block 16 bytes into its range: its first byte is table index 0x10.

@@ -26,9 +26,14 @@ inline Bytes BulkEvent(std::uint8_t device, std::uint32_t address, const Bytes& 
                        int countOverride = -1) {
   const std::uint32_t count = countOverride >= 0 ? static_cast<std::uint32_t>(countOverride)
                                                  : static_cast<std::uint32_t>(data.size());
-  Bytes body = {0x43, device, 0x4C, static_cast<std::uint8_t>((count >> 7) & 0x7F),
-                static_cast<std::uint8_t>(count & 0x7F), static_cast<std::uint8_t>(address >> 16),
-                static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+  Bytes body = {0x43,
+                device,
+                0x4C,
+                static_cast<std::uint8_t>((count >> 7) & 0x7F),
+                static_cast<std::uint8_t>(count & 0x7F),
+                static_cast<std::uint8_t>(address >> 16),
+                static_cast<std::uint8_t>(address >> 8),
+                static_cast<std::uint8_t>(address)};
   body.insert(body.end(), data.begin(), data.end());
   unsigned sum = 0;
   for (std::size_t i = 3; i < body.size(); ++i) sum += body[i];

@@ -70,8 +70,8 @@ TEST_F(ConverterTest, At384TicksTheStepIsOne) {
 }
 
 TEST_F(ConverterTest, ChannelListsGetTheirOwnFirstDeltas) {
-  Bulk(0x080315, Hex("41"));        // vibrato rate of part 3: category 7 only
-  Bulk(0x08040B, Hex("50"));        // volume of part 4: category 5
+  Bulk(0x080315, Hex("41"));  // vibrato rate of part 3: category 7 only
+  Bulk(0x08040B, Hex("50"));  // volume of part 4: category 5
   converter->Finish();
   const Strings timeline = Timeline(converter->GetResultTrack());
   EXPECT_EQ(Strings(timeline.begin() + 4, timeline.end()),
@@ -187,7 +187,10 @@ TEST(TableStore, AddressKeysAndClassesFindTheirTables) {
   TableStore::FindTableName(kClassDescription, odd, 0, name, &fixed);
   EXPECT_EQ(name, "EX4C_MULTI_PART2_TR10");
   name = "unchanged";
-  TableStore::FindTableName(kClassDescription, "\x06" "999999", 0, name, &fixed);
+  TableStore::FindTableName(kClassDescription,
+                            "\x06"
+                            "999999",
+                            0, name, &fixed);
   EXPECT_EQ(name, "unchanged");
 
   BlockHandle resolution = TableStore::LoadTable(kClassString, "anything");

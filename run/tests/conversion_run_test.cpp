@@ -38,7 +38,9 @@ class ScriptedUi : public RunUi {
     choice.path = output;
     shown.push_back("save dialog");
   }
-  void ShowProgress(std::string_view name) override { shown.push_back("progress: " + std::string(name)); }
+  void ShowProgress(std::string_view name) override {
+    shown.push_back("progress: " + std::string(name));
+  }
   void HideProgress() override { shown.push_back("progress closed"); }
   void ShowMessage(std::string_view text, std::string_view caption) override {
     shown.push_back(std::string(caption) + ": " + std::string(text));
@@ -57,7 +59,9 @@ dumpgen::SmfSpec Spec(std::vector<dumpgen::Track> tracks, std::uint16_t format =
   return spec;
 }
 
-Bytes Bulk(std::uint32_t address, const Bytes& data) { return dumpgen::BulkBlock(0, address, data); }
+Bytes Bulk(std::uint32_t address, const Bytes& data) {
+  return dumpgen::BulkBlock(0, address, data);
+}
 
 // A track holding a master volume change.
 dumpgen::Track DumpTrack() { return {{{0, Bulk(0x000004, {0x64})}}}; }
@@ -85,7 +89,8 @@ class ConversionRunTest : public ::testing::Test {
     const Bytes bytes = dumpgen::BuildSmf(spec);
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   static Bytes ReadBytes(const fs::path& path) {
@@ -108,9 +113,11 @@ class ConversionRunTest : public ::testing::Test {
 Strings Chunks(const Bytes& file) {
   Strings chunks;
   for (std::size_t at = 0; at + 8 <= file.size();) {
-    const std::size_t length = (file[at + 4] << 24) | (file[at + 5] << 16) | (file[at + 6] << 8) | file[at + 7];
-    chunks.push_back(ToHex(Bytes(file.begin() + static_cast<long>(at),
-                                 file.begin() + static_cast<long>(std::min(file.size(), at + 8 + length)))));
+    const std::size_t length =
+        (file[at + 4] << 24) | (file[at + 5] << 16) | (file[at + 6] << 8) | file[at + 7];
+    chunks.push_back(
+        ToHex(Bytes(file.begin() + static_cast<long>(at),
+                    file.begin() + static_cast<long>(std::min(file.size(), at + 8 + length)))));
     at += 8 + length;
   }
   return chunks;
@@ -120,15 +127,16 @@ TEST_F(ConversionRunTest, Format0OutputHoldsTheWholeSetup) {
   const std::string input = WriteInput(Spec({NoteTrack(), DumpTrack()}));
   const RunReport report = Convert(input);
   ASSERT_EQ(report.outcome, RunReport::Outcome::Written);
-  EXPECT_EQ(ui.shown, (Strings{"open dialog", "progress: SONG.MID", "progress closed", "save dialog"}));
+  EXPECT_EQ(ui.shown,
+            (Strings{"open dialog", "progress: SONG.MID", "progress closed", "save dialog"}));
   EXPECT_EQ(Chunks(ReadBytes(folder / "out.mid")),
             (Strings{"4D 54 68 64 00 00 00 06 00 00 00 01 01 E0",
                      "4D 54 72 6B 00 00 00 31 "
-                     "00 FF 58 04 04 02 18 08 "           // time signature
-                     "00 FF 51 03 07 A1 20 "              // tempo
-                     "00 F0 05 7E 7F 09 01 F7 "           // GM System On
+                     "00 FF 58 04 04 02 18 08 "              // time signature
+                     "00 FF 51 03 07 A1 20 "                 // tempo
+                     "00 F0 05 7E 7F 09 01 F7 "              // GM System On
                      "83 60 F0 08 43 10 4C 00 00 7E 00 F7 "  // VQ System On at 480
-                     "78 F0 07 7F 7F 04 01 64 64 F7 "     // master volume at 600
+                     "78 F0 07 7F 7F 04 01 64 64 F7 "        // master volume at 600
                      "00 FF 2F 00"}));
   EXPECT_EQ(report.format, 0);
   EXPECT_EQ(report.trackCount, 1);
@@ -139,19 +147,19 @@ TEST_F(ConversionRunTest, Format1OutputHasAConductorTrackFirst) {
   preferences.outputSMFFormat = 1;
   const std::string input = WriteInput(Spec({DumpTrack()}, 0, 96));
   ASSERT_EQ(Convert(input).outcome, RunReport::Outcome::Written);
-  EXPECT_EQ(Chunks(ReadBytes(folder / "out.mid")),
-            (Strings{"4D 54 68 64 00 00 00 06 00 01 00 02 01 E0",
-                     "4D 54 72 6B 00 00 00 13 00 FF 58 04 04 02 18 08 00 FF 51 03 07 A1 20 00 FF 2F 00",
-                     "4D 54 72 6B 00 00 00 22 00 F0 05 7E 7F 09 01 F7 83 60 F0 08 43 10 4C 00 00 7E 00 "
-                     "F7 78 F0 07 7F 7F 04 01 64 64 F7 00 FF 2F 00"}));
+  EXPECT_EQ(
+      Chunks(ReadBytes(folder / "out.mid")),
+      (Strings{"4D 54 68 64 00 00 00 06 00 01 00 02 01 E0",
+               "4D 54 72 6B 00 00 00 13 00 FF 58 04 04 02 18 08 00 FF 51 03 07 A1 20 00 FF 2F 00",
+               "4D 54 72 6B 00 00 00 22 00 F0 05 7E 7F 09 01 F7 83 60 F0 08 43 10 4C 00 00 7E 00 "
+               "F7 78 F0 07 7F 7F 04 01 64 64 F7 00 FF 2F 00"}));
 }
 
 TEST_F(ConversionRunTest, OnlyTheFirstTrackWithADumpIsConverted) {
   dumpgen::Track second = {{{0, Bulk(0x000004, {0x10})}}};
   dumpgen::Track late = DumpTrack();
   late.events.insert(late.events.begin(), {0, Hex("FF 2F 00")});  // events after the end
-  const std::string input =
-      WriteInput(Spec({NoteTrack(), late, NoteTrack(), DumpTrack(), second}));
+  const std::string input = WriteInput(Spec({NoteTrack(), late, NoteTrack(), DumpTrack(), second}));
   ASSERT_EQ(Convert(input).outcome, RunReport::Outcome::Written);
   const Bytes out = ReadBytes(folder / "out.mid");
   const std::string text = ToHex(out);
@@ -197,8 +205,10 @@ TEST_F(ConversionRunTest, UnreadableInputAndUnwritableOutputAreReported) {
 
 TEST_F(ConversionRunTest, SameInputGivesTheSameBytesAtEveryLevelAndFormat) {
   // A chorus send held from one run must not leak into the next.
-  dumpgen::Track track = {{{0, Bulk(0x080112, {0x33})}, {0, Bulk(0x080213, {0x10})},
-                           {0, Bulk(0x080200, Hex("05 00 00 09"))}, {0, Bulk(0x020110, Hex("11"))},
+  dumpgen::Track track = {{{0, Bulk(0x080112, {0x33})},
+                           {0, Bulk(0x080213, {0x10})},
+                           {0, Bulk(0x080200, Hex("05 00 00 09"))},
+                           {0, Bulk(0x020110, Hex("11"))},
                            {0, Bulk(0x240000, Hex("11"))}}};
   const std::string first = WriteInput(Spec({track}), "a.mid");
   track.events.erase(track.events.begin());
@@ -228,7 +238,8 @@ TEST_F(ConversionRunTest, DamagedInputsConvertWhatTheyHold) {
   Bytes bytes = dumpgen::BuildSmf(Spec({DumpTrack()}));
   bytes.resize(bytes.size() - 3);
   std::ofstream(folder / "cut.mid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   EXPECT_EQ(Convert((folder / "cut.mid").string()).outcome, RunReport::Outcome::Written);
   // Not a MIDI file at all.
   std::ofstream(folder / "text.mid") << "just some text, not a MIDI file\n";

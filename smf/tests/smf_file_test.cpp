@@ -179,7 +179,8 @@ class SmfHolderFiles : public SmfFileTest {
   }
   void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<std::uint8_t> Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
