@@ -1,0 +1,83 @@
+// The names a person reads a dump by: each parameter's name and value format, the effect types
+// and the General MIDI program and drum names. Copies of tables/names/*.tsv, compiled in; a test
+// keeps each equal to its file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tables {
+
+// How a parameter's value bytes are shown (tables/names/README.md gives each word's rule).
+enum class ValueFormat : std::uint8_t {
+  kNumber,      // number
+  kSigned64,    // signed64
+  kPan,         // pan
+  kNote,        // note
+  kSwitch,      // switch
+  kChannel,     // channel
+  kPart,        // part
+  kEffectType,  // effecttype
+  kProgram,     // program
+  kPartMode,    // partmode
+  kMonoPoly,    // monopoly
+  kKeyAssign,   // keyassign
+  kConnection,  // connection
+  kHex,         // hex
+  kNibbles,     // nibbles
+  kWord,        // word
+  kEqType,      // eqtype
+  kEqShape,     // eqshape
+  kTenths,      // tenths
+  kInputGain,   // inputgain
+  kGroup,       // group
+};
+
+// The word of the names file for a format: "number", "signed64"...
+std::string_view FormatWord(ValueFormat format);
+
+// One parameter start of a description table: the table's key (its first address), the entry
+// (address low minus the key's), the size in bytes, the name and the format.
+struct ParameterName {
+  std::uint32_t block;
+  std::uint8_t entry;
+  std::uint8_t size;
+  std::string_view name;
+  ValueFormat format;
+};
+
+// Every row, in the file's order.
+std::span<const ParameterName> ParameterNames();
+// The row of a parameter start; the tenth part's tables 080900 and 080930 take the rows of
+// 080000 and 080030. Null when the table has no parameter starting at that entry.
+const ParameterName* FindParameterName(std::uint32_t block, std::uint32_t entry);
+
+// The four effects whose type a block records.
+enum class Effect : std::uint8_t { kReverb, kChorus, kVariation, kInsertion };
+
+std::string_view EffectWord(Effect effect);  // "reverb", "chorus", "variation", "insertion"
+
+struct EffectTypeName {
+  Effect effect;
+  std::uint8_t msb;
+  std::uint8_t lsb;
+  std::string_view name;
+};
+
+std::span<const EffectTypeName> EffectTypeNames();
+// The name of effect type msb/lsb in that effect's list; empty when the list does not know it.
+std::string_view FindEffectTypeName(Effect effect, std::uint8_t msb, std::uint8_t lsb);
+
+// The General MIDI Level 1 instrument of a program number as sent (0-127); empty otherwise.
+std::string_view GmProgramName(unsigned program);
+
+struct GmDrumName {
+  std::uint8_t note;
+  std::string_view name;
+};
+std::span<const GmDrumName> GmDrumNames();
+// The General MIDI percussion name of a note (35-81); empty for every other note.
+std::string_view FindGmDrumName(unsigned note);
+
+}  // namespace tables
