@@ -6,6 +6,7 @@
 #include "app/file_chooser.h"
 #include "app/messages.h"
 #include "app/progress_dialog.h"
+#include "app/same_file.h"
 
 namespace {
 
@@ -31,10 +32,18 @@ DesktopRunUi::~DesktopRunUi() = default;
 
 void DesktopRunUi::ChooseInputFile(FileChoice& choice) {
   Fill(choice, files_.Choose(FileDialogKind::ConvertInput, owner_));
+  inputPath_ = choice.path;
 }
 
+// The set-up never replaces the file it comes from: choosing that file again (by any path or
+// link) is refused with the reason, and the dialog opens again.
 void DesktopRunUi::ChooseOutputFile(FileChoice& choice) {
-  Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_));
+  for (;;) {
+    Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_));
+    if (choice.ok == 0 || !SameFile(choice.path, inputPath_)) break;
+    messages::ShowFileError(owner_, FromUtf8(kConvertCaption),
+                            messages::InputAsOutputText(FromPathBytes(choice.path)));
+  }
   outputChosen_ = choice.ok == 1;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "run/conversion_run.h"
 
@@ -22,10 +23,13 @@ class DesktopRunUi final : public RunUi {
   void HideProgress() override;
   void ShowMessage(std::string_view text, std::string_view caption) override;
   void ShowFileError(const platform::FileResult& failure) override;
+  // The conversion is kept after a file error in the save step: the save dialog comes again.
+  bool ChoosesAgainAfterWriteFailure() const override { return true; }
 
  private:
   QWidget* owner_;
   FileChooser& files_;
   std::unique_ptr<CProgressDialog> progress_;
+  std::string inputPath_;      // the file being converted, as the file system's bytes
   bool outputChosen_ = false;  // a file error after this is the output's
 };

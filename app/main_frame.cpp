@@ -161,10 +161,15 @@ void CMainFrame::updateMenus() {
   for (QMenu* menu : {docFileMenu_, editMenu_, windowMenu_, docHelpMenu_}) {
     menu->menuAction()->setVisible(hasDocument);
   }
-  for (QAction* action :
-       {closeAct_, saveAct_, saveAsAct_, windowNewAct_, cascadeAct_, tileAct_, arrangeAct_}) {
+  for (QAction* action : {closeAct_, windowNewAct_, cascadeAct_, tileAct_, arrangeAct_}) {
     action->setEnabled(hasDocument);
   }
+  // A document without content has nothing to save.
+  const CPellumView* view = ActiveView();
+  const bool canSave =
+      view != nullptr && view->GetDocument() != nullptr && view->GetDocument()->HasContent();
+  saveAct_->setEnabled(canSave);
+  saveAsAct_->setEnabled(canSave);
 }
 
 // The window commands, then one item per document window (the Qt MDI example's window list).
@@ -250,6 +255,7 @@ void CMainFrame::OnFileSave() {
   CPellumView* view = ActiveView();
   if (view == nullptr) return;
   CPellumDoc* document = view->GetDocument();
+  if (!document->HasContent()) return;
   if (document->PathName().isEmpty()) {
     OnFileSaveAs();
     return;
@@ -264,7 +270,7 @@ void CMainFrame::OnFileSave() {
 
 void CMainFrame::OnFileSaveAs() {
   CPellumView* view = ActiveView();
-  if (view == nullptr) return;
+  if (view == nullptr || !view->GetDocument()->HasContent()) return;
   const QString path = app_.Files().Choose(FileDialogKind::SaveDocument, this);
   if (path.isEmpty()) return;
   QString reason;

@@ -32,6 +32,11 @@ QString FileErrorText(FileAccess access, const QString& path, const QString& rea
   return pattern.arg(path, because);
 }
 
+QString InputAsOutputText(const QString& path) {
+  return QStringLiteral("%1 is the file being converted.\nChoose another name for the set-up file.")
+      .arg(path);
+}
+
 QString ProfileErrorText(const QString& reason) { return Sentence(reason); }
 
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text) {

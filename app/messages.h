@@ -12,6 +12,9 @@ enum class FileAccess { Read, Write };
 // "Cannot read file PATH:\nREASON." (or "write"); the reason begins with a capital letter.
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason);
 
+// "PATH is the file being converted.\nChoose another name for the set-up file."
+QString InputAsOutputText(const QString& path);
+
 // The profile code's own reason, which names the file or folder: "Cannot write PATH: WHY."
 QString ProfileErrorText(const QString& reason);
 

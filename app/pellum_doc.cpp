@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/pellum_view.h"
+#include "app/same_file.h"
 
 CPellumDoc::CPellumDoc(QObject* parent) : QObject(parent) {}
 
@@ -18,13 +19,31 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
     return false;
   }
   pathName_ = path;
+  openedFrom_ = path;
   SetTitle(QFileInfo(path).fileName());
   return true;
 }
 
+namespace {
+
+QByteArray ContentOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
 bool CPellumDoc::OnSaveDocument(const QString& path, QString* reason) {
-  QSaveFile file(path);
   const QByteArray bytes = Serialize();
+  if (bytes.isEmpty()) {
+    *reason = QStringLiteral("the document holds nothing to save");
+    return false;
+  }
+  if (SameFile(path, openedFrom_) && ContentOf(openedFrom_) != bytes) {
+    *reason = QStringLiteral("it is the file the document was opened from");
+    return false;
+  }
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     *reason = file.errorString();
     return false;

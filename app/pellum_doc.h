@@ -1,5 +1,6 @@
-// The document of a document window. It holds no data: opening a file reads nothing of it,
-// and saving writes an empty file.
+// The document of a document window. It holds no data yet: opening a file reads nothing of
+// it, and a document without content cannot be saved. Nothing but the opened file's own bytes
+// may ever be written over the file a document was opened from.
 #pragma once
 
 #include <QList>
@@ -18,11 +19,15 @@ class CPellumDoc : public QObject {
   bool OnNewDocument();
   // Opens `path` for the document; the file must be readable, nothing of it is kept.
   bool OnOpenDocument(const QString& path, QString* reason);
-  // Writes the document (nothing) to `path` and makes it the document's file.
+  // Writes the document's content to `path` and makes it the document's file. Refused with a
+  // reason when there is no content, or when `path` is the file the document was opened from
+  // (by any path or link) and the content is not that file's own.
   bool OnSaveDocument(const QString& path, QString* reason);
 
-  // What the document stores: nothing.
+  // What the document stores: nothing yet.
   QByteArray Serialize() const { return {}; }
+  // Save and Save As are offered only for a document with content.
+  bool HasContent() const { return !Serialize().isEmpty(); }
 
   const QString& Title() const { return title_; }
   void SetTitle(const QString& title);
@@ -41,5 +46,6 @@ class CPellumDoc : public QObject {
 
   QString title_;
   QString pathName_;
+  QString openedFrom_;  // the file opened into the document; never written over
   QList<CPellumView*> views_;
 };

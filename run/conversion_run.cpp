@@ -127,24 +127,32 @@ RunReport ConversionRun::Run() {
     return report;
   }
 
-  FileChoice save;
-  ui_.ChooseOutputFile(save);
-  if (save.ok == 0) {
-    report.outcome = RunReport::Outcome::OutputCancelled;
-    cleanUp();
-    return report;
-  }
-  report.outputPath = save.path;
-  const platform::FileResult written = outputHolder->WriteFile(save.path);
-  if (!written.ok()) {
+  // A file error in the save step leaves the set-up in memory: a user interface that can ask
+  // again offers the save dialog once more, until a write succeeds or it is cancelled.
+  for (;;) {
+    FileChoice save;
+    ui_.ChooseOutputFile(save);
+    if (save.ok == 0) {
+      // Cancelled after a failed write: the run still ends as the write did.
+      if (report.outcome != RunReport::Outcome::WriteFailed) {
+        report.outcome = RunReport::Outcome::OutputCancelled;
+      }
+      break;
+    }
+    report.outputPath = save.path;
+    const platform::FileResult written = outputHolder->WriteFile(save.path);
+    if (written.ok()) {
+      report.outcome = RunReport::Outcome::Written;
+      report.failure = {};
+      report.format = output->format;
+      report.trackCount = static_cast<std::uint16_t>(output->trackCount);
+      report.setupEvents = CountEvents(output);
+      break;
+    }
     report.outcome = RunReport::Outcome::WriteFailed;
     report.failure = written;
     ui_.ShowFileError(written);
-  } else {
-    report.outcome = RunReport::Outcome::Written;
-    report.format = output->format;
-    report.trackCount = static_cast<std::uint16_t>(output->trackCount);
-    report.setupEvents = CountEvents(output);
+    if (!ui_.ChoosesAgainAfterWriteFailure()) break;
   }
   cleanUp();
   return report;

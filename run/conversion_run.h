@@ -32,6 +32,9 @@ class RunUi {
   virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
   // The input could not be read or the output could not be written.
   virtual void ShowFileError(const platform::FileResult& failure) = 0;
+  // True when the save dialog is offered again after the output could not be written, so that
+  // the conversion is not lost (the desktop); false ends the run there (the command line).
+  virtual bool ChoosesAgainAfterWriteFailure() const { return false; }
 };
 
 // How a run ended, for the caller that wants to say more than the dialogs did.

@@ -1,5 +1,7 @@
 // Do Converting in the desktop application: Ctrl+D with the file choices supplied by the test,
 // the progress dialog, the message box, and what is (not) written.
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "app/pellum_app.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
+#include "platform/file.h"
 #include "run/conversion_run.h"
 #include "tests/support/hex.h"
 #include "tools/dumpgen/dumpgen.h"
@@ -62,6 +65,24 @@ class MessageBoxCatcher {
   app_testing::OnShown<QMessageBox> watcher_;
 };
 
+// Records every message box and closes each with its OK button.
+class AllBoxes {
+ public:
+  AllBoxes()
+      : watcher_(
+            [this](QMessageBox* box) {
+              texts.append(box->text());
+              captions.append(box->windowTitle());
+              box->button(QMessageBox::Ok)->click();
+            },
+            true) {}
+  QStringList texts;
+  QStringList captions;
+
+ private:
+  app_testing::OnShown<QMessageBox> watcher_;
+};
+
 // A file with no bulk dump: a tempo and two notes.
 QByteArray NotesOnly() {
   dumpgen::SmfSpec spec;
@@ -102,7 +123,9 @@ class ConversionTest : public QObject {
   void cancelInTheOpenDialogEndsSilently();
   void cancelInTheSaveDialogWritesNothing();
   void unreadableInputIsReportedWithItsReason();
-  void unwritableOutputIsReportedAndLeavesNothing();
+  void unwritableOutputIsReportedAndTheSaveDialogComesAgain();
+  void theSaveDialogRefusesTheInputByAnyPath();
+  void aFullDiskKeepsTheConversionForAnotherChoice();
 
  private:
   void Start();
@@ -297,18 +320,84 @@ void ConversionTest::unreadableInputIsReportedWithItsReason() {
   QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
 }
 
-void ConversionTest::unwritableOutputIsReportedAndLeavesNothing() {
+void ConversionTest::unwritableOutputIsReportedAndTheSaveDialogComesAgain() {
   QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(dumpgen::ExampleFile())));
   Start();
   const QString target = Path("no-such-folder/setup.mid");
   files_->Answer(Path("SONG.MID"));
-  files_->Answer(target);
+  files_->Answer(target);  // then Cancel
   MessageBoxCatcher box;
   CtrlD();
   QCOMPARE(box.Seen(), 1);
   QCOMPARE(box.shown.text, "Cannot write file " + target + ":\nNo such file or directory.");
   QCOMPARE(box.shown.caption, QString("Convert"));
+  QCOMPARE(files_->asked,
+           (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertOutput,
+                                  FileDialogKind::ConvertOutput}));
   QCOMPARE(Files(), QStringList{"SONG.MID"});
+}
+
+// Replacing the input with its own set-up would lose the song: the save dialog refuses the
+// input by its own path, by another spelling of it, through a symbolic link and as a hard link,
+// and opens again each time.
+void ConversionTest::theSaveDialogRefusesTheInputByAnyPath() {
+  const QByteArray song = ToByteArray(dumpgen::ExampleFile());
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), song));
+  QVERIFY(QDir(folder_->path()).mkdir("sub"));
+  QVERIFY(QFile::link(Path("SONG.MID"), Path("link.mid")));
+  QCOMPARE(::link(Path("SONG.MID").toLocal8Bit().constData(),
+                  Path("hard.mid").toLocal8Bit().constData()),
+           0);
+  Start();
+  const QStringList refused{Path("SONG.MID"), Path("sub/../SONG.MID"), Path("link.mid"),
+                            Path("hard.mid")};
+  files_->Answer(Path("SONG.MID"));
+  for (const QString& path : refused) files_->Answer(path);
+  files_->Answer(Path("setup.mid"));
+  AllBoxes boxes;
+  CtrlD();
+  QStringList expected;
+  for (const QString& path : refused) {
+    expected.append(path +
+                    " is the file being converted.\nChoose another name for the set-up file.");
+  }
+  QCOMPARE(boxes.texts, expected);
+  QCOMPARE(boxes.captions, QStringList(refused.size(), "Convert"));
+  QCOMPARE(files_->asked.size(), 1 + refused.size() + 1);
+  QCOMPARE(app_testing::ReadAll(Path("SONG.MID")), song);
+  QCOMPARE(app_testing::ReadAll(Path("hard.mid")), song);
+  QVERIFY(QFileInfo(Path("link.mid")).isSymLink());
+  QVERIFY(app_testing::ReadAll(Path("setup.mid")).startsWith(ToByteArray(kFormat0Header)));
+  QCOMPARE(Files(), (QStringList{"SONG.MID", "hard.mid", "link.mid", "setup.mid"}));
+}
+
+void ConversionTest::aFullDiskKeepsTheConversionForAnotherChoice() {
+  const QByteArray song = ToByteArray(dumpgen::ExampleFile());
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), song));
+  Start();
+  ScriptedRunUi script(Path("SONG.MID").toStdString(), Path("expected.mid").toStdString());
+  QCOMPARE(ConversionRun(script).Run().outcome, RunReport::Outcome::Written);
+
+  // The first write fails as on a full disk; the second save dialog finds room.
+  platform::InjectFileFaultForTesting(platform::FileFault::Write);
+  int saveDialogs = 0;
+  files_->onAsk = [&saveDialogs](FileDialogKind kind) {
+    if (kind == FileDialogKind::ConvertOutput && ++saveDialogs == 2) {
+      platform::InjectFileFaultForTesting(platform::FileFault::None);
+    }
+  };
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(Path("full.mid"));
+  files_->Answer(Path("setup.mid"));
+  AllBoxes boxes;
+  CtrlD();
+  platform::InjectFileFaultForTesting(platform::FileFault::None);
+  QCOMPARE(boxes.texts,
+           QStringList{"Cannot write file " + Path("full.mid") + ":\nNo space left on device."});
+  QCOMPARE(saveDialogs, 2);
+  QCOMPARE(app_testing::ReadAll(Path("setup.mid")), app_testing::ReadAll(Path("expected.mid")));
+  QCOMPARE(app_testing::ReadAll(Path("SONG.MID")), song);
+  QCOMPARE(Files(), (QStringList{"SONG.MID", "expected.mid", "setup.mid"}));
 }
 
 QTEST_MAIN(ConversionTest)

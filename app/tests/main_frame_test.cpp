@@ -19,6 +19,7 @@
 #include "app/preferences_dialog.h"
 #include "app/tests/test_support.h"
 #include "run/profile.h"
+#include "tools/dumpgen/dumpgen.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class MainFrameTest : public QObject {
   void startsWithMenu2AndNoDocumentWindow();
   void documentWindowsShowMenu3UntilTheLastOneCloses();
   void newWindowShowsTheDocumentTwiceAndCloseEndsBoth();
-  void savingADocumentWritesAnEmptyFile();
+  void anOpenedSongIsNeverWrittenOver();
   void openingADocumentShowsItsNameOrTheReason();
   void ctrlDConvertsFromEitherMenu();
   void aboutOpensFromEitherMenuAndClosesWithEscape();
@@ -135,7 +136,7 @@ void MainFrameTest::documentWindowsShowMenu3UntilTheLastOneCloses() {
   const QList<QMenu*> menus = frame.ShownMenus();
   QCOMPARE(Describe(menus[0]),
            (QStringList{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "閉じる(&C)",
-                        "上書き保存(&S)\tCtrl+S", "名前を付けて保存(&A)...", "-",
+                        "上書き保存(&S)\tCtrl+S (off)", "名前を付けて保存(&A)... (off)", "-",
                         "最新のファイル (off)", "-", "アプリケーションの終了(&X)"}));
   QCOMPARE(Describe(menus[1]),
            (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
@@ -185,29 +186,42 @@ void MainFrameTest::newWindowShowsTheDocumentTwiceAndCloseEndsBoth() {
   QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
 }
 
-void MainFrameTest::savingADocumentWritesAnEmptyFile() {
+// A document holds nothing yet: Save and Save As are disabled, their keys do nothing, and
+// the document itself refuses to write an empty file or over the song it was opened from.
+void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
-  const QString path = folder_->filePath("saved.pel");
-  QVERIFY(app_testing::WriteAll(path, "old contents"));
-  Key(Qt::Key_N);
-  files_.Answer(path);
-  Key(Qt::Key_S);  // an untitled document asks for a name
-  QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::SaveDocument});
-  QVERIFY(QFileInfo::exists(path));
-  QCOMPARE(QFileInfo(path).size(), 0);
-  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"saved.pel"});
+  const QString song = folder_->filePath("song.mid");
+  const QByteArray bytes = app_testing::ToByteArray(dumpgen::ExampleFile());
+  QVERIFY(app_testing::WriteAll(song, bytes));
+  QVERIFY(QFile::link(song, folder_->filePath("link.mid")));
+  files_.Answer(song);
+  Key(Qt::Key_O);
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
+  QVERIFY(!frame.ActionFor(command::kFileSave)->isEnabled());
+  QVERIFY(!frame.ActionFor(command::kFileSaveAs)->isEnabled());
+  files_.Answer(song);  // would be the Save As answer
+  Key(Qt::Key_S);
+  frame.ActionFor(command::kFileSaveAs)->trigger();
+  QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::OpenDocument});
+  QCOMPARE(app_testing::ReadAll(song), bytes);
 
-  // Saving again writes to the same file without asking.
-  QVERIFY(app_testing::WriteAll(path, "changed"));
+  CPellumDoc* document = frame.ActiveView()->GetDocument();
+  for (const QString& target :
+       {song, folder_->filePath("link.mid"), folder_->filePath("new.mid")}) {
+    QString reason;
+    QVERIFY(!document->OnSaveDocument(target, &reason));
+    QCOMPARE(reason, QString("the document holds nothing to save"));
+  }
+  QCOMPARE(app_testing::ReadAll(song), bytes);
+  QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), (QStringList{"link.mid", "song.mid"}));
+
+  // A new document has nothing to save either.
+  Key(Qt::Key_N);
+  QVERIFY(!frame.ActionFor(command::kFileSave)->isEnabled());
+  QVERIFY(!frame.ActionFor(command::kFileSaveAs)->isEnabled());
   Key(Qt::Key_S);
   QCOMPARE(files_.asked.size(), 1);
-  QCOMPARE(QFileInfo(path).size(), 0);
-
-  // Save As with Cancel writes nothing.
-  frame.ActionFor(command::kFileSaveAs)->trigger();
-  QCOMPARE(files_.asked.size(), 2);
-  QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"saved.pel"});
 }
 
 void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {

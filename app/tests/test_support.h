@@ -36,12 +36,14 @@ class ScriptedChooser final : public FileChooser {
   QQueue<QString> answers_;
 };
 
-// Runs `act` on the first top-level window of type T shown while the watcher lives, once the
-// window's own event loop runs (so a modal dialog can be inspected and closed).
+// Runs `act` on the first top-level window of type T shown while the watcher lives (or on every
+// one, with `every`), once the window's own event loop runs (so a modal dialog can be inspected
+// and closed).
 template <typename T>
 class OnShown final : public QObject {
  public:
-  explicit OnShown(std::function<void(T*)> act) : act_(std::move(act)) {
+  explicit OnShown(std::function<void(T*)> act, bool every = false)
+      : act_(std::move(act)), every_(every) {
     qApp->installEventFilter(this);
   }
   ~OnShown() override { qApp->removeEventFilter(this); }
@@ -49,7 +51,7 @@ class OnShown final : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Show && seen == 0) {
+    if (event->type() == QEvent::Show && (seen == 0 || every_)) {
       if (T* window = qobject_cast<T*>(object); window && window->isWindow()) {
         ++seen;
         QPointer<T> guarded(window);
@@ -63,6 +65,7 @@ class OnShown final : public QObject {
 
  private:
   std::function<void(T*)> act_;
+  bool every_;
 };
 
 // A button of a template dialog by its control id, and a click on it.

@@ -203,6 +203,39 @@ TEST_F(ConversionRunTest, UnreadableInputAndUnwritableOutputAreReported) {
   EXPECT_EQ(report.failure.status, platform::FileStatus::CannotWrite);
 }
 
+// A user interface that offers the save dialog again after a failed write: the set-up is kept
+// and written to the next choice; cancelling then ends the run as the write did.
+TEST_F(ConversionRunTest, AFailedWriteOffersTheSaveDialogAgainWhereTheUiAsks) {
+  class RetryingUi final : public ScriptedUi {
+   public:
+    std::vector<std::string> outputs;  // answers in order; none left: Cancel
+    void ChooseOutputFile(FileChoice& choice) override {
+      output = outputs.empty() ? "" : outputs.front();
+      if (!outputs.empty()) outputs.erase(outputs.begin());
+      ScriptedUi::ChooseOutputFile(choice);
+    }
+    bool ChoosesAgainAfterWriteFailure() const override { return true; }
+  } retrying;
+  retrying.input = WriteInput(Spec({DumpTrack()}));
+  const std::string blocked = (folder / "no folder" / "out.mid").string();
+  retrying.outputs = {blocked, (folder / "out.mid").string()};
+  RunReport report = ConversionRun(retrying).Run();
+  EXPECT_EQ(report.outcome, RunReport::Outcome::Written);
+  EXPECT_EQ(report.outputPath, (folder / "out.mid").string());
+  EXPECT_EQ(report.setupEvents, 5u);
+  EXPECT_EQ(Strings(retrying.shown.end() - 3, retrying.shown.end()),
+            (Strings{"save dialog", "file error: " + blocked, "save dialog"}));
+  ui.input = retrying.input;
+  ui.output = (folder / "expected.mid").string();
+  ASSERT_EQ(ConversionRun(ui).Run().outcome, RunReport::Outcome::Written);
+  EXPECT_EQ(ReadBytes(folder / "out.mid"), ReadBytes(folder / "expected.mid"));
+
+  retrying.outputs = {blocked};
+  report = ConversionRun(retrying).Run();
+  EXPECT_EQ(report.outcome, RunReport::Outcome::WriteFailed);
+  EXPECT_EQ(report.failure.path, blocked);
+}
+
 TEST_F(ConversionRunTest, SameInputGivesTheSameBytesAtEveryLevelAndFormat) {
   // A chorus send held from one run must not leak into the next.
   dumpgen::Track track = {{{0, Bulk(0x080112, {0x33})},
