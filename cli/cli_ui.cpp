@@ -42,10 +42,8 @@ void CliUi::ChooseOutputFile(FileChoice& choice) {
 std::string CliUi::OutputRefusal() const {
   struct stat target {};
   if (::stat(output_.c_str(), &target) != 0) {
-    struct stat folder {};
-    const std::string folderPath = FolderOf(output_);
-    if (::stat(folderPath.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-      return "pellum: cannot write " + output_ + ": the folder " + folderPath +
+    if (const std::string folder = MissingFolder(output_); !folder.empty()) {
+      return "pellum: cannot write " + output_ + ": the folder " + folder +
              " does not exist; create it or choose another place with -o";
     }
     return {};
@@ -69,10 +67,19 @@ std::string CliUi::OutputRefusal() const {
   return {};
 }
 
-void CliUi::ShowMessage(std::string_view text, std::string_view) { errors_ << text << '\n'; }
+// The run's one message, that no bulk dump was found, names the file by its last part; the
+// command says it itself with the path as given.
+void CliUi::ShowMessage(std::string_view, std::string_view) {}
 
 void CliUi::ShowFileError(const platform::FileResult& failure) {
   errors_ << FileErrorMessage(failure, outputAsked_ ? FileRole::Output : FileRole::Input) << '\n';
+}
+
+std::string MissingFolder(const std::string& path) {
+  struct stat folder {};
+  const std::string folderPath = FolderOf(path);
+  if (::stat(folderPath.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return folderPath;
+  return {};
 }
 
 std::string DefaultOutputPath(const std::string& input) {

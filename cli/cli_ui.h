@@ -42,4 +42,8 @@ class CliUi : public RunUi {
 // the input's folder.
 std::string DefaultOutputPath(const std::string& input);
 
+// The folder `path` lies in ("." for a bare name) when it is not an existing folder; "" when it
+// is.
+std::string MissingFolder(const std::string& path);
+
 }  // namespace cli

@@ -1,4 +1,4 @@
-// The texts of --help and --version.
+// The text of --version.
 #pragma once
 
 #include <string_view>
@@ -6,8 +6,5 @@
 namespace cli {
 
 inline constexpr std::string_view kVersionText = "Pellum 1.5\n";
-
-// The help of the command ("") or of one subcommand ("convert", "preferences", "show").
-std::string_view HelpText(std::string_view topic);
 
 }  // namespace cli

@@ -6,39 +6,38 @@
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
 #include "cli/help.h"
-#include "cli/options.h"
+#include "cli/parser.h"
 #include "cli/preferences_command.h"
 #include "cli/show.h"
-#include "smf/block.h"
 
 namespace {
 
 int Dispatch(const std::vector<std::string>& args) {
-  const cli::ParseResult parsed = cli::ParseArguments(args);
-  if (!parsed.command) {
-    const std::string help =
-        parsed.topic.empty() ? "pellum --help" : "pellum " + parsed.topic + " --help";
-    std::cerr << "pellum: " << parsed.error << "\nTry '" << help << "'.\n";
-    return cli::kExitUsage;
-  }
-  const cli::Command& command = *parsed.command;
-  switch (command.kind) {
-    case cli::CommandKind::Help:
-      std::cout << cli::HelpText(command.topic);
+  // The commands in the order `pellum --help` lists them.
+  cli::ConvertCommand convert;
+  cli::PreferencesCommand preferences;
+  cli::ShowCommand show;
+  cli::Command* const commands[] = {&convert, &preferences, &show};
+
+  const cli::ParseResult parsed = cli::ParseArguments(args, commands);
+  switch (parsed.action) {
+    case cli::ParseResult::Action::Usage:
+      std::cerr << "pellum: " << parsed.error << '\n' << cli::TryHelpLine(parsed.command) << '\n';
+      return cli::kExitUsage;
+    case cli::ParseResult::Action::Help:
+      if (parsed.command != nullptr) {
+        std::cout << parsed.command->Help();
+      } else {
+        std::cout << cli::CommandHelp(commands);
+      }
       return cli::kExitOk;
-    case cli::CommandKind::Version:
+    case cli::ParseResult::Action::Version:
       std::cout << cli::kVersionText;
       return cli::kExitOk;
-    case cli::CommandKind::Preferences:
-      return cli::RunPreferences(command.preferences, std::cout, std::cerr);
-    case cli::CommandKind::Convert:
-      BlockTableInit();
-      return cli::RunConvert(command.convert, std::cout, std::cerr);
-    case cli::CommandKind::Show:
-      BlockTableInit();
-      return cli::RunShow(command.show, std::cout, std::cerr);
+    case cli::ParseResult::Action::Run:
+      break;
   }
-  return cli::kExitUsage;
+  return parsed.command->Run(std::cout, std::cerr);
 }
 
 }  // namespace

@@ -28,4 +28,12 @@ std::string FileErrorMessage(const platform::FileResult& failure, FileRole role)
   return "pellum: " + path + because;
 }
 
+std::string NoBulkDumpMessage(const std::string& path) {
+  return "pellum: No VQ Bulk data found.\n  " + path;
+}
+
+std::string NotMidiMessage(const std::string& path) {
+  return "pellum: " + path + " is not a Standard MIDI File: it has no MThd header chunk";
+}
+
 }  // namespace cli

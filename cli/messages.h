@@ -13,4 +13,9 @@ enum class FileRole { Input, Output };
 // obvious. No line end.
 std::string FileErrorMessage(const platform::FileResult& failure, FileRole role);
 
+// "pellum: No VQ Bulk data found." and, on a second line, the path as given. No line end.
+std::string NoBulkDumpMessage(const std::string& path);
+// "pellum: PATH is not a Standard MIDI File: it has no MThd header chunk". No line end.
+std::string NotMidiMessage(const std::string& path);
+
 }  // namespace cli

@@ -1,18 +1,21 @@
-// The command line of `pellum`: which command, with which options.
+// What the commands take from the command line, and the options several of them share.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace cli {
 
-enum class CommandKind { Help, Version, Convert, Preferences, Show };
-
 struct ConvertOptions {
-  std::string input;
+  std::vector<std::string> inputs;     // files and folders; "-" is standard input
   std::string output;                  // empty: <input name without extension>-setup.mid
   std::optional<std::int16_t> level;   // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
   std::optional<std::int16_t> format;  // outputSMFFormat: 0 or 1
@@ -33,26 +36,33 @@ struct ShowOptions {
   std::string file;
 };
 
-struct Command {
-  CommandKind kind = CommandKind::Help;
-  std::string topic;  // the subcommand the command or its --help is about; empty at the top
-  ConvertOptions convert;
-  PreferencesOptions preferences;
-  ShowOptions show;
-};
-
-struct ParseResult {
-  std::optional<Command> command;  // empty on a usage error
-  std::string error;               // what was wrong, without the program name
-  std::string topic;               // the subcommand whose --help the hint names
-};
-
-// Parses the arguments after the program name.
-ParseResult ParseArguments(std::span<const std::string> args);
+// Letters compared without regard to case ("SMF" and "smf").
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // --level: "standard", "2" or "3" (names of the level, not the stored numbers).
 std::optional<std::int16_t> ParseLevel(std::string_view text);
 // The name of a stored level value: "STANDARD", "Level 2", "Level 3".
 std::string_view LevelName(std::int16_t level);
+// The stored level value as --level takes it: "standard", "2", "3"; "" out of range.
+std::string_view LevelArgument(std::int16_t level);
+
+// An option that takes a value, given as text; the last one given counts.
+class TextOption {
+ public:
+  // Declares the option under `names` ("-o,--output") on the parser.
+  void Declare(CLI::App& parser, const std::string& names);
+  bool Given() const;
+  const std::string& Text() const { return text_; }
+  // "" when not given or given a value; "option '--output' needs a value" for an empty one.
+  std::string CheckNotEmpty() const;
+
+ private:
+  CLI::Option* option_ = nullptr;
+  std::string text_;
+};
+
+// The options of convert and preferences: checked into their stored values, or the mistake.
+std::string CheckLevel(const TextOption& option, std::optional<std::int16_t>& level);
+std::string CheckFormat(const TextOption& option, std::optional<std::int16_t>& format);
 
 }  // namespace cli

@@ -1,13 +1,32 @@
 #include "cli/preferences_command.h"
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/exit_status.h"
+#include "cli/profile_use.h"
 #include "platform/file.h"
 #include "run/profile.h"
 
 namespace cli {
 namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: pellum preferences [--level standard|2|3] [--format 0|1] [--input smf]
+                          [--profile FILE]
+Without options, shows the three values of the profile: where the bulk data
+comes from, the VQ level and the SMF format of the output. With options, stores
+the values given and keeps the others.
+
+      --level=LEVEL    standard, 2 or 3 (stored as 0, 1 or 2)
+      --format=FORMAT  0 or 1
+      --input=smf      bulk data from a MIDI file, the only source there is
+      --profile=FILE   use FILE as the profile
+  -h, --help           show this help
+
+The profile is $PELLUM_PROFILE if set, else pellum.ini in $XDG_CONFIG_HOME or
+~/.config; the desktop application reads and writes the same file.
+)";
 
 std::string InputMeaning(int value) {
   switch (value) {
@@ -20,9 +39,12 @@ std::string InputMeaning(int value) {
   }
 }
 
+// The level's name and the --level that chooses it: "Level 2, --level 2".
 std::string LevelMeaning(int value) {
-  const std::string_view name = LevelName(static_cast<std::int16_t>(value));
-  if (!name.empty()) return std::string(name);
+  const auto level = static_cast<std::int16_t>(value);
+  if (level == value && !LevelName(level).empty()) {
+    return std::string(LevelName(level)) + ", --level " + std::string(LevelArgument(level));
+  }
   return "out of range; conversions use " + std::string(value < 0 ? "STANDARD" : "Level 3");
 }
 
@@ -40,8 +62,9 @@ std::string FileState(const std::string& path) {
   return "";
 }
 
-void List(const std::string& title, const std::string& path, std::ostream& out) {
-  const Preferences values = profile::ReadPreferences(path);
+void List(const std::string& title, const std::string& path, std::ostream& out,
+          std::ostream& errors) {
+  const Preferences values = ReadProfile(path, errors);
   out << title << '\n'
       << "  " << profile::kInputKey << " = " << values.inputVQBulkData << "  ("
       << InputMeaning(values.inputVQBulkData) << ")\n"
@@ -53,9 +76,43 @@ void List(const std::string& title, const std::string& path, std::ostream& out) 
 
 }  // namespace
 
+std::string_view PreferencesCommand::Help() const { return kHelp; }
+
+void PreferencesCommand::Declare(CLI::App& parser) {
+  level_.Declare(parser, "--level");
+  format_.Declare(parser, "--format");
+  input_.Declare(parser, "--input");
+  profile_.Declare(parser, "--profile");
+}
+
+std::string PreferencesCommand::Check() {
+  options_ = {};
+  if (auto problem = profile_.CheckNotEmpty(); !problem.empty()) return problem;
+  if (auto problem = CheckLevel(level_, options_.level); !problem.empty()) return problem;
+  if (auto problem = CheckFormat(format_, options_.format); !problem.empty()) return problem;
+  if (input_.Given()) {
+    if (auto problem = input_.CheckNotEmpty(); !problem.empty()) return problem;
+    const std::string& text = input_.Text();
+    if (SameIgnoringCase(text, "smf")) {
+      options_.input = 0;
+    } else if (SameIgnoringCase(text, "midi")) {
+      return "bulk data from MIDI cannot be chosen; the input is always a MIDI file (smf)";
+    } else {
+      return "invalid input '" + text + "' (only smf can be chosen)";
+    }
+  }
+  options_.profile = profile_.Text();
+  return {};
+}
+
+int PreferencesCommand::Run(std::ostream& out, std::ostream& errors) {
+  return RunPreferences(options_, out, errors);
+}
+
 int RunPreferences(const PreferencesOptions& options, std::ostream& out, std::ostream& errors) {
-  const std::string path =
-      options.profile.empty() ? profile::DefaultProfilePath() : options.profile;
+  const auto chosen = ChooseProfile(options.profile, errors);
+  if (!chosen) return kExitFileError;
+  const std::string& path = *chosen;
   if (options.Stores()) {
     // Values not given keep what the profile holds, as the dialog keeps a row nobody clicked.
     Preferences values = profile::ReadPreferences(path);
@@ -68,10 +125,10 @@ int RunPreferences(const PreferencesOptions& options, std::ostream& out, std::os
              << "; the profile was not changed (name another with --profile)\n";
       return kExitFileError;
     }
-    List("Stored in " + path + ":", path, out);
+    List("Stored in " + path + ":", path, out, errors);
     return kExitOk;
   }
-  List("Profile " + path + FileState(path) + ":", path, out);
+  List("Profile " + path + FileState(path) + ":", path, out, errors);
   return kExitOk;
 }
 

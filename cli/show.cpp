@@ -1,5 +1,6 @@
 #include "cli/show.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
@@ -15,6 +16,14 @@
 
 namespace cli {
 namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: pellum show FILE
+Lists a MIDI file: its header, then every event of every track with its
+absolute tick, its bytes in hexadecimal and what it is.
+
+  -h, --help           show this help
+)";
 
 struct Named {
   std::uint8_t number;
@@ -264,6 +273,34 @@ std::string DescribeEvent(std::span<const std::uint8_t> event) {
   return text.str();
 }
 
+bool HasHeaderChunk(SmfFile* file) {
+  // Without an MThd chunk the header's block is left empty.
+  const HeaderChunk* header = file->GetHeader();
+  return BlockSize(header->data) >= 8 && header->tag == kTagMThd;
+}
+
+bool FileHasHeaderChunk(const std::string& path) {
+  const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
+  holder->Create();
+  return holder->ReadFile(path).ok() && HasHeaderChunk(holder->GetFile());
+}
+
+std::string_view ShowCommand::Help() const { return kHelp; }
+
+void ShowCommand::Declare(CLI::App& parser) { parser.add_option("file", files_); }
+
+std::string ShowCommand::Check() {
+  if (files_.empty()) return "missing file";
+  if (files_.size() > 1) return "unexpected argument '" + files_[1] + "'";
+  options_.file = files_.front();
+  return {};
+}
+
+int ShowCommand::Run(std::ostream& out, std::ostream& errors) {
+  BlockTableInit();
+  return RunShow(options_, out, errors);
+}
+
 int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors) {
   const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
   holder->Create();
@@ -273,13 +310,11 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
     return kExitFileError;
   }
   SmfFile* file = holder->GetFile();
-  HeaderChunk* header = file->GetHeader();
-  // Without an MThd chunk the header's block is left empty.
-  if (BlockSize(header->data) < 8 || header->tag != kTagMThd) {
-    errors << "pellum: " << options.file
-           << " is not a Standard MIDI File: it has no MThd header chunk\n";
+  if (!HasHeaderChunk(file)) {
+    errors << NotMidiMessage(options.file) << '\n';
     return kExitNothingFound;
   }
+  HeaderChunk* header = file->GetHeader();
 
   const std::uint16_t declared = header->GetField(1);
   out << options.file << ": format " << file->format << ", " << declared

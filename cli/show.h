@@ -6,13 +6,38 @@
 #include <span>
 #include <string>
 
+#include "cli/command.h"
 #include "cli/options.h"
 
+class SmfFile;
+
 namespace cli {
+
+class ShowCommand : public Command {
+ public:
+  std::string_view Name() const override { return "show"; }
+  std::string_view Synopsis() const override { return "show FILE"; }
+  std::string_view Summary() const override { return "list the events of a MIDI file"; }
+  std::string_view Help() const override;
+  void Declare(CLI::App& parser) override;
+  std::string Check() override;
+  int Run(std::ostream& out, std::ostream& errors) override;
+
+  const ShowOptions& Options() const { return options_; }
+
+ private:
+  std::vector<std::string> files_;
+  ShowOptions options_;
+};
 
 // A short description of one event as the track reader gives it (status byte first, no delta
 // time): "Control Change 7 = 100 ch 1 (Volume)", "Tempo 120 bpm", "End of Track".
 std::string DescribeEvent(std::span<const std::uint8_t> event);
+
+// Whether a file read into `file` had an MThd header chunk: without one it is no MIDI file.
+bool HasHeaderChunk(SmfFile* file);
+// The same for the file at `path`; false when it cannot be read. Needs the block table.
+bool FileHasHeaderChunk(const std::string& path);
 
 // Lists the file's header and every event of every track with its absolute tick; gives the
 // exit status. Needs the block table.

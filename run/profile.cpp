@@ -276,14 +276,23 @@ bool WriteProfileInt(const std::string& path, const std::string& section, const 
   return Store(path, section, {{key, value}}, reason);
 }
 
-Preferences ReadPreferences(const std::string& path) {
+Preferences ReadPreferences(const std::string& path) { return ReadPreferences(path, nullptr); }
+
+Preferences ReadPreferences(const std::string& path, std::vector<NotANumber>* notNumbers) {
   Preferences values;
   auto text = ReadText(path, nullptr);
   if (!text) return values;
   const Document document(std::move(*text));
   auto get = [&](const char* key) {
     const auto value = document.Get(kSection, key);
-    return ToInt16(value ? ParseValue(*value).value_or(0) : 0);
+    if (!value) return std::int16_t{0};
+    const auto number = ParseValue(*value);
+    if (!number && notNumbers) {
+      std::string_view text = *value;  // without the line's end
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+      notNumbers->push_back({key, std::string(text)});
+    }
+    return ToInt16(number.value_or(0));
   };
   values.inputVQBulkData = get(kInputKey);
   values.outputVQLevel = get(kLevelKey);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert/shared_values.h"
 
@@ -26,6 +27,14 @@ bool WriteProfileInt(const std::string& path, const std::string& section, const 
 
 // The three preference keys (missing ones read as 0).
 Preferences ReadPreferences(const std::string& path);
+
+// A key whose value is not a number, and so reads as 0: its name and its text in the file.
+struct NotANumber {
+  std::string key;
+  std::string text;
+};
+// As above; also lists the keys whose value is not a number, in the order of the record.
+Preferences ReadPreferences(const std::string& path, std::vector<NotANumber>* notNumbers);
 // Stores the three keys in one replacement of the file.
 bool WritePreferences(const std::string& path, const Preferences& values, std::string* reason);
 

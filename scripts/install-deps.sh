@@ -3,7 +3,7 @@
 # Run as root (as CI does); as another user it lists what is missing and how to install it.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev xvfb xauth fonts-ipafont-gothic clang clang-format libclang-rt-14-dev time midicsv)
 [ "${PELLUM_NO_GUI:-}" = 1 ] && packages=("${packages[@]/qt6-base-dev}")
 
@@ -21,5 +21,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=900 update -qq
+apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

@@ -53,7 +53,7 @@ class ConvertCommandTest : public ::testing::Test {
 
   int Convert(FileFault fault, bool force) {
     cli::ConvertOptions options;
-    options.input = input_;
+    options.inputs = {input_};
     options.output = output_;
     options.force = force;
     options.profile = (folder_ / "none.ini").string();

@@ -1,15 +1,16 @@
 // The command line: which arguments give which command, and which are refused.
-#include "cli/options.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "cli/convert_command.h"
+#include "cli/parser.h"
+#include "cli/preferences_command.h"
+#include "cli/show.h"
 
-using cli::CommandKind;
+namespace {
 
 std::vector<std::string> Split(const std::string& line) {
   std::istringstream in(line);
@@ -18,37 +19,42 @@ std::vector<std::string> Split(const std::string& line) {
   return words;
 }
 
-// A parsed command written out in one line, so that a table can say what each input gives.
-std::string Describe(const cli::Command& c) {
+// What a parse gave, written out in one line, so that a table can say what each input gives.
+std::string Describe(const cli::ParseResult& result) {
+  using Action = cli::ParseResult::Action;
+  const std::string topic = result.command ? std::string(result.command->Name()) : "";
+  switch (result.action) {
+    case Action::Usage:
+      return "error(" + topic + "): " + result.error;
+    case Action::Help:
+      return "help(" + topic + ")";
+    case Action::Version:
+      return "version";
+    case Action::Run:
+      break;
+  }
   std::ostringstream out;
   auto opt = [&](const char* name, const std::optional<std::int16_t>& v) {
     if (v) out << " " << name << "=" << *v;
   };
-  switch (c.kind) {
-    case CommandKind::Help:
-      out << "help(" << c.topic << ")";
-      break;
-    case CommandKind::Version:
-      out << "version";
-      break;
-    case CommandKind::Convert:
-      out << "convert " << c.convert.input;
-      if (!c.convert.output.empty()) out << " out=" << c.convert.output;
-      opt("level", c.convert.level);
-      opt("format", c.convert.format);
-      if (c.convert.force) out << " force";
-      if (!c.convert.profile.empty()) out << " profile=" << c.convert.profile;
-      break;
-    case CommandKind::Preferences:
-      out << "preferences";
-      opt("input", c.preferences.input);
-      opt("level", c.preferences.level);
-      opt("format", c.preferences.format);
-      if (!c.preferences.profile.empty()) out << " profile=" << c.preferences.profile;
-      break;
-    case CommandKind::Show:
-      out << "show " << c.show.file;
-      break;
+  if (auto* convert = dynamic_cast<const cli::ConvertCommand*>(result.command)) {
+    const cli::ConvertOptions& c = convert->Options();
+    out << "convert";
+    for (const std::string& input : c.inputs) out << " " << input;
+    if (!c.output.empty()) out << " out=" << c.output;
+    opt("level", c.level);
+    opt("format", c.format);
+    if (c.force) out << " force";
+    if (!c.profile.empty()) out << " profile=" << c.profile;
+  } else if (auto* preferences = dynamic_cast<const cli::PreferencesCommand*>(result.command)) {
+    const cli::PreferencesOptions& p = preferences->Options();
+    out << "preferences";
+    opt("input", p.input);
+    opt("level", p.level);
+    opt("format", p.format);
+    if (!p.profile.empty()) out << " profile=" << p.profile;
+  } else if (auto* show = dynamic_cast<const cli::ShowCommand*>(result.command)) {
+    out << "show " << show->Options().file;
   }
   return out.str();
 }
@@ -86,7 +92,15 @@ const Case kCases[] = {
     {"convert - ", "convert -"},
     {"convert song.mid --help", "help(convert)"},
     {"convert -h", "help(convert)"},
-    {"convert --bogus --help", "error(convert): unknown option '--bogus'"},
+    {"convert --bogus --help", "help(convert)"},
+    {"--help convert", "help(convert)"},
+    {"help", "help()"},
+    {"help convert", "help(convert)"},
+    {"help show", "help(show)"},
+    {"help frobnicate", "error(): unknown command 'frobnicate'"},
+    {"help convert show", "error(): unexpected argument 'show'"},
+    {"convert show", "convert show"},
+    {"convert help", "convert help"},
     {"convert", "error(convert): missing input file"},
     {"convert a.mid b.mid", "error(convert): unexpected argument 'b.mid'"},
     {"convert song.mid --level 1", "error(convert): invalid level '1' (choose standard, 2 or 3)"},
@@ -96,7 +110,12 @@ const Case kCases[] = {
     {"convert song.mid --format", "error(convert): option '--format' needs a value"},
     {"convert song.mid -o", "error(convert): option '-o' needs a value"},
     {"convert song.mid --output=", "error(convert): option '--output' needs a value"},
-    {"convert song.mid -o ''", "error(convert): option '-o' needs a value"},
+    {"convert song.mid -o ''", "error(convert): option '--output' needs a value"},
+    {"convert --output= song.mid", "error(convert): option '--output' needs a value"},
+    {"convert song.mid -fo", "error(convert): option '-o' needs a value"},
+    {"convert song.mid --profile=", "error(convert): option '--profile' needs a value"},
+    {"convert song.mid --bogus=3", "error(convert): unknown option '--bogus'"},
+    {"convert -fx song.mid", "error(convert): unknown option '-x'"},
     {"convert song.mid --force=yes", "error(convert): option '--force' takes no value"},
     {"convert song.mid -x", "error(convert): unknown option '-x'"},
     {"convert song.mid --input smf", "error(convert): unknown option '--input'"},
@@ -124,11 +143,13 @@ const Case kCases[] = {
 
 TEST(ParseArguments, GivesTheCommandOrTheMistake) {
   for (const Case& c : kCases) {
+    // Fresh commands for every line, as in a new process.
+    cli::ConvertCommand convert;
+    cli::PreferencesCommand preferences;
+    cli::ShowCommand show;
+    cli::Command* const commands[] = {&convert, &preferences, &show};
     const std::vector<std::string> args = Split(c.args);
-    const cli::ParseResult result = cli::ParseArguments(args);
-    const std::string got =
-        result.command ? Describe(*result.command) : "error(" + result.topic + "): " + result.error;
-    EXPECT_EQ(got, c.expected) << "pellum " << c.args;
+    EXPECT_EQ(Describe(cli::ParseArguments(args, commands)), c.expected) << "pellum " << c.args;
   }
 }
 

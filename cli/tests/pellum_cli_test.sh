@@ -246,8 +246,8 @@ pellum: warning: $dir/profile.ini holds Output_SMF_Format=-1, which is out of ra
   make_no_dump "$dir/notes.mid"
   run convert "$dir/notes.mid"
   expect_status 1
-  expect_err "No VQ Bulk data found.
-  notes.mid"
+  expect_err "pellum: No VQ Bulk data found.
+  $dir/notes.mid"
   expect_no_out
   expect_absent "$dir/notes-setup.mid"
   expect_no_strays "$dir"
@@ -285,7 +285,7 @@ preferences() {
   expect_status 0
   expect_out "Profile $dir/profile.ini (not there yet: every value is 0):
   Input_VQ_Bulk_Data = 0  (from SMF)
-  Output_VQ_Level    = 0  (STANDARD)
+  Output_VQ_Level    = 0  (STANDARD, --level standard)
   Output_SMF_Format  = 0  (format 0)"
   expect_absent "$dir/profile.ini"
 
@@ -296,7 +296,7 @@ preferences() {
   expect_status 0
   expect_out "Stored in $dir/profile.ini:
   Input_VQ_Bulk_Data = 0  (from SMF)
-  Output_VQ_Level    = 2  (Level 3)
+  Output_VQ_Level    = 2  (Level 3, --level 3)
   Output_SMF_Format  = 1  (format 1)"
   printf '; my settings\n[Recent File List]\nFile1=/music/a.mid\r\n\n[preference]\noutput_vq_level = 2\nInput_VQ_Bulk_Data=0\nOutput_SMF_Format=1\nbroken line\n[Other]\nOutput_VQ_Level=9\n' \
     >"$dir/expected.ini"
@@ -324,6 +324,18 @@ preferences() {
   Output_VQ_Level    = 5  (out of range; conversions use Level 3)
   Output_SMF_Format  = -2  (out of range; conversions use format 0)"
 
+  start values_that_are_not_numbers
+  printf '[Preference]\nOutput_VQ_Level=three\nOutput_SMF_Format=1\n' >"$dir/profile.ini"
+  run preferences
+  expect_status 0
+  expect_out_matches "Output_VQ_Level    = 0  \(STANDARD, --level standard\)"
+  expect_err "pellum: warning: $dir/profile.ini holds Output_VQ_Level=three, which is not a number; reading it as 0"
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid"
+  expect_status 0
+  expect_out_matches "format 1, 2 tracks, .*\(STANDARD\)$"
+  expect_err "pellum: warning: $dir/profile.ini holds Output_VQ_Level=three, which is not a number; reading it as 0"
+
   start where_the_profile_is
   unset PELLUM_PROFILE
   export XDG_CONFIG_HOME="$dir/xdg"
@@ -337,10 +349,30 @@ preferences() {
   grep -Fxq "Output_SMF_Format=1" "$dir/named.ini" || fail "not stored in --profile FILE"
 
   start cannot_store
+  # A --profile in a folder that is not there is a mistyped name: refused, as -o into one is.
   printf 'not a folder' >"$dir/file"
-  run preferences --profile "$dir/file/pellum.ini" --level 2
-  expect_status 3
-  expect_err_has "pellum: cannot store the preferences: cannot create the folder $dir/file"
+  local line
+  for line in "preferences --level 2" "preferences" "convert $dir/dump.mid"; do
+    make_dump "$dir/dump.mid"
+    # shellcheck disable=SC2086
+    run $line --profile "$dir/file/pellum.ini"
+    expect_status 3
+    expect_err "pellum: cannot use the profile $dir/file/pellum.ini: the folder $dir/file does not exist; create it or name another with --profile"
+    # shellcheck disable=SC2086
+    run $line --profile "$dir/nowhere/pellum.ini"
+    expect_status 3
+    expect_err_has "the folder $dir/nowhere does not exist"
+  done
+  expect_absent "$dir/nowhere"
+  expect_absent "$dir/dump-setup.mid"
+  # The default profile's folder is made when it is missing.
+  unset PELLUM_PROFILE
+  export XDG_CONFIG_HOME="$dir/new/config"
+  run preferences --level 2
+  expect_status 0
+  grep -Fxq "Output_VQ_Level=1" "$dir/new/config/pellum.ini" || fail "the default profile's folder was not made"
+  unset XDG_CONFIG_HOME
+  export PELLUM_PROFILE="$dir/profile.ini"
   mkdir "$dir/folder.ini"
   run preferences --profile "$dir/folder.ini" --level 2
   expect_status 3
@@ -399,16 +431,25 @@ faults() {
   start bad_contents
   : >"$dir/empty.mid"
   make_random "$dir/random.mid" 65536 7
-  { printf 'MThd\x00\x00\x00\x06\x00\x01\x00\x03\x01\xe0MTrk\x00\x01\x00\x00'; make_random /dev/stdout 65536 11; } >"$dir/random-tracks.mid"
+  # (Not through /dev/stdout: opening it again would truncate the file the header went to.)
+  make_random "$dir/random-body" 65536 11
+  { printf 'MThd\x00\x00\x00\x06\x00\x01\x00\x03\x01\xe0MTrk\x00\x01\x00\x00'; cat "$dir/random-body"; } >"$dir/random-tracks.mid"
+  rm "$dir/random-body"
   make_dump "$dir/full.mid"
   head -c 30 "$dir/full.mid" >"$dir/truncated.mid"  # cut inside the bulk dump block
   head -c 10 "$dir/full.mid" >"$dir/header-cut.mid"
-  local input
+  # Without a header chunk the file is no MIDI file at all, and the message says so.
+  local input not_midi
   for input in empty random random-tracks truncated header-cut; do
     run convert "$dir/$input.mid"
     expect_status 1
-    expect_err "No VQ Bulk data found.
-  $input.mid"
+    not_midi=""
+    case $input in empty | random)
+      not_midi="
+pellum: $dir/$input.mid is not a Standard MIDI File: it has no MThd header chunk" ;;
+    esac
+    expect_err "pellum: No VQ Bulk data found.
+  $dir/$input.mid$not_midi"
     expect_absent "$dir/$input-setup.mid"
   done
   expect_no_strays "$dir"
@@ -541,8 +582,8 @@ large() {
     fail "the large input is smaller than expected"
   run convert "$dir/dense.mid"
   expect_status 1
-  expect_err "No VQ Bulk data found.
-  dense.mid"
+  expect_err "pellum: No VQ Bulk data found.
+  $dir/dense.mid"
   expect_absent "$dir/dense-setup.mid"
   expect_no_strays "$dir"
   rm -f "$dir/dense.mid"
