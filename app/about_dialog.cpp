@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/app_resources.h"
+#include "pellum_version.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using dialog_template::Kind;
 
 const Control kAboutControls[] = {
     {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 142, 55, 32, 14},
-    {dialog_template::kNoId, Kind::StaticText, "Pellum  Ver 1.5", 88, 5, 85, 8},
+    {dialog_template::kNoId, Kind::StaticText, "Pellum  Ver " PELLUM_VERSION, 88, 5, 85, 8},
     {dialog_template::kNoId, Kind::StaticText, "This program convert the VQ", 88, 28, 109, 8},
     {dialog_template::kNoId, Kind::StaticText, "bulk dump to the VQ setup MIDI", 88, 37, 117, 8},
     {dialog_template::kNoId, Kind::StaticText, "messages.", 88, 46, 117, 8},

@@ -4,12 +4,13 @@
 
 #include "app/app_resources.h"
 #include "app/pellum_app.h"
+#include "pellum_version.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pellum"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(CPellumApp::kTitle));
-  QApplication::setApplicationVersion(QStringLiteral("1.5"));
+  QApplication::setApplicationVersion(QStringLiteral(PELLUM_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("pellum"));
   app_resources::Load();
   QApplication::setWindowIcon(QIcon(QString::fromUtf8(app_resources::kAppIcon32)));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert/shared_values.h"
+#include "pellum_version.h"
 
 class CMainFrame;
 class FileChooser;
@@ -16,7 +17,7 @@ class CPellumApp : public QObject {
 
  public:
   // Title of the main window and of the application.
-  static constexpr const char* kTitle = "Pellum 1.5";
+  static constexpr const char* kTitle = "Pellum " PELLUM_VERSION;
   // Base name of new documents: "Pellum1", "Pellum2", ...
   static constexpr const char* kDocumentBaseName = "Pellum";
 

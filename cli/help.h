@@ -3,8 +3,10 @@
 
 #include <string_view>
 
+#include "pellum_version.h"
+
 namespace cli {
 
-inline constexpr std::string_view kVersionText = "Pellum 1.5\n";
+inline constexpr std::string_view kVersionText = "Pellum " PELLUM_VERSION "\n";
 
 }  // namespace cli

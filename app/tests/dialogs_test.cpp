@@ -16,6 +16,7 @@
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
+#include "pellum_version.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ class DialogsTest : public QObject {
 
 void DialogsTest::aboutShowsTheTemplateTextsAndButton() {
   CAboutDialog about(nullptr);
-  QCOMPARE(LabelTexts(about), QStringList({"Pellum  Ver 1.5", "This program convert the VQ",
-                                           "bulk dump to the VQ setup MIDI", "messages."}));
+  QCOMPARE(LabelTexts(about),
+           QStringList({"Pellum  Ver " PELLUM_VERSION, "This program convert the VQ",
+                        "bulk dump to the VQ setup MIDI", "messages."}));
   auto* ok = qobject_cast<QPushButton*>(about.GetDlgItem(dialog_template::kIdOk));
   QVERIFY(ok != nullptr);
   QCOMPARE(ok->text(), QString("OK"));

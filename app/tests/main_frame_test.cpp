@@ -18,6 +18,7 @@
 #include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
 #include "app/tests/test_support.h"
+#include "pellum_version.h"
 #include "run/profile.h"
 #include "tools/dumpgen/dumpgen.h"
 
@@ -115,7 +116,7 @@ void MainFrameTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 void MainFrameTest::startsWithMenu2AndNoDocumentWindow() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
-  QCOMPARE(frame.windowTitle(), QString("Pellum 1.5"));
+  QCOMPARE(frame.windowTitle(), QString("Pellum " PELLUM_VERSION));
   QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
   const QList<QMenu*> menus = frame.ShownMenus();
   QCOMPARE(Titles(menus), kMenu2);

@@ -121,7 +121,7 @@ basics() {
   start version
   run --version
   expect_status 0
-  expect_out "Pellum 1.5"
+  expect_out "Pellum ${PELLUM_VERSION:?the test needs PELLUM_VERSION}"
 
   start output_that_cannot_be_written
   "$pellum" --help >/dev/full 2>"$top/err"
@@ -164,9 +164,9 @@ EOF
   if command -v cmake >/dev/null && [ -f "$build/cmake_install.cmake" ]; then
     cmake --install "$build" --component pellum_cli --prefix "$dir/prefix" >/dev/null 2>"$top/err" || fail "cmake --install failed"
     [ -x "$dir/prefix/bin/pellum" ] || fail "pellum was not installed"
-    [ -f "$dir/prefix/share/man/man1/pellum.1" ] || fail "pellum.1 was not installed"
+    [ -f "$dir/prefix/share/man/man1/pellum.1.gz" ] || fail "pellum.1.gz was not installed"
     if command -v groff >/dev/null; then
-      groff -man -ww -z "$dir/prefix/share/man/man1/pellum.1" 2>"$top/err"
+      zcat "$dir/prefix/share/man/man1/pellum.1.gz" | groff -man -ww -z 2>"$top/err"
       [ ! -s "$top/err" ] || fail "the man page has roff warnings"
     fi
   else
