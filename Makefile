@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test bench fuzz sanitize clean
+.PHONY: all deps configure build demo test deb bench fuzz sanitize clean
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make deb: the Debian package of the Release build, $(BUILD)/pellum_<version>_<arch>.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 # make sanitize: every test once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (LeakSanitizer on) in build-asan. The "large" tests run too (under a minute there);
