@@ -70,9 +70,13 @@ commands=$(help_commands)
 compare "the commands (first table of $completion)" "$commands" "$(_pellum_commands)"
 compare "the options of pellum (_pellum_global_options)" \
   "$("$pellum" --help | sed -n '/^Options:/,/^$/p' | help_options)" "$(completion_options "")"
+# A command whose --help is the general help (pellum help) has no options of its own.
+general_help=$("$pellum" --help)
 for command in $commands; do
+  command_help=$("$pellum" "$command" --help)
+  [[ $command_help == "$general_help" ]] && command_help=""
   compare "the options of 'pellum $command' (its line in the first table; values: second table)" \
-    "$("$pellum" "$command" --help | help_options)" "$(completion_options "$command")"
+    "$(help_options <<<"$command_help")" "$(completion_options "$command")"
 done
 
 # --- the completion in bash ---
@@ -102,6 +106,7 @@ convert |OLD.MID disk1/ song.mid take.kar
 convert song.mid -o |OLD.MID disk1/ song.mid take.kar
 convert --profile n|notes.txt
 show so|song.mid
+help pre|preferences
 preferences |
 nonsense --|
 '
