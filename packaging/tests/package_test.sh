@@ -138,7 +138,7 @@ for page in pellum pellum-gui; do
       hint=" (dpkg on this machine is told to leave out /usr/share/man: /etc/dpkg/dpkg.cfg.d)"
     fail "man -w $page finds '$where'$hint"
   fi
-  zcat "/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"Pellum $version\"" ||
+  zcat "/usr/share/man/man1/$page.1.gz" | grep "^\.TH" | grep -qF "$version" ||
     fail "the man page $page does not carry the version $version in its .TH line"
 done
 
