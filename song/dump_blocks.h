@@ -1,0 +1,25 @@
+// Which events of a song are its bulk dump.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "song/song_reader.h"
+
+namespace song {
+
+// True when a System Exclusive event (its bytes, status included) is a block of the VQ bulk
+// dump as the conversion recognises one: F0, its length, the maker 43, a device byte 0n and the
+// model 4C. Short and damaged blocks count: the conversion finds the dump by this test alone.
+bool IsBulkDumpBlock(std::span<const std::uint8_t> event);
+
+// The same for an event of a song.
+bool IsBulkDumpBlock(const Song& song, const SongEvent& event);
+
+// True when the track holds a block.
+bool HoldsBulkDump(const Song& song, const SongTrack& track);
+
+// The number of the first track that holds a block, or -1.
+int FirstDumpTrack(const Song& song);
+
+}  // namespace song

@@ -1,0 +1,41 @@
+// The song with its set-up: the input song, its bulk dump replaced by the set-up events of the
+// set-up file, every other event kept, its timing kept.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "song/song_reader.h"
+
+namespace song {
+
+// The set-up events of a format 0 set-up file, without its time signature, tempo and End of
+// Track: their ticks in the set-up file and their bytes.
+struct SetupEvents {
+  std::vector<std::uint32_t> ticks;
+  std::vector<Bytes> events;
+};
+SetupEvents SetupEventsOf(std::span<const std::uint8_t> setupFile);
+
+struct SongResult {
+  bool made = false;
+  Bytes bytes;          // the written song when made
+  std::string refusal;  // why the song cannot be made, when not made
+  std::uint16_t format = 0;
+  std::size_t trackCount = 0;
+  std::size_t setupEvents = 0;
+  std::size_t removedBlocks = 0;
+  std::uint64_t setupStart = 0;  // T, in the song's ticks
+  std::uint64_t bars = 0;        // how many bars the events after the set-up moved
+  std::uint64_t shift = 0;       // the same in ticks
+  std::vector<int> otherDumpTracks;
+};
+
+// Makes the song of `input` with the set-up of `setupFile` (the format 0 conversion of the
+// same input) in place of the dump of track `dumpTrack`, where the conversion found it.
+SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
+                    int dumpTrack);
+
+}  // namespace song

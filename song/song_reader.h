@@ -1,0 +1,83 @@
+// The strict reader of a whole song: every chunk in its order, every event of every track with
+// its absolute tick and its bytes exactly as they stand in the file.
+//
+// A song is rewritten, so nothing of it may be guessed at. Where the tolerant reader of the
+// conversion ends a track at the first damage, this one refuses the file and says why:
+// - a track that is cut short or ends without its End of Track (FF 2F 00), or holds bytes
+//   after it;
+// - a delta time or a length of more than four bytes (they cannot be written back);
+// - a data byte where a status byte belongs, a status byte inside a channel message, a status
+//   byte F1-F6 or F8-FE, an End of Track meta event with data;
+// - a file that does not start with its header chunk, a header shorter than six bytes, a
+//   header whose track count is not the number of track chunks, a chunk running past the end
+//   of the file, format 2 (independent patterns, which have no common time), a division of 0.
+// Chunks of other kinds and the bytes after the last chunk are kept as they stand, and any
+// number of tracks is read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace song {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One event of a track. Offsets count from the start of the file.
+struct SongEvent {
+  std::uint64_t tick = 0;        // absolute
+  std::uint32_t delta = 0;       // as read
+  std::uint32_t deltaAt = 0;     // the delta time's first byte
+  std::uint32_t eventAt = 0;     // the event's first byte in the file (a data byte when
+                                 // running status is in force)
+  std::uint32_t end = 0;         // one past the event's last byte
+  std::uint8_t status = 0;       // the status in force, also when it is not in the file
+  bool runningStatus = false;    // the status byte is not in the file
+  bool afterNonChannel = false;  // running status right after a meta or System Exclusive event
+
+  bool IsMeta() const { return status == 0xFF; }
+  bool IsChannel() const { return status < 0xF0; }
+  bool IsEndOfTrack(std::span<const std::uint8_t> file) const;
+  // The event's bytes with the status byte always present.
+  Bytes Full(std::span<const std::uint8_t> file) const;
+  // The bytes behind the status byte (for meta events behind the type: the length and data).
+  std::span<const std::uint8_t> Body(std::span<const std::uint8_t> file) const;
+};
+
+struct SongTrack {
+  std::uint32_t chunkAt = 0;      // the chunk's tag
+  std::vector<SongEvent> events;  // the End of Track last
+};
+
+// One chunk of the file, in the file's order.
+struct SongChunk {
+  std::uint32_t at = 0;    // the tag's first byte
+  std::uint32_t size = 0;  // tag, length and data
+  int track = -1;          // the track's number for an "MTrk" chunk, else -1
+};
+
+struct Song {
+  std::span<const std::uint8_t> file;  // the bytes read; the song refers to them
+  std::uint16_t format = 0;
+  std::uint16_t division = 0;
+  SongChunk header;
+  std::vector<SongChunk> chunks;  // after the header, in order; foreign chunks too
+  std::vector<SongTrack> tracks;
+  std::uint32_t trailingAt = 0;  // bytes after the last chunk, kept as they stand
+};
+
+struct SongReading {
+  std::optional<Song> song;
+  std::string refusal;  // why the file cannot be rewritten, when `song` is empty
+};
+
+// Reads the whole file. The song refers to `file`, which must outlive it.
+SongReading ReadSong(std::span<const std::uint8_t> file);
+
+// The tags of the two chunk kinds a Standard MIDI File defines.
+inline constexpr std::uint32_t kTagHeader = 0x4D546864;  // "MThd"
+inline constexpr std::uint32_t kTagTrack = 0x4D54726B;   // "MTrk"
+
+}  // namespace song

@@ -1,0 +1,24 @@
+// Writes the song with its set-up: every chunk in its order, every track but the dump track
+// copied as it stands (only the delta time of its first moved event changes), the dump track
+// written anew.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "song/song_plan.h"
+#include "song/song_reader.h"
+
+namespace song {
+
+struct SongWriting {
+  std::optional<Bytes> bytes;
+  std::string refusal;  // a delta time the shift would make too long to be written
+};
+
+// `setupEvents` are the set-up's events, status byte present, in the order of plan.setupTicks.
+SongWriting WriteSong(const Song& song, const SongPlan& plan,
+                      const std::vector<Bytes>& setupEvents);
+
+}  // namespace song

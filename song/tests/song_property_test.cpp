@@ -1,0 +1,229 @@
+// Over many generated songs: the written song is the input with its dump blocks replaced by the
+// set-up events, every other event kept with its bytes, moved by whole bars or not at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "song/dump_blocks.h"
+#include "song/song.h"
+#include "song/song_reader.h"
+#include "song/tests/song_test_support.h"
+#include "tools/dumpgen/dump_settings.h"
+#include "tools/dumpgen/smf_writer.h"
+
+namespace {
+
+using song_testing::Bytes;
+using song_testing::SetupOf;
+using song_testing::SongOf;
+using testing_support::ToHex;
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : engine_(seed) {}
+  unsigned Below(unsigned n) { return static_cast<unsigned>(engine_() % n); }
+  bool OneIn(unsigned n) { return Below(n) == 0; }
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct GeneratedSong {
+  Bytes bytes;
+  int dumpTrack = 0;
+  std::uint32_t dumpTick = 0;
+};
+
+// A channel message on `channel`, now and then a program change.
+Bytes ChannelEvent(Random& random, unsigned channel) {
+  const auto c = static_cast<std::uint8_t>(channel);
+  if (random.OneIn(8))
+    return {static_cast<std::uint8_t>(0xC0 | c), static_cast<std::uint8_t>(random.Below(128))};
+  if (random.OneIn(4))
+    return {static_cast<std::uint8_t>(0xB0 | c), 11, static_cast<std::uint8_t>(random.Below(128))};
+  return {static_cast<std::uint8_t>(0x90 | c), static_cast<std::uint8_t>(36 + random.Below(48)),
+          static_cast<std::uint8_t>(random.Below(128))};
+}
+
+dumpgen::DumpSettings Settings(Random& random) {
+  if (random.OneIn(3)) return dumpgen::ExampleSettings();
+  dumpgen::DumpSettings settings;
+  if (random.OneIn(2)) settings.masterVolume = static_cast<std::uint8_t>(random.Below(128));
+  for (int part = 0; part < dumpgen::kPartCount; ++part) {
+    if (random.OneIn(4)) settings.parts[part].volume = static_cast<std::uint8_t>(random.Below(128));
+    if (random.OneIn(6))
+      settings.parts[part].pan = static_cast<std::uint8_t>(1 + random.Below(127));
+  }
+  return settings;
+}
+
+GeneratedSong Generate(Random& random) {
+  static constexpr std::uint16_t kDivisions[] = {96, 120, 384, 480, 960, 0xE728, 0xE250};
+  dumpgen::SmfSpec spec;
+  const int tracks = 1 + static_cast<int>(random.Below(5));
+  spec.format = tracks == 1 ? 0 : 1;
+  spec.division = kDivisions[random.Below(std::size(kDivisions))];
+  spec.runningStatus = random.OneIn(2);
+
+  GeneratedSong song;
+  song.dumpTrack = static_cast<int>(random.Below(static_cast<unsigned>(tracks)));
+  song.dumpTick = random.OneIn(2) ? 0 : random.Below(4000);
+  // Half of the songs leave room for the set-up: nothing after the dump for a while.
+  const bool room = random.OneIn(2);
+  const std::uint32_t roomEnd = song.dumpTick + 20000;
+  for (int t = 0; t < tracks; ++t) {
+    dumpgen::Track track;
+    std::uint32_t now = 0;
+    auto add = [&](std::uint32_t tick, Bytes bytes) {
+      track.events.push_back({tick - now, std::move(bytes)});
+      now = tick;
+    };
+    if (random.OneIn(2)) add(0, dumpgen::TrackNameEvent("Track " + std::to_string(t)));
+    if (t == 0 && random.OneIn(2)) {
+      add(0, dumpgen::TimeSignatureEvent(static_cast<std::uint8_t>(2 + random.Below(6)),
+                                         static_cast<std::uint8_t>(1 + random.Below(3))));
+    }
+    if (t == 0 && random.OneIn(2)) add(0, dumpgen::TempoEvent(250000 + random.Below(1000000)));
+    std::uint32_t tick = 0;
+    bool dumped = t != song.dumpTrack;
+    const int events = static_cast<int>(random.Below(40));
+    for (int e = 0; e < events || !dumped; ++e) {
+      tick += random.OneIn(3) ? 0 : random.Below(600);
+      if (!dumped && tick >= song.dumpTick) {
+        tick = std::max(tick, song.dumpTick);
+        song.dumpTick = tick;
+        for (dumpgen::Event& block : dumpgen::DumpEvents(Settings(random), 0, random.Below(6))) {
+          tick += block.delta;
+          add(tick, std::move(block.bytes));
+          if (!room && random.OneIn(40)) add(tick, dumpgen::TextMetaEvent(0x06, "in the dump"));
+        }
+        dumped = true;
+        continue;
+      }
+      const bool afterDump = t == song.dumpTrack ? dumped : tick >= song.dumpTick;
+      if (room && afterDump) tick = std::max(tick, roomEnd);
+      if (t == 0 && random.OneIn(12)) {
+        add(tick, dumpgen::TempoEvent(200000 + random.Below(1000000)));
+      } else {
+        add(tick, ChannelEvent(random, static_cast<unsigned>(t)));
+      }
+    }
+    track.endDelta = random.Below(2000);
+    spec.tracks.push_back(std::move(track));
+  }
+  song.bytes = dumpgen::BuildSmf(spec);
+  return song;
+}
+
+// An event as the property compares it: its tick and its bytes, status byte present.
+struct Compared {
+  std::uint64_t tick;
+  std::string bytes;
+  bool operator==(const Compared&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Compared& c) {
+  return out << c.tick << ": " << c.bytes;
+}
+
+TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
+  Random random(20261220);
+  int moved = 0;
+  for (int n = 0; n < 150; ++n) {
+    SCOPED_TRACE("song " + std::to_string(n));
+    const GeneratedSong generated = Generate(random);
+    const auto level = static_cast<std::int16_t>(n % 3);
+    const song::SetupConversion setup = SetupOf(generated.bytes, level);
+    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
+    ASSERT_EQ(setup.dumpTrack, generated.dumpTrack);
+    const song::SongResult result =
+        song::MakeSong(generated.bytes, setup.setupFile, setup.dumpTrack);
+    ASSERT_TRUE(result.made) << result.refusal;
+
+    const song::SongReading inReading = song::ReadSong(generated.bytes);
+    const song::SongReading outReading = song::ReadSong(result.bytes);
+    ASSERT_TRUE(inReading.song && outReading.song) << outReading.refusal;
+    const song::Song& in = *inReading.song;
+    const song::Song& out = *outReading.song;
+    ASSERT_EQ(out.tracks.size(), in.tracks.size());
+    EXPECT_EQ(ToHex(Bytes(result.bytes.begin(), result.bytes.begin() + 14)),
+              ToHex(Bytes(generated.bytes.begin(), generated.bytes.begin() + 14)));
+
+    const std::uint64_t start = generated.dumpTick;
+    const std::uint64_t shift = result.shift;
+    const song::SetupEvents expected = song::SetupEventsOf(setup.setupFile);
+    const std::size_t setupCount = expected.events.size();
+    EXPECT_EQ(result.setupEvents, setupCount);
+    std::uint64_t setupEnd = start;
+    std::uint64_t earliestFollowing = UINT64_MAX;
+
+    for (std::size_t t = 0; t < in.tracks.size(); ++t) {
+      SCOPED_TRACE("track " + std::to_string(t));
+      const auto& inEvents = in.tracks[t].events;
+      const auto& outEvents = out.tracks[t].events;
+      ASSERT_TRUE(outEvents.back().IsEndOfTrack(out.file));
+      std::vector<Compared> want;
+      std::vector<Compared> got;
+      if (static_cast<int>(t) == generated.dumpTrack) {
+        // The set-up events, those of the set-up file in their order, follow the events before
+        // the first block.
+        std::size_t before = 0;
+        while (!song::IsBulkDumpBlock(in, inEvents[before])) ++before;
+        ASSERT_GE(outEvents.size(), before + setupCount + 1);
+        for (std::size_t i = 0; i < setupCount; ++i) {
+          const song::SongEvent& event = outEvents[before + i];
+          EXPECT_EQ(ToHex(event.Full(out.file)), ToHex(expected.events[i]));
+          EXPECT_GE(event.tick, setupEnd);
+          setupEnd = event.tick;
+        }
+        // Without them, and without the shift after them, the track is its input without the
+        // blocks (the End of Track aside, which stays after the last event).
+        for (std::size_t i = 0; i + 1 < inEvents.size(); ++i) {
+          if (!song::IsBulkDumpBlock(in, inEvents[i])) {
+            want.push_back({inEvents[i].tick, ToHex(inEvents[i].Full(in.file))});
+          }
+        }
+        for (std::size_t i = 0; i + 1 < outEvents.size(); ++i) {
+          if (i >= before && i < before + setupCount) continue;
+          const bool follows = i >= before + setupCount;
+          if (follows) earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
+          got.push_back(
+              {outEvents[i].tick - (follows ? shift : 0), ToHex(outEvents[i].Full(out.file))});
+        }
+        EXPECT_EQ(got, want);
+        continue;
+      }
+      // Another track: every event with its bytes as they stood, running status too; from
+      // the first one after T (or at T and not a meta event) on, moved by the shift.
+      ASSERT_EQ(outEvents.size(), inEvents.size());
+      bool follows = false;
+      for (std::size_t i = 0; i < inEvents.size(); ++i) {
+        const song::SongEvent& event = inEvents[i];
+        follows = follows || event.tick > start || (event.tick == start && !event.IsMeta());
+        if (follows && !event.IsEndOfTrack(in.file)) {
+          earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
+        }
+        want.push_back({event.tick + (follows ? shift : 0), ToHex(event.Full(in.file))});
+        got.push_back({outEvents[i].tick, ToHex(outEvents[i].Full(out.file))});
+        EXPECT_EQ(outEvents[i].runningStatus, event.runningStatus) << i;
+      }
+      EXPECT_EQ(got, want);
+    }
+
+    // Nothing that follows the set-up plays before its end; a shift is whole bars.
+    if (earliestFollowing != UINT64_MAX) {
+      EXPECT_GE(earliestFollowing, setupEnd);
+    }
+    if (result.bars > 0) {
+      ++moved;
+      EXPECT_EQ(shift % result.bars, 0u);
+    } else {
+      EXPECT_EQ(shift, 0u);
+    }
+  }
+  // The generated songs cover both: songs that move and songs that keep their timing.
+  EXPECT_GT(moved, 40);
+  EXPECT_LT(moved, 110);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The song with its set-up: small songs and the exact events of the written song.
+#include "song/song.h"
+
+#include <gtest/gtest.h>
+
+#include "song/tests/song_test_support.h"
+#include "tools/dumpgen/bulk_block.h"
+
+namespace {
+
+using song_testing::Bytes;
+using song_testing::ListEvents;
+using song_testing::Listing;
+using song_testing::SetupOf;
+using song_testing::SongOf;
+using testing_support::Hex;
+using testing_support::ToHex;
+
+// A short block: recognised as the dump, it changes nothing, so the set-up is the GM System
+// On and, half a second later, the VQ System On.
+const Bytes kBlock = Hex("F0 03 43 00 4C");
+const std::string kGm = "F0 05 7E 7F 09 01 F7";
+const std::string kVq = "F0 08 43 10 4C 00 00 7E 00 F7";
+const std::string kEnd = "FF 2F 00";
+
+struct At {
+  std::uint32_t tick;
+  Bytes bytes;
+};
+
+// A track from events at absolute ticks, closed at `end` (or right after its last event).
+dumpgen::Track TrackOf(std::vector<At> events, std::uint32_t end = 0) {
+  dumpgen::Track track;
+  std::uint32_t now = 0;
+  for (At& event : events) {
+    track.events.push_back({event.tick - now, std::move(event.bytes)});
+    now = event.tick;
+  }
+  track.endDelta = end > now ? end - now : 0;
+  return track;
+}
+
+Bytes SongFile(std::vector<dumpgen::Track> tracks, std::uint16_t format = 1,
+               std::uint16_t division = 480) {
+  dumpgen::SmfSpec spec;
+  spec.format = format;
+  spec.division = division;
+  spec.tracks = std::move(tracks);
+  return dumpgen::BuildSmf(spec);
+}
+
+Bytes Note(std::uint8_t key, std::uint8_t velocity = 0x40) { return {0x90, key, velocity}; }
+const Bytes kFourFour = dumpgen::TimeSignatureEvent(4, 2);
+const Bytes kName = dumpgen::TrackNameEvent("Song");
+
+struct SongCase {
+  const char* name;
+  Bytes input;
+  Listing expected;
+  std::uint64_t bars;
+};
+
+std::vector<SongCase> SongCases() {
+  return {
+      {"format 0, the dump at 0 and room before the first note: nothing moves",
+       SongFile({TrackOf({{0, kBlock}, {960, Note(60)}})}, 0),
+       {{"0: " + kGm, "480: " + kVq, "960: 90 3C 40", "960: " + kEnd}},
+       0},
+      {"format 1 without room: the notes move by one bar of 4/4; metas at T stay",
+       SongFile({TrackOf({{0, kName}, {0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                 TrackOf({{0, kBlock}}),
+                 TrackOf({{0, kName}, {240, Note(60)}, {480, Note(60, 0)}})}),
+       {{"0: FF 03 04 53 6F 6E 67", "0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20",
+         "0: " + kEnd},
+        {"0: " + kGm, "480: " + kVq, "1920: " + kEnd},
+        {"0: FF 03 04 53 6F 6E 67", "2160: 90 3C 40", "2400: 90 3C 00", "2400: " + kEnd}},
+       1},
+      {"a note at T moves; a bar of 3/4 is 1440 ticks",
+       SongFile({TrackOf({{0, dumpgen::TimeSignatureEvent(3, 2)}}), TrackOf({{0, kBlock}}),
+                 TrackOf({{100, Note(60)}})}),
+       {{"0: FF 58 04 03 02 18 08", "0: " + kEnd},
+        {"0: " + kGm, "480: " + kVq, "1440: " + kEnd},
+        {"1540: 90 3C 40", "1540: " + kEnd}},
+       1},
+      {"a bar of 6/8 is 1440 ticks",
+       SongFile({TrackOf({{0, dumpgen::TimeSignatureEvent(6, 3)}, {0, kBlock}, {0, Note(60)}})}, 0),
+       {{"0: FF 58 04 06 03 18 08", "0: " + kGm, "480: " + kVq, "1440: 90 3C 40", "1440: " + kEnd}},
+       1},
+      {"at 240 beats a minute the set-up takes 960 ticks: two bars of 1/4",
+       SongFile(
+           {TrackOf({{0, dumpgen::TimeSignatureEvent(1, 2)}, {0, dumpgen::TempoEvent(250000)}}),
+            TrackOf({{0, kBlock}, {0, Note(60)}})}),
+       {{"0: FF 58 04 01 02 18 08", "0: FF 51 03 03 D0 90", "0: " + kEnd},
+        {"0: " + kGm, "960: " + kVq, "960: 90 3C 40", "960: " + kEnd}},
+       2},
+      {"at 60 beats a minute half a second is 240 ticks: room before a note at 300",
+       SongFile({TrackOf({{0, dumpgen::TempoEvent(1000000)}, {0, kBlock}, {300, Note(60)}})}, 0),
+       {{"0: FF 51 03 0F 42 40", "0: " + kGm, "240: " + kVq, "300: 90 3C 40", "300: " + kEnd}},
+       0},
+      {"the dump in the middle of the song: what comes before it stays",
+       SongFile({TrackOf({{0, Note(60)}, {480, Note(60, 0)}, {1920, kBlock}, {2160, Note(62)}}),
+                 TrackOf({{1000, Note(64)}, {2020, Note(64, 0)}})}),
+       {{"0: 90 3C 40", "480: 90 3C 00", "1920: " + kGm, "2400: " + kVq, "4080: 90 3E 40",
+         "4080: " + kEnd},
+        {"1000: 90 40 40", "3940: 90 40 00", "3940: " + kEnd}},
+       1},
+      {"an SMPTE division of 25 frames of 40 ticks: 1000 ticks a second",
+       SongFile({TrackOf({{0, kBlock}, {400, Note(60)}})}, 0, 0xE728),
+       {{"0: " + kGm, "500: " + kVq, "2400: 90 3C 40", "2400: " + kEnd}},
+       1},
+      {"a division of 96",
+       SongFile({TrackOf({{0, kBlock}, {50, Note(60)}})}, 0, 96),
+       {{"0: " + kGm, "96: " + kVq, "434: 90 3C 40", "434: " + kEnd}},
+       1},
+      {"a division of 960",
+       SongFile({TrackOf({{0, kBlock}, {1000, Note(60)}})}, 0, 960),
+       {{"0: " + kGm, "960: " + kVq, "1000: 90 3C 40", "1000: " + kEnd}},
+       0},
+      {"a later track with a dump keeps it, and it follows the set-up",
+       SongFile({TrackOf({{0, kBlock}}, 1920), TrackOf({{0, kBlock}, {1920, Note(60)}})}),
+       {{"0: " + kGm, "480: " + kVq, "3840: " + kEnd},
+        {"1920: F0 03 43 00 4C", "3840: 90 3C 40", "3840: " + kEnd}},
+       1},
+      {"the dump track's own events between blocks follow the set-up",
+       SongFile({TrackOf({{0, kBlock}, {4, dumpgen::TextMetaEvent(0x06, "x")}, {8, kBlock}})}, 0),
+       {{"0: " + kGm, "480: " + kVq, "1924: FF 06 01 78", "1928: " + kEnd}},
+       1},
+      {"the set-up waits for the dump track's events before the dump",
+       SongFile({TrackOf({{0, kName}, {0, Note(60)}, {0, kBlock}, {1920, Note(60, 0)}})}, 0),
+       {{"0: FF 03 04 53 6F 6E 67", "0: 90 3C 40", "0: " + kGm, "480: " + kVq, "1920: 90 3C 00",
+         "1920: " + kEnd}},
+       0},
+      {"the fastest tempo between T and the end of the set-up counts",
+       SongFile({TrackOf({{0, kBlock}, {100, dumpgen::TempoEvent(250000)}, {1900, Note(60)}})}, 0),
+       {{"0: " + kGm, "960: " + kVq, "2020: FF 51 03 03 D0 90", "3820: 90 3C 40", "3820: " + kEnd}},
+       1},
+  };
+}
+
+TEST(SongTest, TheSetUpTakesThePlaceOfTheDumpAndTheSongKeepsItsTiming) {
+  for (const SongCase& c : SongCases()) {
+    SCOPED_TRACE(c.name);
+    const song::SongResult result = SongOf(c.input);
+    ASSERT_TRUE(result.made) << result.refusal;
+    EXPECT_EQ(ListEvents(result.bytes), c.expected);
+    EXPECT_EQ(result.bars, c.bars);
+    EXPECT_EQ(result.setupEvents, 2u);
+    // The header keeps the song's format, track count and division.
+    EXPECT_EQ(Bytes(result.bytes.begin(), result.bytes.begin() + 14),
+              Bytes(c.input.begin(), c.input.begin() + 14));
+  }
+}
+
+TEST(SongTest, RunningStatusStaysOnlyWhereEveryReaderReadsItAlike) {
+  // A note before the dump, the dump, then a note with its status and one in running status.
+  const Bytes input = Hex(R"(
+    4D 54 68 64 00 00 00 06 00 00 00 01 01 E0
+    4D 54 72 6B 00 00 00 16
+    00 90 3C 40          # note on
+    00 F0 03 43 00 4C    # the dump
+    87 40 90 3E 40       # 960: note on with its status
+    00 3F 40             # running status after a channel message
+    00 FF 2F 00)");
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  const Bytes expected = Hex(R"(
+    4D 54 68 64 00 00 00 06 00 00 00 01 01 E0
+    4D 54 72 6B 00 00 00 24
+    00 90 3C 40
+    00 F0 05 7E 7F 09 01 F7
+    83 60 F0 08 43 10 4C 00 00 7E 00 F7
+    83 60 90 3E 40
+    00 3F 40
+    00 FF 2F 00)");
+  EXPECT_EQ(ToHex(result.bytes), ToHex(expected));
+}
+
+TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
+  // A system block with changed values: the set-up holds their parameter changes too.
+  const Bytes block = dumpgen::BulkBlock(0, 0x000000, Hex("04 00 00 00 40 00 40 00 00 40"));
+  const Bytes input = SongFile({TrackOf({{0, block}, {1920, Note(60)}})}, 0);
+  for (std::int16_t level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    const song::SetupConversion setup = SetupOf(input, level);
+    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
+    const song::SongResult result = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+    ASSERT_TRUE(result.made) << result.refusal;
+    const song::SetupEvents expected = song::SetupEventsOf(setup.setupFile);
+    EXPECT_GT(expected.events.size(), 2u);
+    const Listing listing = ListEvents(result.bytes);
+    ASSERT_EQ(listing[0].size(), expected.events.size() + 2);
+    for (std::size_t i = 0; i < expected.events.size(); ++i) {
+      const std::string& line = listing[0][i];
+      EXPECT_EQ(line.substr(line.find(": ") + 2), ToHex(expected.events[i]));
+      EXPECT_EQ(line.substr(0, line.find(':')), std::to_string(expected.ticks[i]));
+    }
+  }
+}
+
+TEST(SongTest, ASongWithoutADumpHasNoSetUp) {
+  const Bytes input = SongFile({TrackOf({{0, Note(60)}})}, 0);
+  EXPECT_EQ(SetupOf(input, 0).outcome, song::SetupConversion::Outcome::NoBulkData);
+}
+
+TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
+  std::vector<dumpgen::Track> tracks(20, TrackOf({{0, Note(60)}}));
+  tracks[1] = TrackOf({{0, kBlock}});
+  Bytes input = SongFile(tracks);
+  const Bytes foreign = Hex("58 46 49 58 00 00 00 02 AB CD");  // "XFIX" chunk
+  input.insert(input.begin() + 14, foreign.begin(), foreign.end());
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.trackCount, 20u);
+  EXPECT_EQ(ToHex(Bytes(result.bytes.begin() + 14, result.bytes.begin() + 24)), ToHex(foreign));
+  const Listing listing = ListEvents(result.bytes);
+  ASSERT_EQ(listing.size(), 20u);
+  for (int t : {0, 2, 19})
+    EXPECT_EQ(listing[t], (std::vector<std::string>{"1920: 90 3C 40", "1920: " + kEnd}));
+}
+
+// Songs that cannot be rewritten without losing or changing something.
+TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
+  const std::string header = "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0  4D 54 72 6B ";
+  const std::string dumpTrack = "4D 54 72 6B 00 00 00 0A 00 F0 03 43 00 4C 00 FF 2F 00";
+  const struct {
+    const char* name;
+    std::string hex;
+    std::string reason;
+  } kCases[] = {
+      {"a track cut short", header + "00 00 00 03 00 90 3C  " + dumpTrack,
+       "track 0 is cut short in a channel message"},
+      {"a track without its End of Track", header + "00 00 00 04 00 90 3C 40  " + dumpTrack,
+       "track 0 ends without its End of Track"},
+      {"a delta time of five bytes", header + "00 00 00 08 81 81 81 81 00 FF 2F 00  " + dumpTrack,
+       "track 0 holds a delta time of more than four bytes (byte 22)"},
+      {"bytes after the End of Track", header + "00 00 00 05 00 FF 2F 00 00  " + dumpTrack,
+       "track 0 holds bytes after its End of Track (byte 26)"},
+      {"a data byte with no status", header + "00 00 00 07 00 3C 40 00 FF 2F 00  " + dumpTrack,
+       "track 0 holds a data byte where a status byte belongs (byte 23)"},
+      {"a status byte F4", header + "00 00 00 06 00 F4 00 FF 2F 00  " + dumpTrack,
+       "track 0 holds the status byte F4, which has no place in a MIDI file (byte 23)"},
+      {"a chunk past the end of the file",
+       "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 " + dumpTrack + " 4D 54 72 6B 00 00 01 00 00 FF",
+       "the chunk at byte 32 runs past the end of the file"},
+      {"a header naming three tracks",
+       "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 " + dumpTrack + " " + dumpTrack,
+       "its header names 3 tracks, but it holds 2"},
+      {"format 2", "4D 54 68 64 00 00 00 06 00 02 00 01 01 E0 " + dumpTrack,
+       "it is of format 2, whose tracks are independent patterns without a common time"},
+      {"running status right after the dump",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 11 "
+       "00 90 3C 40 00 F0 03 43 00 4C 00 3E 40 00 FF 2F 00",
+       "track 0 holds a channel message in running status right after a meta or System Exclusive "
+       "event (byte 33), which readers read differently"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Bytes input = Hex(c.hex);
+    const song::SetupConversion setup = SetupOf(input, 0);
+    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
+    const song::SongResult result = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+    EXPECT_FALSE(result.made);
+    EXPECT_EQ(result.refusal, c.reason);
+    EXPECT_TRUE(result.bytes.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Helpers for the song tests: songs built with the generator, the conversion and the song made
+// from it, and a listing of a file's events that reads well in a failure message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "smf/block.h"
+#include "song/setup_conversion.h"
+#include "song/song.h"
+#include "song/song_reader.h"
+#include "tests/support/hex.h"
+#include "tools/dumpgen/smf_writer.h"
+
+namespace song_testing {
+
+using Bytes = std::vector<std::uint8_t>;
+using Listing = std::vector<std::vector<std::string>>;  // per track: "tick: HEX"
+
+// The conversion of `input` into its set-up (the block table made once).
+inline song::SetupConversion SetupOf(const Bytes& input, std::int16_t level = 0) {
+  static const bool ready = (BlockTableInit(), true);
+  (void)ready;
+  return song::ConvertSetup(input, level);
+}
+
+// The conversion, then the song.
+inline song::SongResult SongOf(const Bytes& input, std::int16_t level = 0) {
+  const song::SetupConversion setup = SetupOf(input, level);
+  if (setup.outcome != song::SetupConversion::Outcome::Converted) {
+    song::SongResult none;
+    none.refusal = "no bulk dump";
+    return none;
+  }
+  return song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+}
+
+// Every event of every track as "tick: HEX" (status byte always present); a file the strict
+// reader refuses gives one track holding the refusal.
+inline Listing ListEvents(const Bytes& file) {
+  const song::SongReading reading = song::ReadSong(file);
+  if (!reading.song) return {{"refused: " + reading.refusal}};
+  Listing listing;
+  for (const song::SongTrack& track : reading.song->tracks) {
+    std::vector<std::string>& lines = listing.emplace_back();
+    for (const song::SongEvent& event : track.events) {
+      lines.push_back(std::to_string(event.tick) + ": " +
+                      testing_support::ToHex(event.Full(reading.song->file)));
+    }
+  }
+  return listing;
+}
+
+}  // namespace song_testing
