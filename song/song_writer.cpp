@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
+#include "smf/block.h"
+
 namespace song {
 namespace {
 
 constexpr std::uint64_t kVarLenMax = 0x0FFFFFFF;
 
+// Appends a variable-length number of at most kVarLenMax.
 void AppendVarLen(Bytes& out, std::uint32_t value) {
-  std::uint8_t groups[4];
-  int count = 0;
-  do {
-    groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-    value >>= 7;
-  } while (value != 0 && count < 4);
-  while (count > 1) out.push_back(groups[--count] | 0x80);
-  out.push_back(groups[0]);
+  std::uint8_t buffer[4];
+  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
+  out.insert(out.end(), buffer, buffer + size);
 }
 
 void AppendBigEndian32(Bytes& out, std::uint32_t value) {
