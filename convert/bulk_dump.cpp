@@ -2,35 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "convert/converter.h"
 #include "convert/shared_values.h"
 #include "convert/table_store.h"
+#include "tables/description_layout.h"
 
 // ---- table readers ----
 
 bool DescriptionTable::Attach(BlockHandle loaded) {
   table = loaded;
-  const auto size = static_cast<std::uint32_t>(BlockSize(loaded));
-  if (size < 9) return false;
+  const auto size = static_cast<std::size_t>(BlockSize(loaded));
+  if (size < tables::kDescriptionHeaderSize) return false;
   std::uint8_t* bytes = *loaded;
-  arrayCount = bytes[0];
-  const std::uint16_t defaultsAt = LoadBigEndian16(bytes + 1);
-  const std::uint16_t sizesAt = LoadBigEndian16(bytes + 3);
-  const std::uint16_t levelCategoryAt = LoadBigEndian16(bytes + 5);
-  const std::uint16_t mappingAt = LoadBigEndian16(bytes + 7);
-  if (sizesAt < defaultsAt) return false;
-  entryCount = sizesAt - defaultsAt;
-  const std::uint32_t arraysEnd = std::uint32_t{levelCategoryAt} + entryCount;
-  if (std::uint32_t{sizesAt} + entryCount > size || arraysEnd > size) return false;
-  defaults = bytes + defaultsAt;
-  sizes = bytes + sizesAt;
-  levelCategory = bytes + levelCategoryAt;
-  mapping = nullptr;
-  if (arrayCount == 4) {
-    if (std::uint32_t{mappingAt} + 2 * entryCount > size) return false;
-    mapping = bytes + mappingAt;
-  }
+  const std::optional<tables::DescriptionLayout> layout =
+      tables::ReadDescriptionLayout({bytes, size});
+  if (!layout) return false;
+  arrayCount = layout->arrayCount;
+  entryCount = layout->entryCount;
+  defaults = bytes + layout->defaultsAt;
+  sizes = bytes + layout->sizesAt;
+  levelCategory = bytes + layout->levelCategoryAt;
+  mapping = layout->HasMapping() ? bytes + layout->mappingAt : nullptr;
   return true;
 }
 
@@ -88,16 +82,22 @@ constexpr std::uint32_t kRangeMultiPart = 0x080000;
 constexpr std::uint32_t kRangeMultiPartTenth = 0x080900;
 constexpr std::uint32_t kRangeVariation = 0x020140;
 
-// Multi-part head block table indexes with fixed rules.
+// Table indexes of the parameters with rules of their own: in the multi-part head block...
 constexpr std::uint32_t kElementReserve = 0x00;
-constexpr std::uint32_t kBankAndProgram = 0x01;
+constexpr std::uint32_t kBankAndProgram = 0x01;  // bank MSB, bank LSB, program
 constexpr std::uint32_t kReceiveChannel = 0x04;
 constexpr std::uint32_t kPartMode = 0x07;
 constexpr std::uint32_t kPan = 0x0E;
 constexpr std::uint32_t kBendPitchControl = 0x23;
+// ...in the variation block, the system block and a drum set-up block.
 constexpr std::uint32_t kVariationConnection = 0x1A;
 constexpr std::uint32_t kMasterVolume = 0x04;
 constexpr std::uint32_t kDrumLastByte = 0x0F;
+
+// Mapping words with rules of their own.
+constexpr std::uint16_t kHoldChorusSend = 0x80DD;
+constexpr std::uint16_t kReverbSendThenChorus = 0x80DB;
+constexpr std::uint16_t kVariationSend = 0x80DE;
 
 // Which effect default table serves a block, by keyAddress & 0xFFFFF0.
 struct EffectCase {
@@ -207,79 +207,93 @@ BlockHandle LoadByAddress(std::uint32_t tableClass, std::uint32_t value) {
   return TableStore::LoadTable(tableClass, key.c_str());
 }
 
-}  // namespace
+// ---- recognising the block ----
 
-// The walk over a block's data covers the positions i < count that lie inside the event
-// (8 + i below the event's own length); a byte whose table index is past the description
-// table's last entry, whose parameter does not fit in the walked data, or whose parameter holds
-// a byte of 0x80 or more, is skipped.
-void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
-  const std::uint8_t* bytes = BlockLock(event);
-  const auto eventSize = static_cast<std::uint32_t>(BlockSize(event));
-  struct Unlock {
-    BlockHandle event;
-    ~Unlock() { BlockUnlock(event); }
-  } unlock{event};
-  if (bytes == nullptr || eventSize < 2) return;
+// A bulk dump block of the model: 43 0n 4C, the byte count (two 7-bit bytes), the address
+// (high, mid, low), the data; the checksum and F7 are not read.
+struct BulkBlock {
+  std::uint8_t device = 0;  // n, 0-15
+  const std::uint8_t* address = nullptr;
+  std::uint32_t blockAddress = 0;  // the three address bytes as one number
+  std::uint32_t count = 0;         // as declared
+  const std::uint8_t* data = nullptr;
+  std::uint32_t walked = 0;  // the data bytes that are walked: the count, within the event
+};
 
-  // Step 1: recognition.
+enum class Recognition { kNotBulkDump, kWithoutAddress, kBlock };
+
+// Any device number is taken; every other System Exclusive event is left alone. The event's
+// own length bounds what is read, the byte count bounds the walk.
+Recognition RecogniseBulkDump(const std::uint8_t* event, std::uint32_t eventSize,
+                              BulkBlock& block) {
+  if (event == nullptr || eventSize < 2) return Recognition::kNotBulkDump;
   std::uint32_t declared = 0;
-  const std::uint16_t lengthBytes = ReadVarLen(bytes + 1, eventSize - 1, &declared);
-  if (lengthBytes == 0) return;
-  const std::uint8_t* body = bytes + 1 + lengthBytes;
+  const std::uint16_t lengthBytes = ReadVarLen(event + 1, eventSize - 1, &declared);
+  if (lengthBytes == 0) return Recognition::kNotBulkDump;
+  const std::uint8_t* body = event + 1 + lengthBytes;
   const std::uint32_t bodySize = std::min(declared, eventSize - 1 - lengthBytes);
-  if (bodySize < 3 || body[0] != 0x43 || (body[1] & 0xF0) != 0 || body[2] != 0x4C) return;
-  foundBulk = 1;
-  if (bodySize < 8) return;
-  const std::uint8_t device = body[1] & 0x0F;
-  const std::uint32_t count = std::uint32_t{body[3]} * 128 + body[4];
-  const std::uint8_t* address = body + 5;
-  const std::uint32_t blockAddress =
-      (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
-  const std::uint8_t* data = body + 8;
-  const std::uint32_t walked = std::min(count, bodySize - 8);
-  // An address byte of 0x80 or more has no place in a dump and would reach the output (a drum
-  // note as a controller value, the address of a parameter change): the block is rejected.
-  if (((address[0] | address[1] | address[2]) & 0x80) != 0) return;
+  if (bodySize < 3 || body[0] != 0x43 || (body[1] & 0xF0) != 0 || body[2] != 0x4C) {
+    return Recognition::kNotBulkDump;
+  }
+  if (bodySize < 8) return Recognition::kWithoutAddress;
+  block.device = body[1] & 0x0F;
+  block.count = std::uint32_t{body[3]} * 128 + body[4];
+  block.address = body + 5;
+  block.blockAddress =
+      (std::uint32_t{block.address[0]} << 16) | (block.address[1] << 8) | block.address[2];
+  block.data = body + 8;
+  block.walked = std::min(block.count, bodySize - 8);
+  return Recognition::kBlock;
+}
 
-  // Step 2: the key address.
-  std::uint32_t keyAddress = blockAddress;
+// ---- the key address ----
+
+// What a block's address says: the key that chooses its description table, and the part or
+// the drum set-up and note it belongs to.
+struct BlockKey {
+  std::uint32_t keyAddress = 0;
   std::uint8_t part = 0;
   bool drumBlock = false;
   std::uint8_t drumSetup = 0;
   std::uint8_t note = 0;
+  std::uint8_t lowestLevel = 1;  // of every parameter of the block
+};
+
+// Every part but the tenth, every A/D part and every drum set-up share one key per address
+// low; the tenth part has tables of its own. Drum set-ups 1 and 2 are sent at every level, the
+// others at Level 3 only. Nothing for a block that is rejected: an address byte of 0x80 or more
+// (it would reach the output, a drum note as a controller value) or a part above the 16th.
+std::optional<BlockKey> KeyAddressOf(const std::uint8_t address[3]) {
+  if (((address[0] | address[1] | address[2]) & 0x80) != 0) return std::nullopt;
+  BlockKey key;
+  key.keyAddress = (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
   if (address[0] == 0x08) {
-    if (address[1] > 0x0F) return;
-    keyAddress = (address[1] == 0x09 ? 0x080900 : 0x080000) | address[2];
-    part = address[1] & 0x0F;
+    if (address[1] > 0x0F) return std::nullopt;
+    key.keyAddress = (address[1] == 0x09 ? kRangeMultiPartTenth : kRangeMultiPart) | address[2];
+    key.part = address[1] & 0x0F;
   } else if (address[0] == 0x10) {
-    keyAddress = 0x100000 | address[2];
+    key.keyAddress = 0x100000 | address[2];
   } else if (address[0] >= 0x30 && address[0] <= 0x3F) {
-    if (address[0] >= 0x32 && level < 3) return;
-    keyAddress = 0x300000 | address[2];
-    drumBlock = true;
-    drumSetup = address[0] & 0x0F;
-    note = address[1];
+    key.keyAddress = 0x300000 | address[2];
+    key.drumBlock = true;
+    key.drumSetup = address[0] & 0x0F;
+    key.note = address[1];
+    if (address[0] >= 0x32) key.lowestLevel = 3;
   }
+  return key;
+}
 
-  // Step 3: the description table.
-  LoadedTable tableList(TableStore::LoadTable(kClassTableList, "DefaultTableList"));
-  if (tableList.get() == nullptr) return;
-  const TableRange range = FindTableRange(tableList.get(), keyAddress);
-  if (range.index < 0) return;
-  LoadedTable loaded(LoadByAddress(kClassDescription, range.first));
-  DescriptionTable table;
-  if (loaded.get() == nullptr || !table.Attach(loaded.get())) return;
-  const std::uint32_t start = keyAddress - range.first;
-  const bool headBlock = range.first == kRangeMultiPart || range.first == kRangeMultiPartTenth;
-  const bool variationBlock = range.first == kRangeVariation;
-  const bool systemBlock = (keyAddress & 0xFFFF00) == 0;
+// ---- the effect and drum defaults ----
 
-  // Step 4: effect type and effect defaults.
+// An effect block that starts at its effect's type address records the type, before any
+// parameter is tested and at every level; then the default row of the type in force replaces
+// the defaults of the effect's parameters. A type without a row keeps the table's own.
+void ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
+                         std::uint32_t keyAddress, DescriptionTable& table) {
   for (const EffectCase& effect : kEffectCases) {
     if ((keyAddress & 0xFFFFF0) != effect.keyBase) continue;
-    if (blockAddress == effect.typeAddress && walked >= 2) {
-      effectType[effect.effect] = static_cast<std::uint16_t>(data[0] * 256 + data[1]);
+    if (block.blockAddress == effect.typeAddress && block.walked >= 2) {
+      effectType[effect.effect] = static_cast<std::uint16_t>(block.data[0] * 256 + block.data[1]);
     }
     LoadedTable defaults(TableStore::LoadTableByIndex(kClassEffectDefaults, effect.tableNumber));
     RowTable rows;
@@ -293,151 +307,324 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
         break;
       }
     }
-    break;
+    return;
   }
+}
 
-  // Step 5: drum kit defaults. A kit without a table, and drum set-ups past the fourth, take
-  // the standard kit's; a note without a row keeps the description table's own defaults.
-  if (drumBlock) {
-    const std::uint32_t kit = drumSetup < 4 ? drumKit[drumSetup] : kStandardKit;
-    BlockHandle kitTable = LoadByAddress(kClassDrumDefaults, kit);
-    if (kitTable == nullptr) kitTable = LoadByAddress(kClassDrumDefaults, kStandardKit);
-    LoadedTable defaults(kitTable);
-    RowTable rows;
-    if (defaults.get() != nullptr && rows.Attach(defaults.get()) && note >= kFirstDrumNote) {
-      if (const std::uint8_t* row = rows.Row(note - kFirstDrumNote)) {
-        std::memcpy(table.defaults, row, std::min<std::uint32_t>(rows.rowSize, table.entryCount));
-      }
+// A drum set-up block takes the defaults of its kit's row for its note. A kit without a table
+// takes the standard kit's; a note without a row keeps the description table's own defaults.
+void ApplyDrumKitDefaults(std::uint32_t kit, std::uint8_t note, DescriptionTable& table) {
+  BlockHandle kitTable = LoadByAddress(kClassDrumDefaults, kit);
+  if (kitTable == nullptr) kitTable = LoadByAddress(kClassDrumDefaults, kStandardKit);
+  LoadedTable defaults(kitTable);
+  RowTable rows;
+  if (defaults.get() != nullptr && rows.Attach(defaults.get()) && note >= kFirstDrumNote) {
+    if (const std::uint8_t* row = rows.Row(note - kFirstDrumNote)) {
+      std::memcpy(table.defaults, row, std::min<std::uint32_t>(rows.rowSize, table.entryCount));
     }
   }
+}
 
-  // Steps 6 and 7: the walk.
-  for (std::uint32_t i = 0; i < walked; ++i) {
-    const std::uint32_t t = start + i;
+// ---- the walk ----
+
+// One described block on its way through the walk.
+struct Walk {
+  const BulkBlock& block;
+  const BlockKey& key;
+  const DescriptionTable& table;
+  std::uint32_t start;  // the table index of the block's first data byte
+  std::uint16_t level;
+  bool headBlock;       // multi-part head block: the part's offsets 0x00-0x28
+  bool variationBlock;  // the variation block
+  bool systemBlock;     // the system block
+  int drumPart;         // drum set-up blocks: the highest part in the set-up's Part Mode, or -1
+};
+
+// One parameter: its s data bytes from block position `position`, its defaults from entry
+// `tableIndex`.
+struct Parameter {
+  std::uint32_t position;
+  std::uint32_t tableIndex;
+  std::uint32_t size;
+  const std::uint8_t* value;
+  std::uint8_t first() const { return value[0]; }
+};
+
+// Changed when a byte differs from its default; a default of 0xFE at the first differing byte
+// marks a parameter that is never sent, a default of 0xFF (which no data byte equals) one that
+// is always sent.
+bool DiffersFromPowerOn(const Parameter& parameter, const DescriptionTable& table) {
+  for (std::uint32_t k = 0; k < parameter.size; ++k) {
+    const std::uint8_t powerOn = table.defaults[parameter.tableIndex + k];
+    if (parameter.value[k] == powerOn) continue;
+    return powerOn != 0xFE;
+  }
+  return false;
+}
+
+// ---- the special parameters ----
+
+// The voice: control changes 0 and 32 and a program change. Below Level 3 a voice that only
+// Level 3 has is sent with bank LSB 0; the part's program keeps the LSB received.
+ParameterOutcome SendBankAndProgram(Converter& converter, MessageSender& send,
+                                    const Parameter& parameter, const Walk& walk,
+                                    std::uint8_t channel, bool& bankLsbCleared) {
+  const std::uint8_t bankMsb = parameter.value[0];
+  const std::uint8_t bankLsb = parameter.value[1];
+  const std::uint8_t program = parameter.value[2];
+  const bool level3Only = walk.level <= 2 && IsLevel3Program(bankMsb, bankLsb, program);
+  send.Control(channel, 0, bankMsb);
+  send.Control(channel, 32, level3Only ? 0 : bankLsb);
+  send.Program(channel, program);
+  bankLsbCleared = level3Only && bankLsb != 0;
+  converter.partProgram[walk.key.part] =
+      (std::uint32_t{bankMsb} << 16) | (std::uint32_t{bankLsb} << 8) | program;
+  return ParameterOutcome::kSent;
+}
+
+// A bend pitch control of 0x40 and up is the pitch bend range: registered parameter 0/0 with
+// the semitones as data entry, among the channel messages whatever the table says.
+void SendPitchBendRange(Converter& converter, std::uint8_t channel, std::uint8_t value) {
+  MessageSender channelMessages(converter, kCategoryChannel);
+  channelMessages.Control(channel, 101, 0);
+  channelMessages.Control(channel, 100, 0);
+  channelMessages.Control(channel, 6, static_cast<std::uint8_t>(value - 0x40));
+}
+
+// The receive channel is recorded for the channel remapping, and sent only when it is not the
+// part's own.
+ParameterOutcome SendReceiveChannel(Converter& converter, MessageSender& send,
+                                    const Parameter& parameter, const Walk& walk) {
+  const std::uint8_t part = walk.key.part;
+  converter.channelMap[part] = parameter.first();
+  if (parameter.first() == part) return ParameterOutcome::kNotSent;
+  send.ParameterChange(walk.block.device, walk.block.address, parameter.position, parameter.value,
+                       parameter.size);
+  return ParameterOutcome::kSent;
+}
+
+// ---- the channel-message mapping ----
+
+// A mapping word with bits 15 and 7 set is a control change (with the chorus send held for the
+// reverb send, and the variation send only with a variation connection); bit 15 alone a
+// registered, bit 7 alone a non-registered parameter (the note as its LSB in a drum set-up).
+ParameterOutcome SendMappedMessages(Converter& converter, MessageSender& send, std::uint16_t word,
+                                    std::uint8_t channel, std::uint8_t value, const Walk& walk) {
+  if ((word & 0x8080) == 0x8080) {
+    if (word == kHoldChorusSend) {
+      heldChorusSend = value;
+      return ParameterOutcome::kHeld;
+    }
+    if (word == kVariationSend && converter.variationConnection == 0) {
+      return ParameterOutcome::kNotSent;
+    }
+    const auto controller = static_cast<std::uint8_t>(word & 0x7F);
+    send.Control(channel, controller, controller == 0x7E ? 1 : value);  // 126 mono: always 1
+    if (controller == 0x0A) send.Control(channel, 11, 127);             // pan, then expression
+    if (word == kReverbSendThenChorus) send.Control(channel, 93, heldChorusSend);
+    return ParameterOutcome::kSent;
+  }
+  if ((word & 0x8000) != 0) {
+    converter.rpnUsed[channel & 0x0F] = 1;
+    send.Control(channel, 101, static_cast<std::uint8_t>((word >> 8) & 0x7F));
+    send.Control(channel, 100, static_cast<std::uint8_t>(word & 0x7F));
+    send.Control(channel, 6, value);
+    return ParameterOutcome::kSent;
+  }
+  if ((word & 0x0080) != 0) {
+    converter.rpnUsed[channel & 0x0F] = 1;
+    send.Control(channel, 99, static_cast<std::uint8_t>((word >> 8) & 0x7F));
+    send.Control(channel, 98,
+                 walk.key.drumBlock ? walk.key.note : static_cast<std::uint8_t>(word & 0x7F));
+    send.Control(channel, 6, value);
+    return ParameterOutcome::kSent;
+  }
+  return ParameterOutcome::kNotSent;
+}
+
+// ---- the System Exclusive forms ----
+
+// What reaches no channel message goes out as a parameter change, but for the master volume
+// (its universal message) and a drum set-up's last byte equal to the byte before it.
+ParameterOutcome SendSystemExclusive(Converter& converter, MessageSender& send,
+                                     const Parameter& parameter, const Walk& walk) {
+  const std::uint32_t t = parameter.tableIndex;
+  const std::uint8_t value = parameter.first();
+  if (walk.variationBlock && t == kVariationConnection) converter.variationConnection = value;
+  if (walk.key.drumBlock && t == kDrumLastByte) {
+    const std::uint8_t before =
+        parameter.position > 0 ? walk.block.data[parameter.position - 1] : walk.block.address[2];
+    if (value == before) return ParameterOutcome::kNotSent;
+  }
+  if (walk.systemBlock && t == kMasterVolume) {
+    send.MasterVolume(value);
+    return ParameterOutcome::kSent;
+  }
+  send.ParameterChange(walk.block.device, walk.block.address, parameter.position, parameter.value,
+                       parameter.size);
+  return ParameterOutcome::kSent;
+}
+
+// A changed parameter that the level sends: its category and channel, then the first rule that
+// applies. A drum set-up that no part plays goes out as parameter changes among the drum
+// set-up changes.
+ParameterOutcome SendChangedParameter(Converter& converter, const Parameter& parameter,
+                                      const Walk& walk, bool& bankLsbCleared) {
+  const std::uint32_t t = parameter.tableIndex;
+  const std::uint8_t value = parameter.first();
+  auto category = static_cast<std::int16_t>(walk.table.levelCategory[t] >> 4);
+  std::uint8_t channel = walk.key.part;
+  bool withoutPart = false;
+  if (walk.key.drumBlock) {
+    withoutPart = walk.drumPart < 0;
+    if (withoutPart) {
+      category = kCategoryDrum;
+    } else {
+      channel = static_cast<std::uint8_t>(walk.drumPart);
+    }
+  }
+  MessageSender send(converter, category);
+
+  if (walk.headBlock && t == kBankAndProgram) {
+    return SendBankAndProgram(converter, send, parameter, walk, channel, bankLsbCleared);
+  }
+  if (walk.headBlock && t == kBendPitchControl && value >= 0x40) {
+    SendPitchBendRange(converter, channel, value);
+    return ParameterOutcome::kSent;
+  }
+  if (walk.headBlock && t == kReceiveChannel) {
+    return SendReceiveChannel(converter, send, parameter, walk);
+  }
+  const std::uint16_t word = walk.table.Mapping(t);
+  const bool randomPan = walk.headBlock && t == kPan && value == 0;  // no control change for it
+  if (word != 0 && !withoutPart && !randomPan) {
+    return SendMappedMessages(converter, send, word, channel, value, walk);
+  }
+  return SendSystemExclusive(converter, send, parameter, walk);
+}
+
+// The highest part whose Part Mode plays drum set-up `setup` (Part Mode setup + 2), or -1.
+int PartPlayingDrumSetup(const Converter& converter, std::uint8_t setup) {
+  for (int part = 15; part >= 0; --part) {
+    if (converter.partMode[part] == setup + 2) return part;
+  }
+  return -1;
+}
+
+// Every parameter start of the block's data, in order. A byte whose table index is past the
+// description table's last entry, or whose parameter does not fit in the walked data or the
+// table, is skipped; so is a parameter holding a byte of 0x80 or more, which would turn into
+// a status byte in the output. The Element Reserve and the Part Mode are recorded whether they
+// changed or not; the Element Reserve is never sent by itself.
+void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& report) {
+  const DescriptionTable& table = walk.table;
+  for (std::uint32_t i = 0; i < walk.block.walked; ++i) {
+    const std::uint32_t t = walk.start + i;
     if (t >= table.entryCount) continue;
-    const std::uint8_t d = data[i];
-    const std::uint8_t levelCategory = table.levelCategory[t];
+    const auto signedSize = static_cast<std::int8_t>(table.sizes[t]);
+    if (signedSize <= 0) continue;  // a following byte of a multi-byte parameter
+    const Parameter parameter{i, t, static_cast<std::uint32_t>(signedSize), walk.block.data + i};
+    if (i + parameter.size > walk.block.walked || t + parameter.size > table.entryCount) continue;
 
-    // a. level, b. size.
-    if ((levelCategory & 0x0F) > level) continue;
-    const auto s = static_cast<std::int8_t>(table.sizes[t]);
-    if (s <= 0) continue;
-    const auto size = static_cast<std::uint32_t>(s);
-    if (i + size > walked || t + size > table.entryCount) continue;
-    // A parameter byte with its top bit set has no place in a dump and would turn into a
-    // status byte in the output: such a parameter is skipped like one outside the data.
-    bool sevenBit = true;
-    for (std::uint32_t k = 0; k < size; ++k) sevenBit = sevenBit && data[i + k] < 0x80;
-    if (!sevenBit) continue;
+    DumpParameter told;
+    told.position = i;
+    told.tableIndex = t;
+    told.value = {parameter.value, parameter.size};
+    told.powerOn = {table.defaults + t, parameter.size};
+    told.lowestLevel = std::max<std::uint8_t>(table.levelCategory[t] & 0x0F, walk.key.lowestLevel);
+    told.changed = DiffersFromPowerOn(parameter, table);
+    auto tell = [&](ParameterOutcome outcome) {
+      told.outcome = outcome;
+      if (converter.observer != nullptr) converter.observer->ParameterRead(report, told);
+    };
 
-    // c. changed or not.
-    bool changed = false;
-    for (std::uint32_t k = 0; k < size; ++k) {
-      const std::uint8_t fallback = table.defaults[t + k];
-      if (data[i + k] == fallback) continue;
-      changed = fallback != 0xFE;
-      break;
-    }
-
-    // d. Element Reserve: recorded, never sent.
-    if (headBlock && t == kElementReserve) {
-      elementReserve[part] = d;
-      if (changed) reserveChanged = 1;
+    if (std::any_of(told.value.begin(), told.value.end(), [](auto b) { return b >= 0x80; })) {
+      tell(ParameterOutcome::kNoDataByte);
       continue;
     }
-    // The Part Mode is recorded whether or not it changed.
-    if (headBlock && t == kPartMode) {
-      partMode[part] = d;
-      if (d >= 2 && d <= 5) drumKit[d - 2] = partProgram[part];
-    }
-
-    // e. unchanged.
-    if (!changed) continue;
-
-    // f. category and channel.
-    std::int16_t category = static_cast<std::int16_t>(levelCategory >> 4);
-    std::uint8_t channel = part;
-    bool withoutPart = false;
-    if (drumBlock) {
-      withoutPart = true;
-      for (int p = 15; p >= 0; --p) {
-        if (partMode[p] == drumSetup + 2) {
-          channel = static_cast<std::uint8_t>(p);
-          withoutPart = false;
-          break;
-        }
-      }
-      if (withoutPart) category = kCategoryDrum;
-    }
-    MessageSender send(*this, category);
-
-    // g. bank and program.
-    if (headBlock && t == kBankAndProgram) {
-      const std::uint8_t bankMsb = data[i];
-      const std::uint8_t bankLsb = data[i + 1];
-      const std::uint8_t program = data[i + 2];
-      const bool level3Only = level <= 2 && IsLevel3Program(bankMsb, bankLsb, program);
-      send.Control(channel, 0, bankMsb);
-      send.Control(channel, 32, level3Only ? 0 : bankLsb);
-      send.Program(channel, program);
-      partProgram[part] = (std::uint32_t{bankMsb} << 16) | (std::uint32_t{bankLsb} << 8) | program;
+    if (told.lowestLevel > walk.level) {
+      tell(told.changed ? ParameterOutcome::kNotAtLevel : ParameterOutcome::kUnchanged);
       continue;
     }
-
-    // h. pitch bend range, as a registered parameter.
-    if (headBlock && t == kBendPitchControl && d >= 0x40) {
-      MessageSender channelMessages(*this, kCategoryChannel);
-      channelMessages.Control(channel, 101, 0);
-      channelMessages.Control(channel, 100, 0);
-      channelMessages.Control(channel, 6, static_cast<std::uint8_t>(d - 0x40));
+    if (walk.headBlock && t == kElementReserve) {
+      converter.elementReserve[walk.key.part] = parameter.first();
+      if (told.changed) converter.reserveChanged = 1;
+      tell(told.changed ? ParameterOutcome::kRecorded : ParameterOutcome::kUnchanged);
       continue;
     }
-
-    // i. receive channel.
-    if (headBlock && t == kReceiveChannel) {
-      channelMap[part] = d;
-      if (d != part) send.ParameterChange(device, address, i, data + i, size);
+    if (walk.headBlock && t == kPartMode) {
+      const std::uint8_t mode = parameter.first();
+      converter.partMode[walk.key.part] = mode;
+      if (mode >= 2 && mode <= 5)
+        converter.drumKit[mode - 2] = converter.partProgram[walk.key.part];
+    }
+    if (!told.changed) {
+      tell(ParameterOutcome::kUnchanged);
       continue;
     }
-
-    // j. channel-message mapping.
-    const std::uint16_t w = table.Mapping(t);
-    if (w != 0 && !withoutPart && !(headBlock && t == kPan && d == 0)) {
-      if ((w & 0x8080) == 0x8080) {
-        const auto controller = static_cast<std::uint8_t>(w & 0x7F);
-        if (w == 0x80DD) {
-          heldChorusSend = d;
-        } else if (w == 0x80DE && variationConnection == 0) {
-          // the variation send counts only with a variation connection
-        } else {
-          send.Control(channel, controller, controller == 0x7E ? 1 : d);
-          if (controller == 0x0A) send.Control(channel, 11, 127);
-          if (w == 0x80DB) send.Control(channel, 93, heldChorusSend);
-        }
-      } else if ((w & 0x8000) != 0) {
-        rpnUsed[channel & 0x0F] = 1;
-        send.Control(channel, 101, static_cast<std::uint8_t>((w >> 8) & 0x7F));
-        send.Control(channel, 100, static_cast<std::uint8_t>(w & 0x7F));
-        send.Control(channel, 6, d);
-      } else if ((w & 0x0080) != 0) {
-        rpnUsed[channel & 0x0F] = 1;
-        send.Control(channel, 99, static_cast<std::uint8_t>((w >> 8) & 0x7F));
-        send.Control(channel, 98, drumBlock ? note : static_cast<std::uint8_t>(w & 0x7F));
-        send.Control(channel, 6, d);
-      }
-      continue;
-    }
-
-    // k. System Exclusive forms.
-    if (variationBlock && t == kVariationConnection) variationConnection = d;
-    if (drumBlock && t == kDrumLastByte) {
-      const std::uint8_t before = i > 0 ? data[i - 1] : address[2];
-      if (d == before) continue;
-    }
-    if (systemBlock && t == kMasterVolume) {
-      send.MasterVolume(d);
-      continue;
-    }
-    send.ParameterChange(device, address, i, data + i, size);
+    tell(SendChangedParameter(converter, parameter, walk, told.bankLsbCleared));
   }
+}
+
+}  // namespace
+
+// One bulk dump block: recognising it, its key address and description table, the effect and
+// drum defaults that replace the table's own, then the walk over its parameters.
+void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
+  const std::uint8_t* bytes = BlockLock(event);
+  const auto eventSize = static_cast<std::uint32_t>(BlockSize(event));
+  struct Unlock {
+    BlockHandle event;
+    ~Unlock() { BlockUnlock(event); }
+  } unlock{event};
+
+  BulkBlock block;
+  const Recognition recognition = RecogniseBulkDump(bytes, eventSize, block);
+  if (recognition == Recognition::kNotBulkDump) return;
+  foundBulk = 1;  // also for a block that is rejected below
+  if (recognition == Recognition::kWithoutAddress) return;
+
+  DumpBlock report;
+  report.address = {block.address[0], block.address[1], block.address[2]};
+  report.count = block.count;
+  auto tellRejected = [&] {
+    if (observer != nullptr) observer->BlockRead(report);
+  };
+
+  const std::optional<BlockKey> key = KeyAddressOf(block.address);
+  if (!key) return tellRejected();
+  LoadedTable tableList(TableStore::LoadTable(kClassTableList, "DefaultTableList"));
+  if (tableList.get() == nullptr) return tellRejected();
+  const TableRange range = FindTableRange(tableList.get(), key->keyAddress);
+  if (range.index < 0) return tellRejected();
+  LoadedTable loaded(LoadByAddress(kClassDescription, range.first));
+  DescriptionTable table;
+  if (loaded.get() == nullptr || !table.Attach(loaded.get())) return tellRejected();
+
+  ApplyEffectDefaults(effectType, block, key->keyAddress, table);
+  if (key->drumBlock) {
+    const std::uint32_t kit = key->drumSetup < 4 ? drumKit[key->drumSetup] : kStandardKit;
+    ApplyDrumKitDefaults(kit, key->note, table);
+  }
+
+  const Walk walk{block,
+                  *key,
+                  table,
+                  key->keyAddress - range.first,
+                  level,
+                  range.first == kRangeMultiPart || range.first == kRangeMultiPartTenth,
+                  range.first == kRangeVariation,
+                  (key->keyAddress & 0xFFFF00) == 0,
+                  key->drumBlock ? PartPlayingDrumSetup(*this, key->drumSetup) : -1};
+  report.described = true;
+  report.tableKey = range.first;
+  if (!key->drumBlock && block.address[0] == 0x08)
+    report.part = static_cast<std::int8_t>(key->part);
+  if (key->drumBlock) {
+    report.drumSetup = static_cast<std::int8_t>(key->drumSetup);
+    report.note = key->note;
+    report.drumPart = static_cast<std::int8_t>(walk.drumPart);
+  }
+  if (observer != nullptr) observer->BlockRead(report);
+  WalkParameters(*this, walk, report);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "convert/dump_observer.h"
 #include "platform/cobject.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
@@ -54,6 +55,7 @@ class Converter : public CObject {
   std::uint16_t rpnUsed[16] = {};
   std::uint8_t elementReserve[32] = {};
   std::uint8_t variationConnection = 0;
+  DumpObserver* observer = nullptr;  // told of every block and parameter read, or none
 
  private:
   template <typename F>

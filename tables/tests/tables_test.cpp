@@ -6,12 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/resource.h"
+#include "tables/description_layout.h"
 #include "tables/stored_form.h"
 #include "tests/support/hex.h"
 
@@ -254,13 +256,17 @@ struct Description {
   std::size_t defaults = 0, sizes = 0, levelCategory = 0, mapping = 0, entries = 0;
 
   explicit Description(std::string_view name) : used(UsedForm(name)) {
-    if (used.size() < 9) return;
-    arrayCount = used[0];
-    defaults = BigEndian16(used, 1);
-    sizes = BigEndian16(used, 3);
-    levelCategory = BigEndian16(used, 5);
-    mapping = BigEndian16(used, 7);
-    entries = sizes - defaults;
+    const std::optional<tables::DescriptionLayout> layout = tables::ReadDescriptionLayout(used);
+    if (!layout) {
+      ADD_FAILURE() << name << ": the header names arrays outside the table";
+      return;
+    }
+    arrayCount = layout->arrayCount;
+    defaults = layout->defaultsAt;
+    sizes = layout->sizesAt;
+    levelCategory = layout->levelCategoryAt;
+    mapping = layout->mappingAt;
+    entries = layout->entryCount;
   }
   unsigned Default(std::size_t k) const { return used.at(defaults + k); }
   unsigned Size(std::size_t k) const { return used.at(sizes + k); }
@@ -270,6 +276,34 @@ struct Description {
     return arrayCount == 4 ? BigEndian16(used, mapping + 2 * k) : 0;
   }
 };
+
+TEST(DescriptionLayout, IsReadOnlyWhenEveryArrayLiesWithinTheTable) {
+  // Two entries: defaults at 9, sizes at 11, levelCategory at 13, mapping at 15 (3 arrays: the
+  // table's end).
+  const Bytes whole = Hex("04 0009 000B 000D 000F  7F 40  01 01  11 11  80 87 00 00");
+  const struct {
+    const char* rule;
+    std::uint8_t arrayCount;
+    Bytes table;
+    bool read;
+  } cases[] = {
+      {"a whole 4-array table", 4, whole, true},
+      {"a 3-array table ends where the mapping would start", 3, Slice(whole, 0, 15), true},
+      {"the mapping cut short", 4, Slice(whole, 0, 18), false},
+      {"the header cut short", 4, Slice(whole, 0, 8), false},
+      {"sizes before defaults", 3, Hex("03 000B 0009 000D 000F 00 00 00 00 00 00"), false},
+      {"levelCategory past the end", 3, Hex("03 0009 000B 00FF 000F 7F 40 01 01 11 11"), false},
+  };
+  for (const auto& c : cases) {
+    Bytes table = c.table;
+    table[0] = c.arrayCount;
+    const std::optional<tables::DescriptionLayout> layout = tables::ReadDescriptionLayout(table);
+    ASSERT_EQ(layout.has_value(), c.read) << c.rule;
+    if (layout) {
+      EXPECT_EQ(layout->entryCount, 2u) << c.rule;
+    }
+  }
+}
 
 struct DescriptionShape {
   std::string_view name;

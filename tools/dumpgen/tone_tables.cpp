@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/resource.h"
+#include "tables/description_layout.h"
 
 namespace dumpgen {
 namespace {
@@ -53,29 +54,21 @@ Bytes UsedTable(std::string_view name) {
 
 std::optional<DescriptionTable> LoadDescriptionTable(std::string_view name) {
   const Bytes table = UsedTable(name);
-  if (table.size() < 9) return std::nullopt;
-  const std::size_t defaults = BigEndian16(table, 1);
-  const std::size_t sizes = BigEndian16(table, 3);
-  const std::size_t levelCategory = BigEndian16(table, 5);
-  const std::size_t mapping = BigEndian16(table, 7);
-  const std::size_t n = sizes - defaults;
-  if (defaults > sizes || levelCategory != sizes + n || mapping != levelCategory + n) {
-    return std::nullopt;
-  }
-  DescriptionTable out;
-  out.arrayCount = table[0];
-  const bool hasMapping = out.arrayCount == 4;
-  if (mapping + (hasMapping ? 2 * n : 0) > table.size()) return std::nullopt;
+  const std::optional<tables::DescriptionLayout> layout = tables::ReadDescriptionLayout(table);
+  if (!layout) return std::nullopt;
   auto slice = [&](std::size_t at) {
     return Bytes(table.begin() + static_cast<std::ptrdiff_t>(at),
-                 table.begin() + static_cast<std::ptrdiff_t>(at + n));
+                 table.begin() + static_cast<std::ptrdiff_t>(at + layout->entryCount));
   };
-  out.defaults = slice(defaults);
-  out.sizes = slice(sizes);
-  out.levelCategory = slice(levelCategory);
-  if (hasMapping) {
-    for (std::size_t k = 0; k < n; ++k) {
-      out.mapping.push_back(static_cast<std::uint16_t>(BigEndian16(table, mapping + 2 * k)));
+  DescriptionTable out;
+  out.arrayCount = layout->arrayCount;
+  out.defaults = slice(layout->defaultsAt);
+  out.sizes = slice(layout->sizesAt);
+  out.levelCategory = slice(layout->levelCategoryAt);
+  if (layout->HasMapping()) {
+    for (std::size_t k = 0; k < layout->entryCount; ++k) {
+      out.mapping.push_back(
+          static_cast<std::uint16_t>(BigEndian16(table, layout->mappingAt + 2 * k)));
     }
   }
   return out;
