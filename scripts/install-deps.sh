@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev xvfb xauth fonts-ipafont-gothic clang clang-format libclang-rt-14-dev time midicsv
-          dpkg-dev lintian desktop-file-utils appstream man-db bash-completion)
+          dpkg-dev lintian desktop-file-utils appstream man-db bash-completion
+          librtmidi-dev jackd2)
 [ "${PELLUM_NO_GUI:-}" = 1 ] && packages=("${packages[@]/qt6-base-dev}")
 
 missing=()
@@ -22,5 +23,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether JACK may run with realtime priority; the tests run it without.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | debconf-set-selections
 apt-get -o DPkg::Lock::Timeout=900 update -qq
 apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,55 @@
+// The MIDI ports of the system: the ALSA sequencer on a desktop, or a JACK server. Lists the
+// ports, connects to one input and one output, and opens ports of its own for others to
+// connect to (the tests' simulated tone generator does that).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/capture.h"
+
+namespace midi {
+
+// The environment variable that chooses the MIDI system: "alsa" or "jack".
+inline constexpr const char* kSystemVariable = "PELLUM_MIDI_SYSTEM";
+
+class MidiPorts {
+ public:
+  // Opens the MIDI system: the one $PELLUM_MIDI_SYSTEM names when it is set, else the ALSA
+  // sequencer when it can be opened, else a running JACK server (none is started). `client`
+  // names this program there. Null and the reason, with what to do, when none can be reached.
+  static std::unique_ptr<MidiPorts> Open(const std::string& client, std::string* error);
+
+  MidiPorts(const MidiPorts&) = delete;
+  MidiPorts& operator=(const MidiPorts&) = delete;
+  ~MidiPorts();
+
+  // "ALSA" or "JACK".
+  const std::string& SystemName() const;
+
+  // The ports others offer, by their names on the system, in the order their numbers follow:
+  // those this program can receive from, and those it can send to.
+  std::vector<std::string> InputPorts();
+  std::vector<std::string> OutputPorts();
+
+  // Connects to the port of that number, once; false and the reason when that fails.
+  bool ConnectInput(unsigned index, std::string* error);
+  bool ConnectOutput(unsigned index, std::string* error);
+  // Opens a port of this program's own under `name`, which others connect to.
+  bool OpenOwnInput(const std::string& name, std::string* error);
+  bool OpenOwnOutput(const std::string& name, std::string* error);
+
+  // System Exclusive messages from the connected or own input (other messages are dropped),
+  // and the connected or own output.
+  MessageInput& input();
+  MessageOutput& output();
+
+  class Impl;
+
+ private:
+  explicit MidiPorts(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace midi
