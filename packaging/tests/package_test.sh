@@ -39,6 +39,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 failures=0
 fail() {
@@ -92,6 +93,7 @@ if ! lintian --fail-on error,warning --suppress-tags-from-file "$here/../lintian
 fi
 
 # --- install (one package test at a time on this machine) ---
+mkdir -p /run/lock
 exec 9>/run/lock/pellum-package-test.lock
 flock -w 900 9 || { fail "another package test held /run/lock/pellum-package-test.lock too long"; finish; }
 if dpkg-query -W -f='${Status}' pellum 2>/dev/null | grep -q "ok installed"; then
