@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test deb bench fuzz sanitize clean
+.PHONY: all deps configure build demo test deb bench fuzz sanitize clean web
 
 all: build
 
@@ -17,14 +17,29 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-demo: build
+demo: build web
 	@bash scripts/demo.sh $(BUILD)
+	@echo
+	@echo "The web page: open $(CURDIR)/$(WEB_BUILD)/site/index.html in a browser"
 
-test: build
+test: build web node_modules/.package-lock.json
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
+
+# make web: the page, converting in the browser, in build-web/site (emscripten; see web/).
+# Debian's emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
+
+# The browser test's driver, from package-lock.json.
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund --loglevel=error
 
 # make deb: the Debian package of the Release build, $(BUILD)/pellum_<version>_<arch>.deb.
 deb: build

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
           qt6-base-dev xvfb xauth fonts-ipafont-gothic clang clang-format libclang-rt-14-dev time midicsv
           dpkg-dev lintian desktop-file-utils appstream man-db bash-completion
-          librtmidi-dev jackd2)
+          librtmidi-dev jackd2 emscripten node-acorn chromium)
 [ "${PELLUM_NO_GUI:-}" = 1 ] && packages=("${packages[@]/qt6-base-dev}")
 
 missing=()

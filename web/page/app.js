@@ -1,0 +1,278 @@
+// The page: the choices, the chosen or dropped files, and one result per file.
+(function () {
+  'use strict';
+
+  const { Outcome, LEVEL_NAMES, convertBytes } = window.PellumConvert;
+  const STORAGE_KEY = 'pellum.choices';
+  // The module's memory ends at 2 GiB and a conversion holds a few copies of its input.
+  const LARGEST_INPUT = 256 * 1024 * 1024;
+
+  const form = document.getElementById('choices');
+  const fileInput = document.getElementById('files');
+  const dropZone = document.getElementById('drop');
+  const resultsSection = document.getElementById('results');
+  const resultList = document.getElementById('result-list');
+  const summary = document.getElementById('summary');
+  const clearButton = document.getElementById('clear');
+  const loadError = document.getElementById('load-error');
+  const template = document.getElementById('result-template');
+
+  // One entry per file: { name, bytes, item (its list element), url (its download) }.
+  let entries = [];
+  let modulePromise = null;
+  let generation = 0;  // a newer run of conversions makes the older one stop
+
+  function loadModule() {
+    if (modulePromise === null) {
+      modulePromise = window.createPellum().catch((error) => {
+        modulePromise = null;
+        throw error;
+      });
+    }
+    return modulePromise;
+  }
+
+  // The choices: the form, remembered in local storage (which may be refused: then they are
+  // simply not remembered).
+  function readChoices() {
+    const data = new FormData(form);
+    return { level: Number(data.get('level')), format: Number(data.get('format')) };
+  }
+
+  function restoreChoices() {
+    let stored = null;
+    try {
+      stored = JSON.parse(window.localStorage.getItem(STORAGE_KEY) || 'null');
+    } catch (error) {
+      stored = null;
+    }
+    if (stored === null || typeof stored !== 'object') return;
+    for (const name of ['level', 'format']) {
+      const radio = form.querySelector(`input[name="${name}"][value="${Number(stored[name])}"]`);
+      if (radio) radio.checked = true;
+    }
+  }
+
+  function storeChoices() {
+    try {
+      window.localStorage.setItem(STORAGE_KEY, JSON.stringify(readChoices()));
+    } catch (error) {
+      // Storage is off or full: the page works as before, without remembering.
+    }
+  }
+
+  function plural(count, word) {
+    return `${count} ${word}${count === 1 ? '' : 's'}`;
+  }
+
+  function megabytes(size) {
+    return `${(size / (1024 * 1024)).toFixed(0)} MB`;
+  }
+
+  // The list element of an entry, filled by show().
+  function newItem(name) {
+    const item = template.content.firstElementChild.cloneNode(true);
+    item.querySelector('.result-name').textContent = name;
+    resultList.append(item);
+    return item;
+  }
+
+  // One state of an entry: its outcome, a line of detail, the command's message; no download.
+  function show(entry, state, outcomeText, { detail = '', message = '' } = {}) {
+    const item = entry.item;
+    item.dataset.outcome = state;
+    item.querySelector('.result-outcome').textContent = outcomeText;
+    item.querySelector('.result-detail').textContent = detail;
+    item.querySelector('.result-message').textContent = message;
+    const link = item.querySelector('.download');
+    if (entry.url) {
+      URL.revokeObjectURL(entry.url);
+      entry.url = null;
+    }
+    link.hidden = true;
+    link.removeAttribute('href');
+  }
+
+  function offerDownload(entry, result) {
+    const link = entry.item.querySelector('.download');
+    entry.url = URL.createObjectURL(new Blob([result.output], { type: 'audio/midi' }));
+    link.href = entry.url;
+    link.download = result.outputName;
+    link.textContent = 'Download';
+    link.setAttribute('aria-label', `Download ${result.outputName}`);
+    link.title = result.outputName;
+    link.hidden = false;
+  }
+
+  function showResult(entry, result, level) {
+    entry.item.dataset.convertMs = result.milliseconds.toFixed(2);
+    switch (result.outcome) {
+      case Outcome.WRITTEN:
+        show(entry, 'written', `Converted to ${result.outputName}`, {
+          detail: `Format ${result.format}, ${plural(result.tracks, 'track')}, ` +
+                  `${plural(result.setupEvents, 'set-up event')} (${LEVEL_NAMES[level]})`,
+        });
+        offerDownload(entry, result);
+        break;
+      case Outcome.NO_BULK_DATA:
+        show(entry, 'no-dump', 'No bulk dump in this file', { message: result.message });
+        break;
+      default:
+        show(entry, 'failed', 'Not converted', { message: result.message });
+    }
+  }
+
+  function updateSummary() {
+    resultsSection.hidden = entries.length === 0;
+    const count = (state) => entries.filter((e) => e.item.dataset.outcome === state).length;
+    const working = count('working');
+    if (working > 0) {
+      summary.textContent = `Converting ${plural(working, 'file')}…`;
+      return;
+    }
+    const parts = [`${count('written')} converted`];
+    if (count('no-dump') > 0) parts.push(`${count('no-dump')} without a bulk dump`);
+    if (count('failed') > 0) parts.push(`${count('failed')} not converted`);
+    summary.textContent = `${plural(entries.length, 'file')}: ${parts.join(', ')}.`;
+  }
+
+  // The next frame, so that the page shows its progress between two files.
+  function nextFrame() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  }
+
+  async function convertEntry(entry, choices) {
+    if (entry.bytes === null) return;  // could not be read: its message stays
+    let module;
+    try {
+      module = await loadModule();
+    } catch (error) {
+      show(entry, 'failed', 'Not converted',
+           { message: 'The converter could not be loaded in this browser.' });
+      return;
+    }
+    try {
+      const start = performance.now();
+      const result = convertBytes(module, entry.bytes, entry.name, choices.level, choices.format);
+      result.milliseconds = performance.now() - start;
+      showResult(entry, result, choices.level);
+    } catch (error) {
+      // The module stops for good when its memory runs out; a new one serves the next file.
+      modulePromise = null;
+      show(entry, 'failed', 'Not converted',
+           { message: `${entry.name} is too large to be converted in this browser's memory` });
+    }
+  }
+
+  // Converts the given entries one after the other with the current choices.
+  async function convertAll(list) {
+    const run = ++generation;
+    const choices = readChoices();
+    for (const entry of list) show(entry, 'working', 'Waiting…');
+    updateSummary();
+    for (const entry of list) {
+      if (run !== generation) return;
+      show(entry, 'working', 'Converting…');
+      await nextFrame();
+      if (run !== generation) return;
+      await convertEntry(entry, choices);
+      updateSummary();
+    }
+  }
+
+  async function readFile(file) {
+    const entry = { name: file.name, bytes: null, item: newItem(file.name), url: null };
+    entries.push(entry);
+    if (file.size > LARGEST_INPUT) {
+      show(entry, 'failed', 'Not converted', {
+        message: `${file.name} holds ${megabytes(file.size)}; this page converts files up to ` +
+                 `${megabytes(LARGEST_INPUT)}. The pellum command converts larger ones.`,
+      });
+      return entry;
+    }
+    show(entry, 'working', 'Reading…');
+    try {
+      entry.bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      show(entry, 'failed', 'Not converted', { message: `Cannot read ${file.name}: ${error.message}` });
+    }
+    return entry;
+  }
+
+  async function addFiles(fileList) {
+    const files = Array.from(fileList);
+    if (files.length === 0) return;
+    resultsSection.hidden = false;
+    const added = [];
+    for (const file of files) added.push(await readFile(file));
+    await convertAll(added.filter((entry) => entry.bytes !== null));
+    updateSummary();
+  }
+
+  function clearAll() {
+    ++generation;
+    for (const entry of entries) {
+      if (entry.url) URL.revokeObjectURL(entry.url);
+    }
+    entries = [];
+    resultList.replaceChildren();
+    updateSummary();
+    fileInput.focus();
+  }
+
+  function watchDrops() {
+    let depth = 0;  // dragenter and dragleave arrive for every child element
+    const hasFiles = (event) => Array.from(event.dataTransfer?.types || []).includes('Files');
+    window.addEventListener('dragenter', (event) => {
+      if (!hasFiles(event)) return;
+      ++depth;
+      dropZone.classList.add('dragging');
+    });
+    window.addEventListener('dragleave', () => {
+      if (depth > 0 && --depth === 0) dropZone.classList.remove('dragging');
+    });
+    // Anywhere on the page: a file dropped beside the zone is taken, not opened by the browser.
+    window.addEventListener('dragover', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    window.addEventListener('drop', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      depth = 0;
+      dropZone.classList.remove('dragging');
+      addFiles(event.dataTransfer.files);
+    });
+  }
+
+  function start() {
+    if (typeof window.createPellum !== 'function' || typeof WebAssembly !== 'object') {
+      loadError.textContent =
+          'This browser cannot run the converter (it needs WebAssembly). Use a current ' +
+          'browser, or the pellum command.';
+      loadError.hidden = false;
+      return;
+    }
+    restoreChoices();
+    form.addEventListener('change', () => {
+      storeChoices();
+      const readable = entries.filter((entry) => entry.bytes !== null);
+      if (readable.length > 0) convertAll(readable).then(updateSummary);
+    });
+    fileInput.addEventListener('change', () => {
+      addFiles(fileInput.files).finally(() => {
+        fileInput.value = '';  // the same file chosen again is converted again
+      });
+    });
+    clearButton.addEventListener('click', clearAll);
+    watchDrops();
+    loadModule().catch(() => {
+      loadError.textContent = 'The converter could not be loaded in this browser.';
+      loadError.hidden = false;
+    });
+    document.body.dataset.ready = 'true';
+  }
+
+  start();
+})();

@@ -1,0 +1,56 @@
+// The conversion module's entry point as one JavaScript function. Used by the page (as a
+// classic script, so that it also loads from file://) and by the tests under Node.
+(function (root) {
+  'use strict';
+
+  // The outcome as the command's exit status tells it.
+  const Outcome = Object.freeze({ WRITTEN: 0, NO_BULK_DATA: 1, CANNOT_CONVERT: 3 });
+
+  const LEVEL_NAMES = ['STANDARD', 'Level 2', 'Level 3'];
+
+  // Copies a string into the module's memory; the caller frees it.
+  function stringIn(module, text) {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const address = module._malloc(size);
+    if (address !== 0) module.stringToUTF8(text, address, size);
+    return address;
+  }
+
+  // Converts the bytes of a file called `name` at `level` (0-2) into SMF `format` (0-1).
+  // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
+  // tracks }.
+  function convertBytes(module, bytes, name, level, format) {
+    // An input the module's memory cannot hold is passed as no address: the entry point then
+    // gives the command's report of a file too large to convert.
+    const input = bytes.length > 0 ? module._malloc(bytes.length) : 0;
+    if (input !== 0) module.HEAPU8.set(bytes, input);
+    const inputName = stringIn(module, name);
+    const result = module._pellum_convert(input, bytes.length, inputName, level, format);
+    module._free(input);
+    module._free(inputName);
+    try {
+      const outcome = module._pellum_outcome(result);
+      const size = module._pellum_output_size(result);
+      const at = module._pellum_output(result);
+      return {
+        outcome,
+        message: module.UTF8ToString(module._pellum_message(result)),
+        outputName: module.UTF8ToString(module._pellum_output_name(result)),
+        // A copy: the module's memory may move when it grows.
+        output: outcome === Outcome.WRITTEN ? module.HEAPU8.slice(at, at + size) : null,
+        setupEvents: module._pellum_setup_events(result),
+        format: module._pellum_output_format(result),
+        tracks: module._pellum_output_tracks(result),
+      };
+    } finally {
+      module._pellum_release(result);
+    }
+  }
+
+  const api = { Outcome, LEVEL_NAMES, convertBytes };
+  if (typeof module === 'object' && module.exports) {
+    module.exports = api;
+  } else {
+    root.PellumConvert = api;
+  }
+})(typeof self !== 'undefined' ? self : this);

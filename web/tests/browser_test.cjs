@@ -1,0 +1,264 @@
+// The page in a real headless chromium, served from 127.0.0.1 and opened from file://: files
+// chosen through its file input at every level and format, each download compared byte for byte
+// with `pellum convert` of the same file, the messages of files without a dump or damaged, the
+// choices remembered, keyboard use, and no request to any other address.
+//
+// node browser_test.cjs PELLUM DUMPGEN SITE_DIR OUTPUT_DIR
+//   OUTPUT_DIR receives the screenshot page-after-conversion.png.
+// The browser: $PELLUM_CHROMIUM, else chromium (or chromium-browser, google-chrome) on PATH.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+
+const [pellum, dumpgen, site, outputDir] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!pellum || !dumpgen || !site || !outputDir) {
+  console.error('usage: node browser_test.cjs PELLUM DUMPGEN SITE_DIR OUTPUT_DIR');
+  process.exit(2);
+}
+
+const repository = path.resolve(__dirname, '..', '..');
+const LEVELS = ['standard', '2', '3'];
+
+function findChromium() {
+  if (process.env.PELLUM_CHROMIUM) return process.env.PELLUM_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const candidate = path.join(folder, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (error) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// The inputs: the example, generated dumps, a dump cut short that still converts, and files
+// the command finds nothing in (no dump, cut in its header, not MIDI at all).
+function makeInputs(work) {
+  const folder = path.join(work, 'inputs');
+  fs.mkdirSync(folder);
+  const at = (name) => path.join(folder, name);
+  fs.copyFileSync(path.join(repository, 'examples', 'setup-dump.mid'), at('setup-dump.mid'));
+  execFileSync(dumpgen, ['song', at('song.mid')]);
+  execFileSync(dumpgen, ['dense', at('dump-last.mid'), '--size', '120000', '--dump-last']);
+  fs.copyFileSync(path.join(repository, 'fuzz', 'corpus', 'smf_load', 'gen-drum-part.mid'),
+                  at('drum part.mid'));
+  execFileSync(dumpgen, ['dense', at('notes-only.mid'), '--size', '30000']);
+  const example = fs.readFileSync(at('setup-dump.mid'));
+  fs.writeFileSync(at('dump-cut.mid'), example.subarray(0, 1500));
+  fs.writeFileSync(at('header-cut.mid'), example.subarray(0, 100));
+  fs.writeFileSync(at('letter.txt'), 'Dear friend,\nthis is not a MIDI file.\n');
+  return fs.readdirSync(folder).sort().map((name) => at(name));
+}
+
+// The command's message as the page shows it: without the command's name in front of its lines,
+// and with the file's name where the command names the path it was given.
+function shownMessage(stderr, file) {
+  return stderr.replace(/^pellum: /gm, '').replaceAll(file, path.basename(file)).replace(/\n$/, '');
+}
+
+// What `pellum convert` makes of a file: { status, bytes, stderr }.
+function command(file, level, format, work) {
+  const output = path.join(work, 'expected.mid');
+  fs.rmSync(output, { force: true });
+  const args = ['convert', file, '-o', output, '--level', LEVELS[level], '--format',
+                String(format), '--profile', path.join(work, 'pellum.ini')];
+  try {
+    const stdout = execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    return { status: 0, bytes: fs.readFileSync(output), stdout, stderr: '' };
+  } catch (error) {
+    if (typeof error.status !== 'number') throw error;
+    return { status: error.status, bytes: null, stdout: '', stderr: error.stderr.toString() };
+  }
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.png': 'image/png', '.svg': 'image/svg+xml' };
+
+// A static server for the site on 127.0.0.1, as any static host serves it.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    const file = path.join(folder, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// Waits until no file is waiting or converting.
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const items = document.querySelectorAll('#result-list .result');
+    return items.length > 0 &&
+           Array.from(items).every((item) => item.dataset.outcome && item.dataset.outcome !== 'working');
+  });
+}
+
+// The results as the page shows them.
+function results(page) {
+  return page.$$eval('#result-list .result', (items) => items.map((item) => {
+    const link = item.querySelector('.download');
+    return {
+      name: item.querySelector('.result-name').textContent,
+      outcome: item.dataset.outcome,
+      outcomeText: item.querySelector('.result-outcome').textContent,
+      detail: item.querySelector('.result-detail').textContent,
+      message: item.querySelector('.result-message').textContent,
+      // The name offered, or null when no download is shown (or one is shown without a name).
+      download: link.checkVisibility() ? String(link.getAttribute('download')) : null,
+      milliseconds: Number(item.dataset.convertMs),
+    };
+  }));
+}
+
+async function download(page, index) {
+  const link = page.locator('#result-list .result').nth(index).locator('.download');
+  const [file] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  const saved = await file.path();
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(saved) };
+}
+
+// Every shown result agrees with the command at `level` and `format`.
+async function checkAgainstCommand(page, inputs, level, format, work) {
+  const shown = await results(page);
+  assert.equal(shown.length, inputs.length, 'one result per file');
+  for (let i = 0; i < inputs.length; ++i) {
+    const name = path.basename(inputs[i]);
+    const label = `${name} at level ${LEVELS[level]}, format ${format}`;
+    const expected = command(inputs[i], level, format, work);
+    const got = shown[i];
+    assert.equal(got.name, name, label);
+    if (expected.status === 0) {
+      assert.equal(got.outcome, 'written', `${label}: ${got.outcomeText} ${got.message}`);
+      const events = expected.stdout.match(/(\d+ set-up events?)/)[1];
+      assert.ok(got.detail.includes(events), `${label}: "${got.detail}" names ${events}`);
+      assert.equal(got.download, `${path.parse(name).name}-setup.mid`, label);
+            const file = await download(page, i);
+      assert.equal(file.name, `${path.parse(name).name}-setup.mid`, label);
+      assert.ok(file.bytes.equals(expected.bytes), `${label}: the download is the command's file`);
+    } else {
+      assert.equal(expected.status, 1, `${label}: the command found no dump`);
+      assert.equal(got.outcome, 'no-dump', label);
+      assert.equal(got.message, shownMessage(expected.stderr, inputs[i]), `${label}: the command's message`);
+      assert.equal(got.download, null, `${label}: nothing to download`);
+    }
+  }
+  return shown;
+}
+
+async function chooseByKeyboard(page, group, value) {
+  const checked = page.locator(`input[name="${group}"]:checked`);
+  await checked.focus();
+  const values = await page.$$eval(`input[name="${group}"]`, (radios) => radios.map((r) => r.value));
+  const steps = values.indexOf(String(value)) - values.indexOf(await checked.inputValue());
+  for (let i = 0; i < Math.abs(steps); ++i) await page.keyboard.press(steps > 0 ? 'ArrowDown' : 'ArrowUp');
+  assert.equal(await page.locator(`input[name="${group}"]:checked`).inputValue(), String(value));
+}
+
+async function main() {
+  const chromiumPath = findChromium();
+  if (!chromiumPath) {
+    console.error('browser test: no chromium found (install Debian\'s chromium, or set PELLUM_CHROMIUM)');
+    process.exit(1);
+  }
+  const { chromium } = require('playwright-core');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellum-browser-'));
+  const server = await serve(site);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  // The flags keep chromium from reaching out on its own; its sandbox stays on unless root.
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const foreign = [];
+    context.on('request', (request) => {
+      const url = request.url();
+      if (!url.startsWith(`${origin}/`) && !url.startsWith('blob:') && !url.startsWith('data:') &&
+          !url.startsWith('file://')) {
+        foreign.push(url);
+      }
+    });
+    const inputs = makeInputs(work);
+    context.setDefaultTimeout(15000);
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    });
+
+    // Every level and format, chosen with the mouse, files through the file input.
+    await page.goto(`${origin}/index.html`);
+    await page.waitForSelector('body[data-ready="true"]');
+    for (const level of [0, 1, 2]) {
+      for (const format of [0, 1]) {
+        await page.check(`input[name="level"][value="${level}"]`);
+        await page.check(`input[name="format"][value="${format}"]`);
+        if (await page.isVisible('#clear')) await page.click('#clear');
+        await page.setInputFiles('#files', inputs);
+        await settled(page);
+        await checkAgainstCommand(page, inputs, level, format, work);
+      }
+    }
+    const summary = await page.textContent('#summary');
+    assert.equal(summary, `${inputs.length} files: 5 converted, 3 without a bulk dump.`);
+
+    // The keyboard: a new choice converts the files again; the choices outlive a reload.
+    await chooseByKeyboard(page, 'level', 1);
+    await chooseByKeyboard(page, 'format', 0);
+    await settled(page);
+    const shown = await checkAgainstCommand(page, inputs, 1, 0, work);
+    await page.screenshot({ path: path.join(outputDir, 'page-after-conversion.png'), fullPage: true });
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.locator('input[name="level"]:checked').inputValue(), '1');
+    assert.equal(await page.locator('input[name="format"]:checked').inputValue(), '0');
+    assert.equal(await page.isVisible('#results'), false, 'a reload starts without results');
+
+    // Opened from a folder, as a saved copy of the page is.
+    const local = await context.newPage();
+    local.on('pageerror', (error) => problems.push(`file:// page error: ${error.message}`));
+    await local.goto(`file://${path.join(site, 'index.html')}`);
+    await local.waitForSelector('body[data-ready="true"]');
+    await local.setInputFiles('#files', [inputs.find((f) => f.endsWith('setup-dump.mid'))]);
+    await settled(local);
+    const fromFolder = await download(local, 0);
+    assert.ok(fromFolder.bytes.equals(command(inputs.find((f) => f.endsWith('setup-dump.mid')),
+                                              1, 0, work).bytes),
+              'the page opened from file:// converts the example to the command\'s bytes');
+
+    assert.deepEqual(problems, [], 'no script errors');
+    assert.deepEqual(foreign, [], 'no request leaves the page');
+    const example = shown.find((r) => r.name === 'setup-dump.mid');
+    console.log(`browser test: ${inputs.length} files at 3 levels and 2 formats agree with ` +
+                `pellum convert; the example converted in ${example.milliseconds} ms`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,114 @@
+// The page's entry point under Node against the command: every input at every level and format
+// gives the same outcome as pellum's exit status, the same bytes as the file it writes and, for
+// a file without a dump, the same message.
+//
+// node entry_test.cjs PELLUM SITE_DIR INPUT...   (an INPUT that is a folder means every file in it)
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const [pellum, site, ...inputs] = process.argv.slice(2);
+if (!pellum || !site || inputs.length === 0) {
+  console.error('usage: node entry_test.cjs PELLUM SITE_DIR INPUT...');
+  process.exit(2);
+}
+
+const createPellum = require(path.resolve(site, 'pellum.js'));
+const { Outcome, convertBytes } = require(path.resolve(site, 'convert.js'));
+
+function inputFiles() {
+  const files = [];
+  for (const input of inputs) {
+    if (fs.statSync(input).isDirectory()) {
+      for (const name of fs.readdirSync(input).sort()) {
+        files.push(path.join(input, name));
+      }
+    } else {
+      files.push(input);
+    }
+  }
+  return files;
+}
+
+// The command's message as the page shows it: without the command's name in front of its lines,
+// and with the file's name where the command names the path it was given.
+function shownMessage(stderr, file) {
+  return stderr.replace(/^pellum: /gm, '').replaceAll(file, path.basename(file)).replace(/\n$/, '');
+}
+
+// What `pellum convert` makes of a file: { status, bytes, stderr, outputName }.
+function command(file, level, format, work) {
+  const output = path.join(work, 'out.mid');
+  fs.rmSync(output, { force: true });
+  const profile = path.join(work, 'pellum.ini');  // no stored preference gets in the way
+  const args = ['convert', file, '-o', output, '--level', ['standard', '2', '3'][level], '--format',
+                String(format), '--profile', profile];
+  try {
+    execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    return { status: 0, bytes: fs.readFileSync(output), stderr: '' };
+  } catch (error) {
+    if (error.status === undefined || error.status === null) throw error;
+    return { status: error.status, bytes: null, stderr: error.stderr.toString() };
+  }
+}
+
+async function main() {
+  const module = await createPellum();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellum-entry-'));
+  let cases = 0;
+  let written = 0;
+  const failures = [];
+  try {
+    for (const file of inputFiles()) {
+      const bytes = fs.readFileSync(file);
+      const name = path.basename(file);
+      for (const level of [0, 1, 2]) {
+        for (const format of [0, 1]) {
+          const label = `${name} level ${level} format ${format}`;
+          const expected = command(file, level, format, work);
+          const got = convertBytes(module, bytes, name, level, format);
+          ++cases;
+          try {
+            assert.equal(got.outcome, expected.status, 'the outcome is the exit status');
+            if (expected.status === Outcome.WRITTEN) {
+              ++written;
+              assert.ok(Buffer.from(got.output).equals(expected.bytes), 'the same bytes');
+              assert.equal(got.outputName, `${path.parse(name).name}-setup.mid`);
+              assert.equal(got.format, format);
+              assert.equal(got.message, '');
+            } else {
+              assert.equal(got.output, null, 'nothing to download');
+              assert.equal(got.outputName, '');
+              assert.equal(got.message, shownMessage(expected.stderr, file), 'the command\'s message');
+            }
+          } catch (error) {
+            failures.push(`${label}: ${error.message}`);
+          }
+        }
+      }
+    }
+    // An input the page could not hold (no address) is reported, not converted.
+    const notHeld = module._pellum_convert(0, 1 << 30, 0, 0, 0);
+    assert.equal(module._pellum_outcome(notHeld), Outcome.CANNOT_CONVERT);
+    assert.match(module.UTF8ToString(module._pellum_message(notHeld)), /too large/);
+    assert.equal(module._pellum_output_size(notHeld), 0);
+    module._pellum_release(notHeld);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  if (failures.length > 0) {
+    console.error(failures.join('\n'));
+    console.error(`${failures.length} of ${cases} cases differ from pellum convert`);
+    process.exit(1);
+  }
+  console.log(`${cases} cases (${written} written): the entry point gives what pellum convert gives`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
