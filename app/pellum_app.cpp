@@ -33,7 +33,6 @@ CPellumApp::CPellumApp(Options options)
       files_(options.files) {
   // Before anything else: the preferences at their start values, and the block table.
   settings_ = Preferences{};
-  preferences = settings_;
   SetUpBlockTable();
   if (files_ == nullptr) {
     ownFiles_ = std::make_unique<DialogFileChooser>();
@@ -46,7 +45,6 @@ CPellumApp::~CPellumApp() = default;
 bool CPellumApp::InitInstance() {
   // The stored preferences take effect at once; keys the profile lacks stay 0.
   settings_ = profile::ReadPreferences(profilePath_);
-  preferences = settings_;
 
   mainFrame_ = std::make_unique<CMainFrame>(*this);
   mainFrame_->show();
@@ -60,14 +58,13 @@ void CPellumApp::OnAbout() {
 
 void CPellumApp::OnDoConverting() {
   DesktopRunUi ui(mainFrame_.get(), *files_);
-  ConversionRun run(ui);
+  ConversionRun run(ui, settings_);
   run.Run();
 }
 
 void CPellumApp::OnPreferences() {
   // From here on conversions use the profile's values, even when the dialog is cancelled.
   settings_ = profile::ReadPreferences(profilePath_);
-  preferences = settings_;
 
   CPreferencesDialog dialog(mainFrame_.get(), &settings_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -77,7 +74,6 @@ void CPellumApp::OnPreferences() {
                             messages::ProfileErrorText(QString::fromLocal8Bit(reason)));
   }
   // The chosen values hold for this session even when they could not be stored.
-  preferences = settings_;
 }
 
 void CPellumApp::OnFileNew() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 #include "pellum_version.h"
 
 class CMainFrame;

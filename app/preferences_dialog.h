@@ -5,7 +5,7 @@
 #include <QButtonGroup>
 
 #include "app/dialog_template.h"
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 
 class CPreferencesDialog : public dialog_template::TemplateDialog {
   Q_OBJECT

@@ -8,7 +8,7 @@
 #include "cli/messages.h"
 #include "cli/profile_use.h"
 #include "cli/show.h"
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 #include "run/conversion_run.h"
 #include "run/profile.h"
 #include "smf/block.h"
@@ -98,12 +98,12 @@ int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& errors) {
   const auto profilePath = ChooseProfile(options.profile, errors);
   if (!profilePath) return kExitFileError;
-  preferences = ConversionPreferences(options, *profilePath, errors);
+  const Preferences preferences = ConversionPreferences(options, *profilePath, errors);
   const std::string& input = options.inputs.front();
   const std::string output = options.output.empty() ? DefaultOutputPath(input) : options.output;
 
   CliUi ui(input, output, options.force, errors);
-  ConversionRun run(ui);
+  ConversionRun run(ui, preferences);
   const RunReport report = run.Run();
 
   switch (report.outcome) {

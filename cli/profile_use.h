@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 
 namespace cli {
 

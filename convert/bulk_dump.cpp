@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "convert/converter.h"
-#include "convert/shared_values.h"
 #include "convert/table_store.h"
 #include "tables/description_layout.h"
 
@@ -173,7 +172,7 @@ class MessageSender {
 
  private:
   void Send(BlockHandle message) {
-    converter_.AddSetupEvent(tickStep, message, category_);
+    converter_.AddSetupEvent(converter_.context->tickStep, message, category_);
     BlockFree(message);
   }
 
@@ -412,7 +411,7 @@ ParameterOutcome SendMappedMessages(Converter& converter, MessageSender& send, s
                                     std::uint8_t channel, std::uint8_t value, const Walk& walk) {
   if ((word & 0x8080) == 0x8080) {
     if (word == kHoldChorusSend) {
-      heldChorusSend = value;
+      converter.context->heldChorusSend = value;
       return ParameterOutcome::kHeld;
     }
     if (word == kVariationSend && converter.variationConnection == 0) {
@@ -421,7 +420,7 @@ ParameterOutcome SendMappedMessages(Converter& converter, MessageSender& send, s
     const auto controller = static_cast<std::uint8_t>(word & 0x7F);
     send.Control(channel, controller, controller == 0x7E ? 1 : value);  // 126 mono: always 1
     if (controller == 0x0A) send.Control(channel, 11, 127);             // pan, then expression
-    if (word == kReverbSendThenChorus) send.Control(channel, 93, heldChorusSend);
+    if (word == kReverbSendThenChorus) send.Control(channel, 93, converter.context->heldChorusSend);
     return ParameterOutcome::kSent;
   }
   if ((word & 0x8000) != 0) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/shared_values.h"
 #include "convert/table_store.h"
-#include "smf/smf_file.h"
 
 namespace {
 
@@ -37,7 +35,9 @@ void Converter::ForEachList(F&& visit) {
   visit(drumList);
 }
 
-void Converter::Init() {
+void Converter::Init(ConversionContext& run) {
+  context = &run;
+  const std::uint16_t tickStep = run.tickStep;
   ForEachList([](TrackChunk*& list) { list = NewList(); });
 
   WriteStartEvent(metaList, "MetaEv_TimeSig", 0);
@@ -60,7 +60,7 @@ void Converter::Init() {
   elementReserve[9] = 0;
   elementReserve[25] = 0;
 
-  pendingDelta = tickStep;
+  run.pendingDelta = tickStep;
 }
 
 std::uint16_t Converter::FoundBulk() { return foundBulk; }
@@ -114,11 +114,12 @@ void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t
     default:
       return;  // not stored, and the pending delta stays
   }
-  list->WriteEvent(pendingDelta, event);
-  pendingDelta = gap;
+  list->WriteEvent(context->pendingDelta, event);
+  context->pendingDelta = gap;
 }
 
-void Converter::Finish() {
+void Converter::Finish(TrackChunk* conductor) {
+  const std::uint16_t tickStep = context->tickStep;
   // Element reserve: every part to 0 first, then every part to its value.
   if (reserveChanged != 0) {
     BlockHandle message = TableStore::LoadTable(kClassStartEvents, "SysEx_ResetVQRsvNote");
@@ -151,11 +152,7 @@ void Converter::Finish() {
 
   ForEachList([](TrackChunk* list) { list->Rewind(); });
 
-  TrackChunk* conductor = resultTrack;
-  if (preferences.outputSMFFormat != 0) {
-    conductor = outputHolder != nullptr ? outputHolder->GetFile()->GetTrack(0) : nullptr;
-  }
-  if (conductor != nullptr) AppendList(metaList, conductor, 0);
+  AppendList(metaList, conductor != nullptr ? conductor : resultTrack, 0);
   AppendList(systemOnList, resultTrack, 0);
   auto appendIfFilled = [this](TrackChunk* list, std::uint32_t firstDelta) {
     if (list->GetWrittenCount() != 0) AppendList(list, resultTrack, firstDelta);

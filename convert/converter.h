@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/dump_observer.h"
+#include "convert/conversion_context.h"
 #include "platform/cobject.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
@@ -21,14 +22,17 @@ enum Category : std::int16_t {
 
 class Converter : public CObject {
  public:
-  virtual void Init();
+  // Makes the lists and sets the state; the converter works within `run` until Destroy.
+  virtual void Init(ConversionContext& run);
   virtual std::uint16_t FoundBulk();
   // Hands System Exclusive events to ConvertBulkDump; ignores every other event.
   virtual void PutEvent(BlockHandle event, std::uint16_t level);
   // Rewrites the channel of every channel message of the track through channelMap.
   virtual void RemapChannels(TrackChunk*& track);
-  // The closing messages, then the merge of every list into the result track.
-  virtual void Finish();
+  // The closing messages, then the merge of every list into the result track. The time
+  // signature and the tempo go to `conductor`: the result track itself for format 0 (null
+  // means the same), output track 0 for format 1.
+  virtual void Finish(TrackChunk* conductor);
   virtual TrackChunk* GetResultTrack();
   virtual void Destroy();
   // One bulk dump block into set-up messages (level 1 STANDARD, 2 Level 2, 3 Level 3).
@@ -55,6 +59,7 @@ class Converter : public CObject {
   std::uint16_t rpnUsed[16] = {};
   std::uint8_t elementReserve[32] = {};
   std::uint8_t variationConnection = 0;
+  ConversionContext* context = nullptr;  // the conversion this converter works in
   DumpObserver* observer = nullptr;  // told of every block and parameter read, or none
 
  private:

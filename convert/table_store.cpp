@@ -106,7 +106,7 @@ BlockHandle TableStore::Load(std::uint32_t tableClass, const char* key, std::uin
   if (entry == nullptr) return nullptr;
   for (std::int32_t index = BlockFirstFreeSlot(0); index >= 0;
        index = BlockFirstFreeSlot(index + 1)) {
-    platform::MemHandle resource = platform::LoadResource(*entry);
+    platform::MemHandle resource = platform::LoadResource(*entry, BlockMemPool());
     if (resource == nullptr) continue;
     BlockSlot& slot = *BlockSlotAt(index);
     slot.inUse = 1;
@@ -119,6 +119,8 @@ BlockHandle TableStore::Load(std::uint32_t tableClass, const char* key, std::uin
     if (fixedLength != 0) slot.size = static_cast<std::int32_t>(fixedLength);
     return &slot.address;
   }
+  // The table exists, so only memory or slots were missing: the conversion cannot be whole.
+  BlockNoteRefusal();
   return nullptr;
 }
 
@@ -134,11 +136,11 @@ void TableStore::ReleaseTable(BlockHandle table) {
   const std::int32_t index = BlockFindSlot(table);
   if (index < 0) return;
   BlockSlot& slot = *BlockSlotAt(index);
-  const auto size = static_cast<std::uint32_t>(slot.size);
-  SwapBytePairs(slot.memHandle, size + (size & 1));  // back to the stored form
+  // The loaded copy is the table's own and is given back whole, so it needs no exchange back
+  // into the stored form: the next load copies the stored bytes again.
   while (platform::MemUnlock(slot.memHandle) > 0) {
   }
-  platform::MemFree(slot.memHandle);
+  platform::MemFree(slot.memHandle, BlockMemPool());
   slot = BlockSlot{};
   BlockSlotFreed(index);
 }

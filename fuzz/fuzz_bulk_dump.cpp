@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "convert/converter.h"
-#include "convert/shared_values.h"
 #include "fuzz/fuzz_support.h"
 #include "smf/chunk.h"
 
@@ -95,14 +94,14 @@ void CheckTrack(TrackChunk* track, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  fuzz::StartInput();
+  ConversionContext& context = fuzz::StartInput();
   const auto level = static_cast<std::uint16_t>(1 + data[0] % 3);
   const int presets = data[1] & 0x03;
   const bool raw = (data[1] & 0x04) != 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);
   {
     fuzz::Owned<Converter> converter(new Converter);
-    converter->Init();
+    converter->Init(context);
     for (int p = 0; p < presets && rest.size() >= 3; ++p) {
       Feed(*converter, SysEx(PresetBody(rest.data())), level);
       rest = rest.subspan(3);
@@ -138,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckTrack(converter->latePartList, "late part list");
     CheckTrack(converter->drumList, "drum list");
-    converter->Finish();
+    converter->Finish(nullptr);
     CheckTrack(converter->GetResultTrack(), "result track");
   }
   fuzz::FinishInput(kTarget);

@@ -5,23 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "convert/shared_values.h"
-
 namespace fuzz {
 
-void StartInput() {
-  static const bool tableReady = [] {
-    BlockTableInit();
-    return true;
-  }();
-  (void)tableReady;
-  tickStep = 2;
-  heldChorusSend = 0;
-  pendingDelta = 0;
-  bulkFound = 0;
-  preferences = Preferences{};
-  inputHolder = nullptr;
-  outputHolder = nullptr;
+ConversionContext& StartInput() {
+  static ConversionContext context;
+  static const BlockTableScope scope(context.blocks);
+  context.StartRun();
+  context.preferences = Preferences{};
+  return context;
 }
 
 void FinishInput(const char* target) {

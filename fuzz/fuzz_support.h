@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_context.h"
 #include "smf/block.h"
 
 namespace fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Sets up the block table the first time and brings every process-wide value of a
-// conversion back to its start: tickStep 2, heldChorusSend 0, preferences 0 0 0, no holders.
-void StartInput();
+// The context every input runs in, made the first time: its block table is the thread's
+// current one from then on. Brings the run's values back to their start (tickStep 2,
+// heldChorusSend 0, preferences 0 0 0) and gives the context.
+ConversionContext& StartInput();
 
 // Ends the input: aborts when a block is still in use, which is a leak of the code under test.
 void FinishInput(const char* target);

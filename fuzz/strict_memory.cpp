@@ -26,9 +26,6 @@ struct MemBlock {
 namespace {
 
 constexpr std::uint8_t kGrowthFill = 0xBE;  // what grown bytes hold, the same on every run
-std::uint32_t allocationLimit = 0;
-
-bool Refused(std::uint32_t size) { return allocationLimit != 0 && size > allocationLimit; }
 
 void Poison(MemBlock* block) {
   ASAN_POISON_MEMORY_REGION(block->data + block->capacity, block->reserved - block->capacity);
@@ -36,10 +33,11 @@ void Poison(MemBlock* block) {
 
 }  // namespace
 
-void SetAllocationLimitForTesting(std::uint32_t limit) { allocationLimit = limit; }
+// Nothing is kept: MemFree gives every block back at once.
+MemPool::~MemPool() = default;
 
-MemHandle MemAlloc(std::uint32_t size) {
-  if (Refused(size)) return nullptr;
+MemHandle MemAlloc(std::uint32_t size, MemPool& pool) {
+  if (pool.Refuses(size)) return nullptr;
   auto* data = static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1));
   if (data == nullptr) return nullptr;
   auto* block = static_cast<MemBlock*>(std::malloc(sizeof(MemBlock)));
@@ -66,9 +64,9 @@ std::uint8_t* MemAddress(MemHandle block) { return block->data; }
 
 int MemLockCount(MemHandle block) { return block->lockCount; }
 
-MemHandle MemReAlloc(MemHandle block, std::uint32_t size) {
+MemHandle MemReAlloc(MemHandle block, std::uint32_t size, MemPool& pool) {
   if (size <= block->capacity) return block;
-  if (Refused(size)) return nullptr;
+  if (pool.Refuses(size)) return nullptr;
   if (size > block->reserved) {
     std::uint64_t reserve = std::uint64_t{block->reserved} * 2;
     if (reserve < size) reserve = size;
@@ -89,7 +87,7 @@ MemHandle MemReAlloc(MemHandle block, std::uint32_t size) {
 
 std::uint32_t MemSize(MemHandle block) { return block->capacity; }
 
-void MemFree(MemHandle block) {
+void MemFree(MemHandle block, MemPool& /*pool*/) {
   if (block == nullptr) return;
   ASAN_UNPOISON_MEMORY_REGION(block->data, block->reserved);
   std::free(block->data);

@@ -19,12 +19,10 @@ struct MemBlock {
 
 namespace {
 
-// Freed blocks of up to kPooledCapacity bytes are kept and handed out again, so that the
-// many small event blocks of a track cost no heap traffic after the first few.
-constexpr std::uint32_t kPooledCapacity = 64;
-constexpr int kPoolLimit = 256;
-MemBlock* pool[kPoolLimit];
-int pooled = 0;
+// Freed blocks of up to kPooledCapacity bytes are kept in the owner's pool and handed out
+// again, so that the many small event blocks of a track cost no heap traffic after the first
+// few.
+constexpr std::uint32_t kPooledCapacity = MemPool::kPooledCapacity;
 
 // Blocks of kMappedSize bytes and more (file images, whole tracks) are mappings of their own.
 // The system hands them out zero-filled, so nothing is cleared twice; mremap grows them by
@@ -86,18 +84,25 @@ bool GrowMapped(MemBlock* block, std::uint64_t size) {
   return true;
 }
 
-std::uint32_t allocationLimit = 0;
-
-bool Refused(std::uint32_t size) { return allocationLimit != 0 && size > allocationLimit; }
+void Release(MemBlock* block) {
+  if (block->mappedLength != 0) {
+    ::munmap(block->data, block->mappedLength);
+  } else {
+    std::free(block->data);
+  }
+  delete block;
+}
 
 }  // namespace
 
-void SetAllocationLimitForTesting(std::uint32_t limit) { allocationLimit = limit; }
+MemPool::~MemPool() {
+  while (keptCount > 0) Release(kept[--keptCount]);
+}
 
-MemHandle MemAlloc(std::uint32_t size) {
-  if (Refused(size)) return nullptr;
-  if (size <= kPooledCapacity && pooled > 0) {
-    MemBlock* block = pool[--pooled];
+MemHandle MemAlloc(std::uint32_t size, MemPool& pool) {
+  if (pool.Refuses(size)) return nullptr;
+  if (size <= kPooledCapacity && pool.keptCount > 0) {
+    MemBlock* block = pool.kept[--pool.keptCount];
     std::memset(block->data, 0, kPooledCapacity);  // a constant size: a few stores, no call
     block->lockCount = 0;
     return block;
@@ -135,9 +140,9 @@ std::uint8_t* MemAddress(MemHandle block) { return block->data; }
 
 int MemLockCount(MemHandle block) { return block->lockCount; }
 
-MemHandle MemReAlloc(MemHandle block, std::uint32_t size) {
+MemHandle MemReAlloc(MemHandle block, std::uint32_t size, MemPool& pool) {
   if (size <= block->capacity) return block;
-  if (Refused(size)) return nullptr;
+  if (pool.Refuses(size)) return nullptr;
   std::uint64_t grown = static_cast<std::uint64_t>(block->capacity) * 2;
   if (grown < size) grown = size;
   if (grown > 0xFFFFFFFFu) grown = 0xFFFFFFFFu;
@@ -159,18 +164,13 @@ MemHandle MemReAlloc(MemHandle block, std::uint32_t size) {
 
 std::uint32_t MemSize(MemHandle block) { return block->capacity; }
 
-void MemFree(MemHandle block) {
+void MemFree(MemHandle block, MemPool& pool) {
   if (block == nullptr) return;
-  if (block->capacity == kPooledCapacity && pooled < kPoolLimit) {
-    pool[pooled++] = block;
+  if (block->capacity == kPooledCapacity && pool.keptCount < MemPool::kLimit) {
+    pool.kept[pool.keptCount++] = block;
     return;
   }
-  if (block->mappedLength != 0) {
-    ::munmap(block->data, block->mappedLength);
-  } else {
-    std::free(block->data);
-  }
-  delete block;
+  Release(block);
 }
 
 }  // namespace platform

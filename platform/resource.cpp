@@ -11,8 +11,8 @@ const ResourceEntry* FindResource(std::string_view name) {
   return nullptr;
 }
 
-MemHandle LoadResource(const ResourceEntry& entry) {
-  MemHandle copy = MemAlloc(static_cast<std::uint32_t>(entry.stored.size()));
+MemHandle LoadResource(const ResourceEntry& entry, MemPool& pool) {
+  MemHandle copy = MemAlloc(static_cast<std::uint32_t>(entry.stored.size()), pool);
   if (copy == nullptr) return nullptr;
   if (!entry.stored.empty())
     std::memcpy(MemAddress(copy), entry.stored.data(), entry.stored.size());

@@ -20,8 +20,9 @@ std::span<const ResourceEntry> CompiledResources();
 // The entry of that name, or null.
 const ResourceEntry* FindResource(std::string_view name);
 
-// Loads a private, writable copy of the resource's stored bytes; null when there is none.
-// The copy is a memory block of its own: lock, unlock and free it with the Mem* calls.
-MemHandle LoadResource(const ResourceEntry& entry);
+// Loads a private, writable copy of the resource's stored bytes from the pool; null when
+// memory is refused. The copy is a memory block of its own: lock, unlock and free it with the
+// Mem* calls and the same pool.
+MemHandle LoadResource(const ResourceEntry& entry, MemPool& pool);
 
 }  // namespace platform

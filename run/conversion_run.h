@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion_context.h"
+#include "convert/preferences.h"
 #include "platform/file.h"
-
-class SmfHolder;
-class TrackChunk;
 
 // What the open and save dialogs fill.
 struct FileChoice {
@@ -56,20 +55,20 @@ struct RunReport {
   platform::FileResult failure;   // ReadFailed, WriteFailed
 };
 
+// One Do Converting command with the preferences it is given. The conversion itself is
+// ConvertImage (run/convert_image.h) within the run's own context.
 class ConversionRun {
  public:
-  explicit ConversionRun(RunUi& ui) : ui_(ui) {}
+  ConversionRun(RunUi& ui, Preferences preferences) : ui_(ui), context_(preferences) {}
   // The whole command, from the open dialog to the saved file or the message.
   RunReport Run();
-  // Converts the first track of `input` that holds a bulk dump into `output`; sets bulkFound.
-  void ConvertTracks(SmfHolder* input, SmfHolder* output, std::uint16_t level);
+  // The context the conversion works in (tests set its memory seam through it).
+  ConversionContext& Context() { return context_; }
 
  private:
   RunUi& ui_;
+  ConversionContext context_;
 };
-
-// Feeds one track through a Converter; fills `destination` when it held a bulk dump.
-void ConvertTrack(TrackChunk* source, TrackChunk* destination, std::uint16_t level);
 
 // The name shown for a path: the part after the last separator ('\\' or '/') past index 0.
 std::string DisplayName(std::string_view path);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 
 namespace profile {
 

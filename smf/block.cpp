@@ -3,129 +3,152 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 using platform::MemHandle;
 
+using block_table::current;
+using block_table::SlotIndexOf;
+
+// ---- the free slots ----
+
 namespace block_table {
-BlockSlot slotTable[kBlockSlotCount];
-std::int32_t slotCount = 0;
+namespace {
+std::uint64_t Bit(std::uint32_t index) { return std::uint64_t{1} << (index % 64); }
+}  // namespace
+
+void FreeSlots::Reset(std::int32_t count) {
+  std::memset(words_, 0, sizeof words_);
+  std::memset(summary_, 0, sizeof summary_);
+  for (std::int32_t index = 0; index < count; ++index) Release(index);
+}
+
+void FreeSlots::Take(std::int32_t index) {
+  const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
+  words_[word] &= ~Bit(static_cast<std::uint32_t>(index));
+  if (words_[word] == 0) summary_[word / 64] &= ~Bit(word);
+}
+
+void FreeSlots::Release(std::int32_t index) {
+  const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
+  words_[word] |= Bit(static_cast<std::uint32_t>(index));
+  summary_[word / 64] |= Bit(word);
+}
+
+std::int32_t FreeSlots::FirstFrom(std::int32_t from) const {
+  const std::uint32_t start = from < 0 ? 0 : static_cast<std::uint32_t>(from);
+  if (start >= kWords * 64) return -1;
+  const std::uint32_t word = start / 64;
+  const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (start % 64));
+  if (here != 0) return static_cast<std::int32_t>(word * 64 + std::countr_zero(here));
+  const std::uint32_t next = word + 1;  // the first word with a free slot from here on
+  for (std::uint32_t s = next / 64; s < kSummaryWords; ++s) {
+    std::uint64_t candidates = summary_[s];
+    if (s == next / 64) candidates &= ~std::uint64_t{0} << (next % 64);
+    if (candidates != 0) {
+      const std::uint32_t found = s * 64 + std::countr_zero(candidates);
+      return static_cast<std::int32_t>(found * 64 + std::countr_zero(words_[found]));
+    }
+  }
+  return -1;
+}
+
+thread_local BlockTable* current = nullptr;
+
 }  // namespace block_table
 
-using block_table::slotCount;
-using block_table::SlotIndexOf;
-using block_table::slotTable;
+// ---- the tables ----
+
+BlockTable::BlockTable() : slotArray(new BlockSlot[kBlockSlotCount]()) {
+  freeSlots.Reset(slotCount);
+}
+
+BlockTable::~BlockTable() {
+  Clear();
+  delete[] slotArray;
+}
+
+void BlockTable::Clear() {
+  for (std::int32_t i = 0; i < slotCount; ++i) {
+    if (slotArray[i].inUse != 0 && slotArray[i].memHandle != nullptr)
+      platform::MemFree(slotArray[i].memHandle, pool);
+    slotArray[i] = BlockSlot{};
+  }
+  freeSlots.Reset(slotCount);
+  inUseCount = 0;
+  refused = false;
+}
+
+BlockTable* CurrentBlockTable() { return current; }
+
+BlockTableScope::BlockTableScope(BlockTable& table) : previous_(current) { current = &table; }
+
+BlockTableScope::~BlockTableScope() { current = previous_; }
 
 namespace {
 
-// The free slots, one bit per slot (set = free), with one summary bit per word of them (set =
-// that word has a free slot). The lowest free slot at or after any index is then found with a
-// few word operations, where a walk over the slots would pass every taken one.
-class FreeSlots {
- public:
-  void Reset(std::int32_t count) {
-    std::memset(words_, 0, sizeof words_);
-    std::memset(summary_, 0, sizeof summary_);
-    for (std::int32_t index = 0; index < count; ++index) Release(index);
-  }
-  void Take(std::int32_t index) {
-    const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
-    words_[word] &= ~Bit(static_cast<std::uint32_t>(index));
-    if (words_[word] == 0) summary_[word / 64] &= ~Bit(word);
-  }
-  void Release(std::int32_t index) {
-    const std::uint32_t word = static_cast<std::uint32_t>(index) / 64;
-    words_[word] |= Bit(static_cast<std::uint32_t>(index));
-    summary_[word / 64] |= Bit(word);
-  }
-  // The lowest free slot at or after `from`, or -1.
-  std::int32_t FirstFrom(std::int32_t from) const {
-    const std::uint32_t start = from < 0 ? 0 : static_cast<std::uint32_t>(from);
-    if (start >= kWords * 64) return -1;
-    const std::uint32_t word = start / 64;
-    const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (start % 64));
-    if (here != 0) return static_cast<std::int32_t>(word * 64 + std::countr_zero(here));
-    const std::uint32_t next = word + 1;  // the first word with a free slot from here on
-    for (std::uint32_t s = next / 64; s < kSummaryWords; ++s) {
-      std::uint64_t candidates = summary_[s];
-      if (s == next / 64) candidates &= ~std::uint64_t{0} << (next % 64);
-      if (candidates != 0) {
-        const std::uint32_t found = s * 64 + std::countr_zero(candidates);
-        return static_cast<std::int32_t>(found * 64 + std::countr_zero(words_[found]));
-      }
-    }
-    return -1;
-  }
-
- private:
-  static constexpr std::uint32_t kWords = (kBlockSlotCount + 63) / 64;
-  static constexpr std::uint32_t kSummaryWords = (kWords + 63) / 64;
-  static std::uint64_t Bit(std::uint32_t index) { return std::uint64_t{1} << (index % 64); }
-
-  std::uint64_t words_[kWords] = {};
-  std::uint64_t summary_[kSummaryWords] = {};
-};
-
-FreeSlots freeSlots;  // all taken (none to be found) until BlockTableInit
-std::int32_t inUseCount = 0;
-bool refused = false;  // see BlockRefused
+// The calling thread's own table, made by BlockTableInit.
+thread_local std::unique_ptr<BlockTable> ownTable;
 
 BlockSlot* SlotOf(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
-  return index < 0 ? nullptr : &slotTable[index];
+  return index < 0 ? nullptr : &current->slotArray[index];
 }
 
 }  // namespace
 
 void BlockTableInit() {
-  std::memset(slotTable, 0, sizeof(slotTable));
-  slotCount = kBlockSlotCount;
-  freeSlots.Reset(slotCount);
-  inUseCount = 0;
+  if (current == ownTable.get()) current = nullptr;
+  ownTable = std::make_unique<BlockTable>();
+  current = ownTable.get();
 }
 
 void BlockTableRelease() {
-  for (std::int32_t i = 0; i < slotCount; ++i) {
-    if (slotTable[i].inUse != 0 && slotTable[i].memHandle != nullptr)
-      platform::MemFree(slotTable[i].memHandle);
-  }
-  std::memset(slotTable, 0, sizeof(slotTable));
-  slotCount = 0;
-  freeSlots.Reset(0);
-  inUseCount = 0;
+  if (current == ownTable.get()) current = nullptr;
+  ownTable.reset();
 }
 
 std::int32_t BlockFindSlot(BlockHandle handle) { return SlotIndexOf(handle); }
 
 BlockSlot* BlockSlotAt(std::int32_t index) {
-  return index >= 0 && index < slotCount ? &slotTable[index] : nullptr;
+  return current != nullptr && index >= 0 && index < current->slotCount ? &current->slotArray[index]
+                                                                        : nullptr;
 }
 
-std::int32_t BlockFirstFreeSlot(std::int32_t from) { return freeSlots.FirstFrom(from); }
+std::int32_t BlockFirstFreeSlot(std::int32_t from) {
+  return current == nullptr ? -1 : current->freeSlots.FirstFrom(from);
+}
 
 void BlockSlotTaken(std::int32_t index) {
-  ++inUseCount;
-  freeSlots.Take(index);
+  ++current->inUseCount;
+  current->freeSlots.Take(index);
 }
 
 void BlockSlotFreed(std::int32_t index) {
-  --inUseCount;
-  freeSlots.Release(index);
+  --current->inUseCount;
+  current->freeSlots.Release(index);
 }
 
-std::int32_t BlockSlotsInUse() { return inUseCount; }
+std::int32_t BlockSlotsInUse() { return current == nullptr ? 0 : current->inUseCount; }
 
-bool BlockRefused() { return refused; }
+bool BlockRefused() { return current != nullptr && current->refused; }
 
-void BlockClearRefusals() { refused = false; }
+void BlockClearRefusals() {
+  if (current != nullptr) current->refused = false;
+}
 
-void BlockNoteRefusal() { refused = true; }
+void BlockNoteRefusal() {
+  if (current != nullptr) current->refused = true;
+}
+
+platform::MemPool& BlockMemPool() { return current->pool; }
 
 BlockHandle BlockAlloc(std::int32_t size) {
-  if (size < 0) return nullptr;
+  if (size < 0 || current == nullptr) return nullptr;
   for (std::int32_t i = BlockFirstFreeSlot(0); i >= 0; i = BlockFirstFreeSlot(i + 1)) {
-    MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size));
+    MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size), current->pool);
     if (memory == nullptr) continue;  // refused here: try the next free slot
-    BlockSlot& slot = slotTable[i];
+    BlockSlot& slot = current->slotArray[i];
     slot.inUse = 1;
     slot.isResource = 0;
     slot.memHandle = memory;
@@ -134,16 +157,16 @@ BlockHandle BlockAlloc(std::int32_t size) {
     BlockSlotTaken(i);
     return &slot.address;
   }
-  refused = true;
+  current->refused = true;
   return nullptr;
 }
 
 void BlockFree(BlockHandle handle) {
   const std::int32_t index = SlotIndexOf(handle);
   if (index < 0) return;
-  BlockSlot& slot = slotTable[index];
+  BlockSlot& slot = current->slotArray[index];
   // MemFree gives the memory back whatever its lock count, so there is nothing to unlock first.
-  platform::MemFree(slot.memHandle);
+  platform::MemFree(slot.memHandle, current->pool);
   slot = BlockSlot{};
   BlockSlotFreed(index);
 }
@@ -157,9 +180,10 @@ void BlockResize(BlockHandle handle, std::int32_t size) {
   BlockSlot* slot = SlotOf(handle);
   if (slot == nullptr || size < 0) return;
   if (platform::MemSize(slot->memHandle) < static_cast<std::uint32_t>(size)) {
-    MemHandle grown = platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size));
+    MemHandle grown =
+        platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size), current->pool);
     if (grown == nullptr) {  // refused: block, address and size stay as they were
-      refused = true;
+      current->refused = true;
       return;
     }
     slot->memHandle = grown;
@@ -192,7 +216,7 @@ std::int16_t BlockAppend(BlockHandle source, BlockHandle destination) {
   const std::int32_t offset = BlockSize(destination);
   if (SlotOf(destination) == nullptr) return 0;
   if (added > INT32_MAX - offset) {  // beyond the 32-bit sizes
-    refused = true;
+    current->refused = true;
     return 0;
   }
   BlockResize(destination, offset + added);

@@ -20,25 +20,90 @@ struct BlockSlot {
 
 constexpr std::int32_t kBlockSlotCount = 4681;
 
-// The table itself. It lives in the header so that the lookups every event needs (a handle's
-// slot, a block's size) are inlined into the reader and the converter.
 namespace block_table {
-extern BlockSlot slotTable[kBlockSlotCount];
-extern std::int32_t slotCount;  // 0 until BlockTableInit
+
+// The free slots, one bit per slot (set = free), with one summary bit per word of them (set =
+// that word has a free slot). The lowest free slot at or after any index is then found with a
+// few word operations, where a walk over the slots would pass every taken one.
+class FreeSlots {
+ public:
+  void Reset(std::int32_t count);
+  void Take(std::int32_t index);
+  void Release(std::int32_t index);
+  // The lowest free slot at or after `from`, or -1.
+  std::int32_t FirstFrom(std::int32_t from) const;
+
+ private:
+  static constexpr std::uint32_t kWords = (kBlockSlotCount + 63) / 64;
+  static constexpr std::uint32_t kSummaryWords = (kWords + 63) / 64;
+
+  std::uint64_t words_[kWords] = {};
+  std::uint64_t summary_[kSummaryWords] = {};
+};
+
+}  // namespace block_table
+
+// One block table: the 4681 slots, which of them are free, and the memory pool its blocks come
+// from. Each conversion has a table of its own (ConversionContext), so that conversions on
+// different threads share nothing.
+class BlockTable {
+ public:
+  BlockTable();   // 4681 free slots, as BlockTableInit leaves them
+  ~BlockTable();  // gives back every block still in the table
+  BlockTable(const BlockTable&) = delete;
+  BlockTable& operator=(const BlockTable&) = delete;
+
+  // Frees every block still in the table, leaving all slots free; the refusal is cleared.
+  void Clear();
+
+  BlockSlot* slotArray;  // kBlockSlotCount slots, on the heap
+  std::int32_t slotCount = kBlockSlotCount;
+  block_table::FreeSlots freeSlots;
+  std::int32_t inUseCount = 0;
+  bool refused = false;  // see BlockRefused
+  platform::MemPool pool;
+};
+
+// The table that the block functions of the calling thread work on. BlockTableScope sets it
+// for a scope (a conversion sets its context's table); BlockTableInit gives the thread a table
+// of its own for work outside a conversion. Null until one of them ran.
+BlockTable* CurrentBlockTable();
+
+// Makes `table` the calling thread's current block table for the scope's lifetime.
+class BlockTableScope {
+ public:
+  explicit BlockTableScope(BlockTable& table);
+  ~BlockTableScope();
+  BlockTableScope(const BlockTableScope&) = delete;
+  BlockTableScope& operator=(const BlockTableScope&) = delete;
+
+ private:
+  BlockTable* previous_;
+};
+
+namespace block_table {
+extern thread_local BlockTable* current;
 
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
 // Unsigned arithmetic: a handle below the table (the null handle too) wraps around to an offset
-// far beyond it, so the one range check refuses it. -1 when the handle names no taken slot.
+// far beyond it, so the one range check refuses it. -1 when the handle names no taken slot of
+// the current table.
 inline std::int32_t SlotIndexOf(BlockHandle handle) {
+  const BlockTable* table = current;
+  if (table == nullptr) return -1;
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) -
-                                reinterpret_cast<std::uintptr_t>(&slotTable[0].address);
+                                reinterpret_cast<std::uintptr_t>(&table->slotArray[0].address);
   const std::uintptr_t index = offset / sizeof(BlockSlot);
-  if (index >= static_cast<std::uintptr_t>(slotCount) || offset % sizeof(BlockSlot) != 0) return -1;
-  return slotTable[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
+  if (index >= static_cast<std::uintptr_t>(table->slotCount) || offset % sizeof(BlockSlot) != 0)
+    return -1;
+  return table->slotArray[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
 }
 }  // namespace block_table
 
+// Gives the calling thread a fresh block table of its own and makes it current (a table it
+// had before is released first).
 void BlockTableInit();
+// Releases the thread's own table with every block still in it.
 void BlockTableRelease();
 
 // The slot index of a handle, or -1 when it names no taken slot.
@@ -48,7 +113,7 @@ void BlockFree(BlockHandle handle);
 // The recorded size, 0 for an unmatched handle.
 inline std::int32_t BlockSize(BlockHandle handle) {
   const std::int32_t index = block_table::SlotIndexOf(handle);
-  return index < 0 ? 0 : block_table::slotTable[index].size;
+  return index < 0 ? 0 : block_table::current->slotArray[index].size;
 }
 void BlockResize(BlockHandle handle, std::int32_t size);
 std::uint8_t* BlockLock(BlockHandle handle);
@@ -68,8 +133,11 @@ std::int32_t BlockSlotsInUse();
 // BlockClearRefusals: the data that needed the memory is then incomplete.
 bool BlockRefused();
 void BlockClearRefusals();
-// Records a refusal that happened outside the block table (a size beyond 32 bits).
+// Records a refusal that happened outside the block table (a size beyond 32 bits, a table
+// that could not be loaded).
 void BlockNoteRefusal();
+// The memory pool of the current table (for the table store's resource copies).
+platform::MemPool& BlockMemPool();
 // The platform's actual size of the block's memory (at least BlockSize), 0 when unmatched.
 std::uint32_t BlockCapacity(BlockHandle handle);
 

@@ -21,6 +21,11 @@ void SmfFile::UpdateFromHeader() {
 }
 
 void SmfFile::LoadImage(BlockHandle image) {
+  const auto size = static_cast<std::size_t>(BlockSize(image));
+  LoadImage(std::span<const std::uint8_t>(size == 0 ? nullptr : *image, size));
+}
+
+void SmfFile::LoadImage(std::span<const std::uint8_t> image) {
   BlockHandle found = FindChunk(image, kTagMThd, 0);
   header->LoadImage(found);
   UpdateFromHeader();
@@ -99,9 +104,16 @@ void SmfFile::Setup() { Initialize(); }
 // the bytes that are there, and the copy records that shorter length. Offsets are 64-bit, so
 // lengths near 2^32 cannot wrap around.
 BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal) {
-  const std::uint64_t size = static_cast<std::uint32_t>(BlockSize(image));
+  const auto size = static_cast<std::size_t>(BlockSize(image));
   if (size == 0) return nullptr;
-  const std::uint8_t* bytes = *image;
+  return FindChunk(std::span<const std::uint8_t>(*image, size), tag, ordinal);
+}
+
+BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag,
+                      std::int32_t ordinal) {
+  const std::uint64_t size = image.size();
+  if (size == 0) return nullptr;
+  const std::uint8_t* bytes = image.data();
   std::int32_t passed = 0;
   for (std::uint64_t offset = 0; offset + 8 <= size;) {
     const std::uint32_t chunkTag = LoadBigEndian32(bytes + offset);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/cobject.h"
@@ -19,6 +20,7 @@ class SmfFile : public CObject {
   virtual void UpdateFromHeader();
   // Fills the object from a file image (the image stays the caller's).
   virtual void LoadImage(BlockHandle image);
+  void LoadImage(std::span<const std::uint8_t> image);
   // A new block holding the header chunk and the tracks 0 to trackCount - 1.
   virtual BlockHandle BuildImage();
   virtual HeaderChunk* GetHeader();
@@ -41,6 +43,7 @@ class SmfFile : public CObject {
 
 // A copy of the `ordinal`-th chunk with that tag (header and data) in a new block, or null.
 BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal);
+BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag, std::int32_t ordinal);
 
 class SmfHolder {
  public:

@@ -141,7 +141,6 @@ class ConversionTest : public QObject {
 void ConversionTest::init() {
   folder_ = std::make_unique<QTemporaryDir>();
   files_ = std::make_unique<app_testing::ScriptedChooser>();
-  preferences = Preferences{};
 }
 
 void ConversionTest::cleanup() {
@@ -189,7 +188,7 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
 
   // What the run itself writes for this input.
   ScriptedRunUi script(Path("SONG.MID").toStdString(), Path("expected.mid").toStdString());
-  QCOMPARE(ConversionRun(script).Run().outcome, RunReport::Outcome::Written);
+  QCOMPARE(ConversionRun(script, Preferences{}).Run().outcome, RunReport::Outcome::Written);
   const QByteArray expected = app_testing::ReadAll(Path("expected.mid"));
 
   if (withDocumentWindow) app_->OnFileNew();
@@ -376,7 +375,7 @@ void ConversionTest::aFullDiskKeepsTheConversionForAnotherChoice() {
   QVERIFY(app_testing::WriteAll(Path("SONG.MID"), song));
   Start();
   ScriptedRunUi script(Path("SONG.MID").toStdString(), Path("expected.mid").toStdString());
-  QCOMPARE(ConversionRun(script).Run().outcome, RunReport::Outcome::Written);
+  QCOMPARE(ConversionRun(script, Preferences{}).Run().outcome, RunReport::Outcome::Written);
 
   // The first write fails as on a full disk; the second save dialog finds room.
   platform::InjectFileFaultForTesting(platform::FileFault::Write);

@@ -284,11 +284,10 @@ void MainFrameTest::startUpTakesTheStoredPreferences() {
   // Keys the profile holds take effect at once; a missing key stays 0.
   QVERIFY(app_testing::WriteAll(ProfilePath(),
                                 "[Preference]\nOutput_VQ_Level=2\nOutput_SMF_Format=1\n"));
-  preferences = Preferences{1, 1, 1};
   Start();
-  QCOMPARE(preferences.inputVQBulkData, 0);
-  QCOMPARE(preferences.outputVQLevel, 2);
-  QCOMPARE(preferences.outputSMFFormat, 1);
+  QCOMPARE(app_->Settings().inputVQBulkData, 0);
+  QCOMPARE(app_->Settings().outputVQLevel, 2);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
   QCOMPARE(app_->Settings().outputSMFFormat, 1);
 }
 
@@ -312,8 +311,8 @@ void MainFrameTest::preferencesOkWritesTheThreeKeys() {
   QCOMPARE(profile::GetProfileInt(path, "Preference", "Input_VQ_Bulk_Data", -1), 0);
   QCOMPARE(profile::GetProfileInt(path, "Preference", "Output_VQ_Level", -1), 2);
   QCOMPARE(profile::GetProfileInt(path, "Preference", "Output_SMF_Format", -1), 1);
-  QCOMPARE(preferences.outputVQLevel, 2);
-  QCOMPARE(preferences.outputSMFFormat, 1);
+  QCOMPARE(app_->Settings().outputVQLevel, 2);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
 
   // From the menu item too, now showing the stored values; Escape cancels.
   QList<int> checkedAgain;
@@ -337,7 +336,7 @@ void MainFrameTest::preferencesCancelWritesNothing() {
     QCOMPARE(cancel.seen, 1);
   }
   QVERIFY(!QFileInfo::exists(ProfilePath()));
-  QCOMPARE(preferences.outputVQLevel, 0);
+  QCOMPARE(app_->Settings().outputVQLevel, 0);
 
   // A profile written meanwhile (by the command line, say) stays as it is, and its values
   // now hold for conversions.
@@ -349,8 +348,8 @@ void MainFrameTest::preferencesCancelWritesNothing() {
     QCOMPARE(cancel.seen, 1);
   }
   QCOMPARE(app_testing::ReadAll(ProfilePath()), stored);
-  QCOMPARE(preferences.outputSMFFormat, 1);
-  QCOMPARE(preferences.outputVQLevel, 0);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
+  QCOMPARE(app_->Settings().outputVQLevel, 0);
 }
 
 void MainFrameTest::preferencesThatCannotBeStoredAreReportedAndStillHold() {
@@ -375,7 +374,7 @@ void MainFrameTest::preferencesThatCannotBeStoredAreReportedAndStillHold() {
   QCOMPARE(report.seen, 1);
   QCOMPARE(caption, QString("Preferences"));
   QVERIFY2(text.contains(folder_->filePath("blocker")) && text.endsWith("."), qPrintable(text));
-  QCOMPARE(preferences.outputSMFFormat, 1);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
 }
 
 QTEST_MAIN(MainFrameTest)

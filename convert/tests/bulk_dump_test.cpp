@@ -75,7 +75,7 @@ TEST_F(ConverterTest, RejectedBlocksProduceNothingButCountAsADump) {
   for (const auto& c : cases) {
     converter->Destroy();
     converter = new Converter;
-    converter->Init();
+    converter->Init(context);
     Bulk(c.address, Hex("00 11 22 33"), c.level);
     EXPECT_EQ(converter->FoundBulk(), 1) << c.rule;
     EXPECT_TRUE(Produced().empty()) << c.rule;
@@ -126,7 +126,7 @@ TEST_F(ConverterTest, Level3VoicesLoseTheirBankLsbBelowLevel3) {
   for (std::uint16_t level : {1, 2, 3}) {
     converter->Destroy();
     converter = new Converter;
-    converter->Init();
+    converter->Init(context);
     Bytes data = HeadBlock(0);
     data[1] = 0x00, data[2] = 0x0C, data[3] = 0x1E;
     Bulk(0x080000, data, level);
@@ -162,7 +162,7 @@ TEST_F(ConverterTest, BendPitchControlBecomesARegisteredParameterFrom0x40) {
   for (const auto& c : cases) {
     converter->Destroy();
     converter = new Converter;
-    converter->Init();
+    converter->Init(context);
     Bulk(0x080623, {c.value});
     EXPECT_EQ(Produced(), c.extra) << int(c.value);
     EXPECT_EQ(converter->rpnUsed[6], 0);
@@ -346,7 +346,7 @@ TEST_F(ConverterTest, ParametersWithBytesOf0x80OrMoreAreSkipped) {
 
 TEST_F(ConverterTest, ChorusSendHeldForTheReverbSendCarriesAcrossBlocks) {
   Bulk(0x080112, {0x33});
-  EXPECT_EQ(heldChorusSend, 0x33);
+  EXPECT_EQ(context.heldChorusSend, 0x33);
   Bulk(0x080213, {0x10});
   EXPECT_EQ(Produced(), (Strings{"channel 2: B2 5B 10", "channel 2: B2 5D 33"}));
 }

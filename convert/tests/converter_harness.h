@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "convert/bulk_dump.h"
+#include "convert/conversion_context.h"
 #include "convert/converter.h"
-#include "convert/shared_values.h"
 #include "convert/table_store.h"
 #include "smf/smf_file.h"
 #include "tests/support/hex.h"
@@ -79,17 +80,14 @@ inline Bytes StoredDefaults(const char* key) {
 class ConverterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BlockTableInit();
-    tickStep = 2;
-    heldChorusSend = 0;
-    preferences = Preferences{};
+    scope = std::make_unique<BlockTableScope>(context.blocks);
     converter = new Converter;
-    converter->Init();
+    converter->Init(context);
   }
   void TearDown() override {
     converter->Destroy();
     EXPECT_EQ(BlockSlotsInUse(), 0) << "every block and table is given back";
-    BlockTableRelease();
+    scope.reset();
   }
 
   void Put(const Bytes& event, std::uint16_t level = 3) {
@@ -120,6 +118,8 @@ class ConverterTest : public ::testing::Test {
     return all;
   }
 
+  ConversionContext context;  // tickStep 2: 480 ticks per quarter note
+  std::unique_ptr<BlockTableScope> scope;
   Converter* converter = nullptr;
 };
 

@@ -27,13 +27,13 @@ TEST_F(ConverterTest, StartListsHoldTheStartEvents) {
   EXPECT_EQ(converter->partProgram[9], 0x7F0000u);
   EXPECT_EQ(converter->elementReserve[0], 2);
   EXPECT_EQ(converter->elementReserve[25], 0);
-  EXPECT_EQ(pendingDelta, 2u);
+  EXPECT_EQ(context.pendingDelta, 2u);
 }
 
 TEST_F(ConverterTest, ResultTrackOfFormat0) {
   Bulk(0x000005, Hex("01 41"));  // two system changes
   Bulk(0x080006, Hex("00"));     // one part change
-  converter->Finish();
+  converter->Finish(nullptr);
   EXPECT_EQ(Timeline(converter->GetResultTrack()),
             (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
                      "480: F0 08 43 10 4C 00 00 7E 00 F7", "600: F0 08 43 10 4C 00 00 05 01 F7",
@@ -41,28 +41,24 @@ TEST_F(ConverterTest, ResultTrackOfFormat0) {
 }
 
 TEST_F(ConverterTest, Format1PutsTempoAndTimeSignatureInTheConductorTrack) {
-  preferences.outputSMFFormat = 1;
-  outputHolder = new SmfHolder;
-  outputHolder->Create();
-  outputHolder->GetFile()->InsertTrack(1);
+  auto* conductor = new TrackChunk;
+  conductor->Initialize();
   Bulk(0x000005, Hex("01"));
-  converter->Finish();
-  EXPECT_EQ(Timeline(outputHolder->GetFile()->GetTrack(0)),
-            (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20"}));
+  converter->Finish(conductor);
+  EXPECT_EQ(Timeline(conductor), (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20"}));
   EXPECT_EQ(Timeline(converter->GetResultTrack()),
             (Strings{"0: F0 05 7E 7F 09 01 F7", "480: F0 08 43 10 4C 00 00 7E 00 F7",
                      "600: F0 08 43 10 4C 00 00 05 01 F7"}));
-  outputHolder->Delete();
-  outputHolder = nullptr;
+  conductor->Destroy();
 }
 
 TEST_F(ConverterTest, At384TicksTheStepIsOne) {
   converter->Destroy();
-  tickStep = 1;
+  context.tickStep = 1;
   converter = new Converter;
-  converter->Init();
+  converter->Init(context);
   Bulk(0x000005, Hex("01 41"));
-  converter->Finish();
+  converter->Finish(nullptr);
   EXPECT_EQ(Timeline(converter->GetResultTrack()),
             (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
                      "384: F0 08 43 10 4C 00 00 7E 00 F7", "480: F0 08 43 10 4C 00 00 05 01 F7",
@@ -72,7 +68,7 @@ TEST_F(ConverterTest, At384TicksTheStepIsOne) {
 TEST_F(ConverterTest, ChannelListsGetTheirOwnFirstDeltas) {
   Bulk(0x080315, Hex("41"));  // vibrato rate of part 3: category 7 only
   Bulk(0x08040B, Hex("50"));  // volume of part 4: category 5
-  converter->Finish();
+  converter->Finish(nullptr);
   const Strings timeline = Timeline(converter->GetResultTrack());
   EXPECT_EQ(Strings(timeline.begin() + 4, timeline.end()),
             (Strings{"482: B3 63 01", "484: B3 62 08", "486: B3 06 41",  // rpn list: step first
@@ -83,7 +79,7 @@ TEST_F(ConverterTest, ChannelListsGetTheirOwnFirstDeltas) {
 TEST_F(ConverterTest, ElementReserveClosesThePartLists) {
   Bulk(0x080200, Hex("05"));
   Bulk(0x080004, Hex("7F"));  // a late part change before the closing messages
-  converter->Finish();
+  converter->Finish(nullptr);
   const Strings part = Events(converter->partList);
   const Strings late = Events(converter->latePartList);
   ASSERT_EQ(part.size(), 16u);

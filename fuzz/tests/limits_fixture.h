@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "convert/shared_values.h"
 #include "run/conversion_run.h"
 #include "smf/smf_file.h"
 #include "tests/support/hex.h"
@@ -50,7 +50,6 @@ class LimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BlockTableInit();
-    preferences = Preferences{};
     folder = fs::temp_directory_path() /
              ("pellum-limits-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -80,9 +79,15 @@ class LimitsTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  RunReport Convert(const fs::path& input, const fs::path& output, FixedUi* shown = nullptr) {
+  // A run with the default preferences; `prepare` may crowd or limit the run's context first.
+  RunReport Convert(const fs::path& input, const fs::path& output, FixedUi* shown = nullptr,
+                    const std::function<void(ConversionContext&)>& prepare = {}) {
     FixedUi ui(input.string(), output.string());
-    RunReport report = ConversionRun(ui).Run();
+    ConversionRun run(ui, Preferences{});
+    if (prepare) prepare(run.Context());
+    const std::int32_t before = run.Context().blocks.inUseCount;
+    RunReport report = run.Run();
+    EXPECT_EQ(run.Context().blocks.inUseCount, before) << "the run gives back every block";
     if (shown != nullptr) *shown = ui;
     return report;
   }

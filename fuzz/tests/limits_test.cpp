@@ -71,9 +71,11 @@ TEST_F(LimitsTest, AConversionNeedsFewSlotsWhateverTheInput) {
     ASSERT_EQ(Convert(input, folder / "free.mid").outcome, RunReport::Outcome::Written);
 
     std::vector<BlockHandle> taken;
-    while (BlockSlotsInUse() < kBlockSlotCount - kFreeSlots) taken.push_back(BlockAlloc(1));
-    const RunReport report = Convert(input, folder / "crowded.mid");
-    for (BlockHandle block : taken) BlockFree(block);
+    const RunReport report =
+        Convert(input, folder / "crowded.mid", nullptr, [&](ConversionContext& context) {
+          BlockTableScope scope(context.blocks);
+          while (BlockSlotsInUse() < kBlockSlotCount - kFreeSlots) taken.push_back(BlockAlloc(1));
+        });
     ASSERT_EQ(report.outcome, RunReport::Outcome::Written);
     EXPECT_EQ(Read(folder / "crowded.mid"), Read(folder / "free.mid"));
   }
@@ -90,9 +92,9 @@ TEST_F(LimitsTest, AnOutputThatCannotGrowIsNotWrittenCutShort) {
   const Bytes file = FileOf(events);
   const fs::path input = Write("in.mid", file);
   const fs::path output = folder / "out.mid";
-  platform::SetAllocationLimitForTesting(static_cast<std::uint32_t>(file.size() + 100));
-  const RunReport report = Convert(input, output);
-  platform::SetAllocationLimitForTesting(0);
+  const RunReport report = Convert(input, output, nullptr, [&](ConversionContext& context) {
+    context.blocks.pool.RefuseAbove(static_cast<std::uint32_t>(file.size() + 100));
+  });
   EXPECT_NE(report.outcome, RunReport::Outcome::Written);
   EXPECT_EQ(report.failure.status, platform::FileStatus::TooLarge);
   EXPECT_FALSE(fs::exists(output)) << fs::file_size(output) << " bytes written";

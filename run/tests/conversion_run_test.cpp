@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "convert/shared_values.h"
 #include "smf/smf_file.h"
 #include "tests/support/hex.h"
 #include "tools/dumpgen/bulk_block.h"
@@ -72,18 +71,12 @@ dumpgen::Track NoteTrack() {
 class ConversionRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BlockTableInit();
-    preferences = Preferences{};
     folder = fs::temp_directory_path() /
              ("pellum-run-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
   }
-  void TearDown() override {
-    fs::remove_all(folder);
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "the run frees every block";
-    BlockTableRelease();
-  }
+  void TearDown() override { fs::remove_all(folder); }
 
   std::string WriteInput(const dumpgen::SmfSpec& spec, const char* name = "SONG.MID") {
     const Bytes bytes = dumpgen::BuildSmf(spec);
@@ -101,10 +94,13 @@ class ConversionRunTest : public ::testing::Test {
   RunReport Convert(const std::string& input, std::string output = "") {
     ui.input = input;
     ui.output = output.empty() ? (folder / "out.mid").string() : output;
-    ConversionRun run(ui);
-    return run.Run();
+    ConversionRun run(ui, preferences);
+    const RunReport report = run.Run();
+    EXPECT_EQ(run.Context().blocks.inUseCount, 0) << "the run frees every block";
+    return report;
   }
 
+  Preferences preferences;
   fs::path folder;
   ScriptedUi ui;
 };
@@ -178,7 +174,7 @@ TEST_F(ConversionRunTest, NoDumpShowsTheMessageAndWritesNothing) {
 
 TEST_F(ConversionRunTest, CancelledDialogsWriteNothing) {
   ui.input.clear();
-  ConversionRun run(ui);
+  ConversionRun run(ui, preferences);
   EXPECT_EQ(run.Run().outcome, RunReport::Outcome::InputCancelled);
   EXPECT_EQ(ui.shown, (Strings{"open dialog"}));
 
@@ -219,7 +215,7 @@ TEST_F(ConversionRunTest, AFailedWriteOffersTheSaveDialogAgainWhereTheUiAsks) {
   retrying.input = WriteInput(Spec({DumpTrack()}));
   const std::string blocked = (folder / "no folder" / "out.mid").string();
   retrying.outputs = {blocked, (folder / "out.mid").string()};
-  RunReport report = ConversionRun(retrying).Run();
+  RunReport report = ConversionRun(retrying, preferences).Run();
   EXPECT_EQ(report.outcome, RunReport::Outcome::Written);
   EXPECT_EQ(report.outputPath, (folder / "out.mid").string());
   EXPECT_EQ(report.setupEvents, 5u);
@@ -227,11 +223,11 @@ TEST_F(ConversionRunTest, AFailedWriteOffersTheSaveDialogAgainWhereTheUiAsks) {
             (Strings{"save dialog", "file error: " + blocked, "save dialog"}));
   ui.input = retrying.input;
   ui.output = (folder / "expected.mid").string();
-  ASSERT_EQ(ConversionRun(ui).Run().outcome, RunReport::Outcome::Written);
+  ASSERT_EQ(ConversionRun(ui, preferences).Run().outcome, RunReport::Outcome::Written);
   EXPECT_EQ(ReadBytes(folder / "out.mid"), ReadBytes(folder / "expected.mid"));
 
   retrying.outputs = {blocked};
-  report = ConversionRun(retrying).Run();
+  report = ConversionRun(retrying, preferences).Run();
   EXPECT_EQ(report.outcome, RunReport::Outcome::WriteFailed);
   EXPECT_EQ(report.failure.path, blocked);
 }

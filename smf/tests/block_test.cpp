@@ -109,12 +109,12 @@ TEST_F(BlockTableTest, AllocationIsFirstFit) {
 TEST_F(BlockTableTest, RefusedMemoryLeavesTheBlockAsItWas) {
   BlockHandle block = BlockAlloc(10);
   std::memcpy(*block, "0123456789", 10);
-  platform::SetAllocationLimitForTesting(1000);
+  CurrentBlockTable()->pool.RefuseAbove(1000);
   BlockResize(block, 5000);
   EXPECT_EQ(BlockSize(block), 10);
   EXPECT_EQ(std::memcmp(*block, "0123456789", 10), 0);
   EXPECT_EQ(BlockAlloc(5000), nullptr);
-  platform::SetAllocationLimitForTesting(0);
+  CurrentBlockTable()->pool.RefuseAbove(0);
 }
 
 TEST_F(BlockTableTest, OneUnlockUndoesAnyNumberOfLocks) {

@@ -214,9 +214,9 @@ TEST_F(SmfHolderFiles, AnImageMemoryRefusesIsNotWrittenAtAll) {
   (*event)[1] = 0x00;
   track->WriteEvent(0, event);
   BlockFree(event);
-  platform::SetAllocationLimitForTesting(1000);  // the image cannot grow past it
+  CurrentBlockTable()->pool.RefuseAbove(1000);  // the image cannot grow past it
   const platform::FileResult result = holder->WriteFile((folder / "out.mid").string());
-  platform::SetAllocationLimitForTesting(0);
+  CurrentBlockTable()->pool.RefuseAbove(0);
   EXPECT_EQ(result.status, platform::FileStatus::TooLarge);
   EXPECT_FALSE(fs::exists(folder / "out.mid"));
   EXPECT_TRUE(holder->WriteFile((folder / "out.mid").string()).ok());

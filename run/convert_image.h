@@ -1,0 +1,50 @@
+// One conversion in memory: the bytes of an input file in, the bytes of the set-up file out.
+// The conversion run, the collections, the web page, the song output and the explanations all
+// convert through ConvertImage; each call works within the context it is given, so calls with
+// different contexts may run on different threads at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/conversion_context.h"
+
+class SmfFile;
+class TrackChunk;
+
+struct ConversionResult {
+  enum class Outcome {
+    Converted,    // `output` holds the set-up file
+    NoBulkData,   // no track held a VQ bulk dump; nothing to write
+    OutOfMemory,  // memory or block slots ran out: the set-up would be incomplete, so none
+  };
+  Outcome outcome = Outcome::NoBulkData;
+  std::vector<std::uint8_t> output;  // the whole output file when Converted
+  std::uint32_t setupEvents = 0;     // events in the output, end-of-track events not counted
+  std::int16_t dumpTrack = -1;       // the place of the input track that was converted
+  std::uint16_t format = 0;          // of the output
+  std::uint16_t trackCount = 0;      // of the output
+  std::string failure;               // why, when OutOfMemory
+};
+
+// Converts the first track of `input` that holds a bulk dump, with the context's preferences
+// (clamped to their ranges: level 0-2, format 0-1). Blocks come from the context's table,
+// which holds none of them any more when the call returns.
+ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input);
+
+// The output file as the run prepares it before the tracks are converted: division
+// `resolution`, the format, and for format 1 an empty conductor track in front.
+void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format);
+
+// Converts the first track of `input` that holds a bulk dump into `output` (place 0 for
+// format 0, 1 for format 1). Gives that track's place, or -1 when no track held one.
+std::int16_t ConvertTracks(ConversionContext& context, SmfFile* input, SmfFile* output,
+                           std::uint16_t level);
+
+// Feeds one track through a Converter. When it held a bulk dump, fills `destination` with the
+// set-up, writes the time signature and tempo to `conductor` (null: into `destination` too)
+// and gives 1; otherwise 0.
+std::uint16_t ConvertTrack(ConversionContext& context, TrackChunk* source, TrackChunk* destination,
+                           std::uint16_t level, TrackChunk* conductor);
