@@ -53,8 +53,6 @@ std::int32_t FreeSlots::FirstFrom(std::int32_t from) const {
   return -1;
 }
 
-thread_local BlockTable* current = nullptr;
-
 }  // namespace block_table
 
 // ---- the tables ----

@@ -82,7 +82,8 @@ class BlockTableScope {
 };
 
 namespace block_table {
-extern thread_local BlockTable* current;
+// Constant-initialised, so every use reads it directly (no per-use initialisation check).
+inline thread_local BlockTable* current = nullptr;
 
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
 // Unsigned arithmetic: a handle below the table (the null handle too) wraps around to an offset
