@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "convert/shared_values.h"
+#include "convert/preferences.h"
 
 namespace web {
 
