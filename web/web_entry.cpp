@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "run/conversion_run.h"
+#include "smf/block.h"
+#include "song/setup_conversion.h"
+#include "song/song.h"
 #include "web/conversion_bridge.h"
 
 namespace {
@@ -19,12 +23,84 @@ struct WebResult {
   Outcome outcome = kCannotConvert;
   std::string outputName;
   std::string message;
-  web::MemoryResult conversion;
+  std::vector<std::uint8_t> bytes;  // the output file, when written
+  std::uint16_t format = 0;
+  std::uint16_t trackCount = 0;
+  std::uint32_t setupEvents = 0;    // end-of-track events not counted
+  std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
+  std::uint32_t barsMoved = 0;      // the song: how many bars later it starts
 };
 
-// The name the command gives the output when none is chosen: the input's stem and "-setup.mid".
-std::string DefaultOutputName(const std::string& inputName) {
-  return std::filesystem::path(inputName).stem().string() + "-setup.mid";
+// The name the command gives the output when none is chosen: the input's stem and `ending`.
+std::string DefaultOutputName(const std::string& inputName, const char* ending) {
+  return std::filesystem::path(inputName).stem().string() + ending;
+}
+
+void NoBulkData(WebResult& result, const std::string& shown, bool hasHeaderChunk) {
+  result.outcome = kNoBulkData;
+  result.message = NoBulkMessage(shown);
+  if (!hasHeaderChunk) {
+    result.message += "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
+  }
+}
+
+void TooLarge(WebResult& result, const std::string& shown) {
+  result.outcome = kCannotConvert;
+  result.message = shown + " is too large to be converted in this browser's memory";
+}
+
+// The set-up file, as `pellum convert` writes it.
+void ConvertToSetup(WebResult& result, std::span<const std::uint8_t> input,
+                    const std::string& shown, const Preferences& choices) {
+  web::MemoryResult conversion = web::ConvertImage(input, choices);
+  switch (conversion.outcome) {
+    case web::MemoryOutcome::Written:
+      result.outcome = kWritten;
+      result.outputName = DefaultOutputName(shown, "-setup.mid");
+      result.bytes = std::move(conversion.bytes);
+      result.format = conversion.format;
+      result.trackCount = conversion.trackCount;
+      result.setupEvents = conversion.setupEvents;
+      break;
+    case web::MemoryOutcome::NoBulkData:
+      NoBulkData(result, shown, conversion.hasHeaderChunk);
+      break;
+    case web::MemoryOutcome::TooLarge:
+      TooLarge(result, shown);
+      break;
+  }
+}
+
+// The song with its set-up in place of its bulk dump, as `pellum convert --song` writes it.
+void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const std::string& shown,
+                   const Preferences& choices) {
+  const song::SetupConversion setup = song::ConvertSetup(input, choices.outputVQLevel);
+  switch (setup.outcome) {
+    case song::SetupConversion::Outcome::NoBulkData:
+      // The set-up conversion tells whether the file has a header chunk.
+      NoBulkData(result, shown, web::ConvertImage(input, choices).hasHeaderChunk);
+      return;
+    case song::SetupConversion::Outcome::OutOfMemory:
+      TooLarge(result, shown);
+      return;
+    case song::SetupConversion::Outcome::Converted:
+      break;
+  }
+  song::SongResult made = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+  if (!made.made) {
+    result.outcome = kCannotConvert;
+    result.message = "The song of " + shown + " cannot be made: " + made.refusal +
+                     ".\nThe set-up file still works: choose \"Set-up file\".";
+    return;
+  }
+  result.outcome = kWritten;
+  result.outputName = DefaultOutputName(shown, "-song.mid");
+  result.bytes = std::move(made.bytes);
+  result.format = made.format;
+  result.trackCount = static_cast<std::uint16_t>(made.trackCount);
+  result.setupEvents = static_cast<std::uint32_t>(made.setupEvents);
+  result.removedBlocks = static_cast<std::uint32_t>(made.removedBlocks);
+  result.barsMoved = static_cast<std::uint32_t>(made.bars);
 }
 
 }  // namespace
@@ -32,36 +108,24 @@ std::string DefaultOutputName(const std::string& inputName) {
 extern "C" {
 
 // Converts `size` bytes at `bytes`, read from a file called `name`, at `level` (0 STANDARD,
-// 1 Level 2, 2 Level 3) into SMF `format` (0 or 1). No `bytes` for a `size` above 0 is an input
-// the page could not hold: it is reported as too large. The result stays until pellum_release.
+// 1 Level 2, 2 Level 3): into a set-up file of SMF `format` (0 or 1), or with `song` 1 into the
+// song with its set-up. No `bytes` for a `size` above 0 is an input the page could not hold: it
+// is reported as too large. The result stays until pellum_release.
 EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::uint32_t size,
-                                               const char* name, int level, int format) {
+                                               const char* name, int level, int format, int song) {
+  static const bool blockTableReady = (BlockTableInit(), true);
+  (void)blockTableReady;
   auto* result = new WebResult;
-  const std::string inputName = name != nullptr ? name : "";
-  const std::string shown = DisplayName(inputName);
+  const std::string shown = DisplayName(name != nullptr ? name : "");
   Preferences choices;
   choices.outputVQLevel = static_cast<std::int16_t>(level);
   choices.outputSMFFormat = static_cast<std::int16_t>(format);
-  if (bytes != nullptr || size == 0) {
-    result->conversion = web::ConvertImage(std::span(bytes, size), choices);
-  }
-  switch (result->conversion.outcome) {
-    case web::MemoryOutcome::Written:
-      result->outcome = kWritten;
-      result->outputName = DefaultOutputName(shown);
-      break;
-    case web::MemoryOutcome::NoBulkData:
-      result->outcome = kNoBulkData;
-      result->message = NoBulkMessage(shown);
-      if (!result->conversion.hasHeaderChunk) {
-        result->message +=
-            "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
-      }
-      break;
-    case web::MemoryOutcome::TooLarge:
-      result->outcome = kCannotConvert;
-      result->message = shown + " is too large to be converted in this browser's memory";
-      break;
+  if (bytes == nullptr && size > 0) {
+    TooLarge(*result, shown);
+  } else if (song != 0) {
+    ConvertToSong(*result, std::span(bytes, size), shown, choices);
+  } else {
+    ConvertToSetup(*result, std::span(bytes, size), shown, choices);
   }
   return result;
 }
@@ -77,23 +141,29 @@ EMSCRIPTEN_KEEPALIVE const char* pellum_output_name(const WebResult* result) {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pellum_output(const WebResult* result) {
-  return result->conversion.bytes.data();
+  return result->bytes.data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_output_size(const WebResult* result) {
-  return static_cast<std::uint32_t>(result->conversion.bytes.size());
+  return static_cast<std::uint32_t>(result->bytes.size());
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_setup_events(const WebResult* result) {
-  return result->conversion.setupEvents;
+  return result->setupEvents;
 }
 
-EMSCRIPTEN_KEEPALIVE int pellum_output_format(const WebResult* result) {
-  return result->conversion.format;
-}
+EMSCRIPTEN_KEEPALIVE int pellum_output_format(const WebResult* result) { return result->format; }
 
 EMSCRIPTEN_KEEPALIVE int pellum_output_tracks(const WebResult* result) {
-  return result->conversion.trackCount;
+  return result->trackCount;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_removed_blocks(const WebResult* result) {
+  return result->removedBlocks;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_bars_moved(const WebResult* result) {
+  return result->barsMoved;
 }
 
 EMSCRIPTEN_KEEPALIVE void pellum_release(WebResult* result) { delete result; }

@@ -35,8 +35,20 @@
   // The choices: the form, remembered in local storage (which may be refused: then they are
   // simply not remembered).
   function readChoices() {
-    const data = new FormData(form);
-    return { level: Number(data.get('level')), format: Number(data.get('format')) };
+    // Read off the radios themselves: a form's data leaves out the disabled format choice.
+    const checked = (name) => form.querySelector(`input[name="${name}"]:checked`).value;
+    return {
+      level: Number(checked('level')),
+      format: Number(checked('format')),
+      song: checked('output') === 'song',
+    };
+  }
+
+  // The song keeps its own format: the format choice is off while the song is chosen.
+  function showFormatChoice() {
+    const song = readChoices().song;
+    document.getElementById('format-choice').disabled = song;
+    document.getElementById('format-note').hidden = !song;
   }
 
   function restoreChoices() {
@@ -46,16 +58,21 @@
     } catch (error) {
       stored = null;
     }
-    if (stored === null || typeof stored !== 'object') return;
-    for (const name of ['level', 'format']) {
-      const radio = form.querySelector(`input[name="${name}"][value="${Number(stored[name])}"]`);
-      if (radio) radio.checked = true;
+    if (stored !== null && typeof stored === 'object') {
+      const values = { level: Number(stored.level), format: Number(stored.format),
+                       output: stored.song === true ? 'song' : 'setup' };
+      for (const [name, value] of Object.entries(values)) {
+        const radio = form.querySelector(`input[name="${name}"][value="${value}"]`);
+        if (radio) radio.checked = true;
+      }
     }
+    showFormatChoice();
   }
 
   function storeChoices() {
+    const { level, format, song } = readChoices();
     try {
-      window.localStorage.setItem(STORAGE_KEY, JSON.stringify(readChoices()));
+      window.localStorage.setItem(STORAGE_KEY, JSON.stringify({ level, format, song }));
     } catch (error) {
       // Storage is off or full: the page works as before, without remembering.
     }
@@ -104,14 +121,27 @@
     link.hidden = false;
   }
 
-  function showResult(entry, result, level) {
+  // What was written, as the command reports it.
+  function writtenDetail(result, choices) {
+    const level = LEVEL_NAMES[choices.level];
+    const events = plural(result.setupEvents, 'set-up event');
+    if (!choices.song) {
+      return `Format ${result.format}, ${plural(result.tracks, 'track')}, ${events} (${level})`;
+    }
+    const timing = result.barsMoved === 0
+        ? 'its timing is unchanged'
+        : `the song starts ${plural(result.barsMoved, 'bar')} later to make room for the set-up`;
+    return `The song (format ${result.format}, ${plural(result.tracks, 'track')}) with ${events} ` +
+           `in place of its bulk dump (${plural(result.removedBlocks, 'block')}); ${timing} ` +
+           `(${level})`;
+  }
+
+  function showResult(entry, result, choices) {
     entry.item.dataset.convertMs = result.milliseconds.toFixed(2);
     switch (result.outcome) {
       case Outcome.WRITTEN:
-        show(entry, 'written', `Converted to ${result.outputName}`, {
-          detail: `Format ${result.format}, ${plural(result.tracks, 'track')}, ` +
-                  `${plural(result.setupEvents, 'set-up event')} (${LEVEL_NAMES[level]})`,
-        });
+        show(entry, 'written', `Converted to ${result.outputName}`,
+             { detail: writtenDetail(result, choices) });
         offerDownload(entry, result);
         break;
       case Outcome.NO_BULK_DATA:
@@ -153,9 +183,9 @@
     }
     try {
       const start = performance.now();
-      const result = convertBytes(module, entry.bytes, entry.name, choices.level, choices.format);
+      const result = convertBytes(module, entry.bytes, entry.name, choices);
       result.milliseconds = performance.now() - start;
-      showResult(entry, result, choices.level);
+      showResult(entry, result, choices);
     } catch (error) {
       // The module stops for good when its memory runs out; a new one serves the next file.
       modulePromise = null;
@@ -256,6 +286,7 @@
     }
     restoreChoices();
     form.addEventListener('change', () => {
+      showFormatChoice();
       storeChoices();
       const readable = entries.filter((entry) => entry.bytes !== null);
       if (readable.length > 0) convertAll(readable).then(updateSummary);

@@ -16,16 +16,18 @@
     return address;
   }
 
-  // Converts the bytes of a file called `name` at `level` (0-2) into SMF `format` (0-1).
+  // Converts the bytes of a file called `name` at `level` (0-2) into a set-up file of SMF
+  // `format` (0-1), or with `song` into the song with its set-up in place of its bulk dump.
   // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
-  // tracks }.
-  function convertBytes(module, bytes, name, level, format) {
+  // tracks, removedBlocks, barsMoved }.
+  function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
     // An input the module's memory cannot hold is passed as no address: the entry point then
     // gives the command's report of a file too large to convert.
     const input = bytes.length > 0 ? module._malloc(bytes.length) : 0;
     if (input !== 0) module.HEAPU8.set(bytes, input);
     const inputName = stringIn(module, name);
-    const result = module._pellum_convert(input, bytes.length, inputName, level, format);
+    const result =
+        module._pellum_convert(input, bytes.length, inputName, level, format, song ? 1 : 0);
     module._free(input);
     module._free(inputName);
     try {
@@ -41,6 +43,8 @@
         setupEvents: module._pellum_setup_events(result),
         format: module._pellum_output_format(result),
         tracks: module._pellum_output_tracks(result),
+        removedBlocks: module._pellum_removed_blocks(result),
+        barsMoved: module._pellum_bars_moved(result),
       };
     } finally {
       module._pellum_release(result);

@@ -65,12 +65,14 @@ function shownMessage(stderr, file) {
   return stderr.replace(/^pellum: /gm, '').replaceAll(file, path.basename(file)).replace(/\n$/, '');
 }
 
-// What `pellum convert` makes of a file: { status, bytes, stderr }.
-function command(file, level, format, work) {
+// What `pellum convert` makes of a file: { status, bytes, stdout, stderr }. `choice` is
+// { level, format, song }.
+function command(file, { level, format, song }, work) {
   const output = path.join(work, 'expected.mid');
   fs.rmSync(output, { force: true });
-  const args = ['convert', file, '-o', output, '--level', LEVELS[level], '--format',
-                String(format), '--profile', path.join(work, 'pellum.ini')];
+  const args = ['convert', file, '-o', output, '--level', LEVELS[level],
+                ...(song ? ['--song'] : ['--format', String(format)]),
+                '--profile', path.join(work, 'pellum.ini')];
   try {
     const stdout = execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
     return { status: 0, bytes: fs.readFileSync(output), stdout, stderr: '' };
@@ -133,32 +135,65 @@ async function download(page, index) {
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(saved) };
 }
 
-// Every shown result agrees with the command at `level` and `format`.
-async function checkAgainstCommand(page, inputs, level, format, work) {
+function describe({ level, format, song }) {
+  return `level ${LEVELS[level]}, ${song ? 'song' : `format ${format}`}`;
+}
+
+// Every shown result agrees with the command at the choice { level, format, song }.
+async function checkAgainstCommand(page, inputs, choice, work) {
   const shown = await results(page);
   assert.equal(shown.length, inputs.length, 'one result per file');
+  const ending = choice.song ? '-song.mid' : '-setup.mid';
   for (let i = 0; i < inputs.length; ++i) {
     const name = path.basename(inputs[i]);
-    const label = `${name} at level ${LEVELS[level]}, format ${format}`;
-    const expected = command(inputs[i], level, format, work);
+    const label = `${name} at ${describe(choice)}`;
+    const expected = command(inputs[i], choice, work);
     const got = shown[i];
     assert.equal(got.name, name, label);
     if (expected.status === 0) {
       assert.equal(got.outcome, 'written', `${label}: ${got.outcomeText} ${got.message}`);
       const events = expected.stdout.match(/(\d+ set-up events?)/)[1];
       assert.ok(got.detail.includes(events), `${label}: "${got.detail}" names ${events}`);
-      assert.equal(got.download, `${path.parse(name).name}-setup.mid`, label);
-            const file = await download(page, i);
-      assert.equal(file.name, `${path.parse(name).name}-setup.mid`, label);
+      assert.equal(got.download, `${path.parse(name).name}${ending}`, label);
+      const file = await download(page, i);
+      assert.equal(file.name, `${path.parse(name).name}${ending}`, label);
       assert.ok(file.bytes.equals(expected.bytes), `${label}: the download is the command's file`);
     } else {
-      assert.equal(expected.status, 1, `${label}: the command found no dump`);
-      assert.equal(got.outcome, 'no-dump', label);
-      assert.equal(got.message, shownMessage(expected.stderr, inputs[i]), `${label}: the command's message`);
       assert.equal(got.download, null, `${label}: nothing to download`);
+      if (expected.status === 1) {
+        assert.equal(got.outcome, 'no-dump', label);
+        assert.equal(got.message, shownMessage(expected.stderr, inputs[i]), `${label}: the command's message`);
+      } else {
+        assert.equal(got.outcome, 'failed', label);
+        assert.notEqual(got.message, '', `${label}: says why`);
+      }
     }
   }
   return shown;
+}
+
+// Before the command writes songs: the page's songs are offered under the song's name, for the
+// files whose set-up the command writes; the others show their messages.
+async function checkSongsWithoutCommand(page, inputs, level, work) {
+  const shown = await results(page);
+  for (let i = 0; i < inputs.length; ++i) {
+    const label = `${path.basename(inputs[i])} as a song`;
+    const setup = command(inputs[i], { level, format: 0, song: false }, work);
+    const got = shown[i];
+    if (setup.status !== 0) {
+      assert.equal(got.outcome, 'no-dump', label);
+      assert.equal(got.download, null, label);
+    } else if (got.outcome === 'written') {
+      assert.equal(got.download, `${path.parse(inputs[i]).name}-song.mid`, label);
+      const file = await download(page, i);
+      assert.equal(file.bytes.subarray(0, 4).toString(), 'MThd', label);
+    } else {
+      assert.equal(got.outcome, 'failed', label);
+      assert.match(got.message, /cannot be made: .*\nThe set-up file still works/, label);
+      assert.equal(got.download, null, label);
+    }
+  }
+  return shown.filter((r) => r.outcome === 'written').length;
 }
 
 async function chooseByKeyboard(page, group, value) {
@@ -216,17 +251,31 @@ async function main() {
         if (await page.isVisible('#clear')) await page.click('#clear');
         await page.setInputFiles('#files', inputs);
         await settled(page);
-        await checkAgainstCommand(page, inputs, level, format, work);
+        await checkAgainstCommand(page, inputs, { level, format, song: false }, work);
       }
     }
     const summary = await page.textContent('#summary');
     assert.equal(summary, `${inputs.length} files: 5 converted, 3 without a bulk dump.`);
 
+    // The song: the format choice is off, the files are converted again as songs.
+    await page.check('input[name="output"][value="song"]');
+    assert.equal(await page.isDisabled('input[name="format"][value="0"]'), true, 'no format for a song');
+    await settled(page);
+    if (execFileSync(pellum, ['convert', '--help']).toString().includes('--song')) {
+      await checkAgainstCommand(page, inputs, { level: 2, format: 0, song: true }, work);
+    } else {
+      const songs = await checkSongsWithoutCommand(page, inputs, 2, work);
+      assert.ok(songs >= 2, `songs made: ${songs}`);
+      console.log('browser test: pellum convert has no --song yet; the songs are not compared');
+    }
+    await page.check('input[name="output"][value="setup"]');
+    await settled(page);
+
     // The keyboard: a new choice converts the files again; the choices outlive a reload.
     await chooseByKeyboard(page, 'level', 1);
     await chooseByKeyboard(page, 'format', 0);
     await settled(page);
-    const shown = await checkAgainstCommand(page, inputs, 1, 0, work);
+    const shown = await checkAgainstCommand(page, inputs, { level: 1, format: 0, song: false }, work);
     await page.screenshot({ path: path.join(outputDir, 'page-after-conversion.png'), fullPage: true });
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
@@ -234,23 +283,29 @@ async function main() {
     assert.equal(await page.locator('input[name="format"]:checked').inputValue(), '0');
     assert.equal(await page.isVisible('#results'), false, 'a reload starts without results');
 
-    // Opened from a folder, as a saved copy of the page is.
+    // Opened from a folder, as a saved copy of the page is; its first conversion a song.
     const local = await context.newPage();
     local.on('pageerror', (error) => problems.push(`file:// page error: ${error.message}`));
     await local.goto(`file://${path.join(site, 'index.html')}`);
     await local.waitForSelector('body[data-ready="true"]');
-    await local.setInputFiles('#files', [inputs.find((f) => f.endsWith('setup-dump.mid'))]);
+    const example = inputs.find((f) => f.endsWith('setup-dump.mid'));
+    await local.check('input[name="output"][value="song"]');
+    await local.setInputFiles('#files', [example]);
+    await settled(local);
+    assert.equal((await download(local, 0)).name, 'setup-dump-song.mid');
+    await local.check('input[name="output"][value="setup"]');
     await settled(local);
     const fromFolder = await download(local, 0);
-    assert.ok(fromFolder.bytes.equals(command(inputs.find((f) => f.endsWith('setup-dump.mid')),
-                                              1, 0, work).bytes),
+    assert.ok(fromFolder.bytes.equals(command(example, { level: 0, format: 0, song: false }, work).bytes),
               'the page opened from file:// converts the example to the command\'s bytes');
 
     assert.deepEqual(problems, [], 'no script errors');
     assert.deepEqual(foreign, [], 'no request leaves the page');
-    const example = shown.find((r) => r.name === 'setup-dump.mid');
+    const siteBytes = fs.readdirSync(site).reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
     console.log(`browser test: ${inputs.length} files at 3 levels and 2 formats agree with ` +
-                `pellum convert; the example converted in ${example.milliseconds} ms`);
+                `pellum convert; the example converted in ` +
+                `${shown.find((r) => r.name === 'setup-dump.mid').milliseconds} ms; the page's ` +
+                `files hold ${siteBytes} bytes`);
   } finally {
     await browser.close();
     server.close();

@@ -40,13 +40,29 @@ function shownMessage(stderr, file) {
   return stderr.replace(/^pellum: /gm, '').replaceAll(file, path.basename(file)).replace(/\n$/, '');
 }
 
-// What `pellum convert` makes of a file: { status, bytes, stderr, outputName }.
-function command(file, level, format, work) {
+// The choices compared: every level and format of the set-up file, and every level of the song
+// once the command writes songs.
+function choicesToCompare() {
+  const choices = [];
+  for (const level of [0, 1, 2]) {
+    for (const format of [0, 1]) choices.push({ level, format, song: false });
+  }
+  const help = execFileSync(pellum, ['convert', '--help']).toString();
+  if (help.includes('--song')) {
+    for (const level of [0, 1, 2]) choices.push({ level, format: 0, song: true });
+  } else {
+    console.log('pellum convert has no --song yet: the song output is not compared');
+  }
+  return choices;
+}
+
+// What `pellum convert` makes of a file: { status, bytes, stderr }.
+function command(file, { level, format, song }, work) {
   const output = path.join(work, 'out.mid');
   fs.rmSync(output, { force: true });
   const profile = path.join(work, 'pellum.ini');  // no stored preference gets in the way
-  const args = ['convert', file, '-o', output, '--level', ['standard', '2', '3'][level], '--format',
-                String(format), '--profile', profile];
+  const args = ['convert', file, '-o', output, '--level', ['standard', '2', '3'][level],
+                ...(song ? ['--song'] : ['--format', String(format)]), '--profile', profile];
   try {
     execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] });
     return { status: 0, bytes: fs.readFileSync(output), stderr: '' };
@@ -63,36 +79,39 @@ async function main() {
   let written = 0;
   const failures = [];
   try {
+    const choices = choicesToCompare();
     for (const file of inputFiles()) {
       const bytes = fs.readFileSync(file);
       const name = path.basename(file);
-      for (const level of [0, 1, 2]) {
-        for (const format of [0, 1]) {
-          const label = `${name} level ${level} format ${format}`;
-          const expected = command(file, level, format, work);
-          const got = convertBytes(module, bytes, name, level, format);
-          ++cases;
-          try {
-            assert.equal(got.outcome, expected.status, 'the outcome is the exit status');
-            if (expected.status === Outcome.WRITTEN) {
-              ++written;
-              assert.ok(Buffer.from(got.output).equals(expected.bytes), 'the same bytes');
-              assert.equal(got.outputName, `${path.parse(name).name}-setup.mid`);
-              assert.equal(got.format, format);
-              assert.equal(got.message, '');
-            } else {
-              assert.equal(got.output, null, 'nothing to download');
-              assert.equal(got.outputName, '');
+      for (const choice of choices) {
+        const label = `${name} level ${choice.level} ${choice.song ? 'song' : `format ${choice.format}`}`;
+        const expected = command(file, choice, work);
+        const got = convertBytes(module, bytes, name, choice);
+        ++cases;
+        try {
+          assert.equal(got.outcome, expected.status, 'the outcome is the exit status');
+          if (expected.status === Outcome.WRITTEN) {
+            ++written;
+            assert.ok(Buffer.from(got.output).equals(expected.bytes), 'the same bytes');
+            const ending = choice.song ? '-song.mid' : '-setup.mid';
+            assert.equal(got.outputName, `${path.parse(name).name}${ending}`);
+            if (!choice.song) assert.equal(got.format, choice.format);
+            assert.equal(got.message, '');
+          } else {
+            assert.equal(got.output, null, 'nothing to download');
+            assert.equal(got.outputName, '');
+            // The song's refusals are worded for the page ("choose Set-up file").
+            if (!choice.song || expected.status === Outcome.NO_BULK_DATA) {
               assert.equal(got.message, shownMessage(expected.stderr, file), 'the command\'s message');
             }
-          } catch (error) {
-            failures.push(`${label}: ${error.message}`);
           }
+        } catch (error) {
+          failures.push(`${label}: ${error.message}`);
         }
       }
     }
     // An input the page could not hold (no address) is reported, not converted.
-    const notHeld = module._pellum_convert(0, 1 << 30, 0, 0, 0);
+    const notHeld = module._pellum_convert(0, 1 << 30, 0, 0, 0, 0);
     assert.equal(module._pellum_outcome(notHeld), Outcome.CANNOT_CONVERT);
     assert.match(module.UTF8ToString(module._pellum_message(notHeld)), /too large/);
     assert.equal(module._pellum_output_size(notHeld), 0);
