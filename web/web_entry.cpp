@@ -2,6 +2,7 @@
 // and the message out. The page calls these through the module's exported functions.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,10 +10,11 @@
 #include <vector>
 
 #include "run/conversion_run.h"
+#include "run/convert_image.h"
 #include "smf/block.h"
+#include "smf/chunk.h"
 #include "song/setup_conversion.h"
 #include "song/song.h"
-#include "web/conversion_bridge.h"
 
 namespace {
 
@@ -36,10 +38,22 @@ std::string DefaultOutputName(const std::string& inputName, const char* ending) 
   return std::filesystem::path(inputName).stem().string() + ending;
 }
 
-void NoBulkData(WebResult& result, const std::string& shown, bool hasHeaderChunk) {
+// True when the chunk walk of the image meets an "MThd" chunk.
+bool HasHeaderChunk(std::span<const std::uint8_t> input) {
+  const std::uint64_t size = input.size();
+  for (std::uint64_t at = 0; at + 8 <= size;) {
+    if (LoadBigEndian32(input.data() + at) == kTagMThd) return true;
+    const std::uint64_t declared = LoadBigEndian32(input.data() + at + 4);
+    at += 8 + std::min(declared, size - at - 8);
+  }
+  return false;
+}
+
+// The run's message, and the command's word on a file that is not MIDI at all.
+void NoBulkData(WebResult& result, const std::string& shown, std::span<const std::uint8_t> input) {
   result.outcome = kNoBulkData;
   result.message = NoBulkMessage(shown);
-  if (!hasHeaderChunk) {
+  if (!HasHeaderChunk(input)) {
     result.message += "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
   }
 }
@@ -52,20 +66,21 @@ void TooLarge(WebResult& result, const std::string& shown) {
 // The set-up file, as `pellum convert` writes it.
 void ConvertToSetup(WebResult& result, std::span<const std::uint8_t> input,
                     const std::string& shown, const Preferences& choices) {
-  web::MemoryResult conversion = web::ConvertImage(input, choices);
-  switch (conversion.outcome) {
-    case web::MemoryOutcome::Written:
+  ConversionContext context(choices);
+  ConversionResult converted = ConvertImage(context, input);
+  switch (converted.outcome) {
+    case ConversionResult::Outcome::Converted:
       result.outcome = kWritten;
       result.outputName = DefaultOutputName(shown, "-setup.mid");
-      result.bytes = std::move(conversion.bytes);
-      result.format = conversion.format;
-      result.trackCount = conversion.trackCount;
-      result.setupEvents = conversion.setupEvents;
+      result.bytes = std::move(converted.output);
+      result.format = converted.format;
+      result.trackCount = converted.trackCount;
+      result.setupEvents = converted.setupEvents;
       break;
-    case web::MemoryOutcome::NoBulkData:
-      NoBulkData(result, shown, conversion.hasHeaderChunk);
+    case ConversionResult::Outcome::NoBulkData:
+      NoBulkData(result, shown, input);
       break;
-    case web::MemoryOutcome::TooLarge:
+    case ConversionResult::Outcome::OutOfMemory:
       TooLarge(result, shown);
       break;
   }
@@ -77,8 +92,7 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   const song::SetupConversion setup = song::ConvertSetup(input, choices.outputVQLevel);
   switch (setup.outcome) {
     case song::SetupConversion::Outcome::NoBulkData:
-      // The set-up conversion tells whether the file has a header chunk.
-      NoBulkData(result, shown, web::ConvertImage(input, choices).hasHeaderChunk);
+      NoBulkData(result, shown, input);
       return;
     case song::SetupConversion::Outcome::OutOfMemory:
       TooLarge(result, shown);
@@ -113,8 +127,6 @@ extern "C" {
 // is reported as too large. The result stays until pellum_release.
 EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::uint32_t size,
                                                const char* name, int level, int format, int song) {
-  static const bool blockTableReady = (BlockTableInit(), true);
-  (void)blockTableReady;
   auto* result = new WebResult;
   const std::string shown = DisplayName(name != nullptr ? name : "");
   Preferences choices;
