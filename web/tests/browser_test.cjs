@@ -283,6 +283,31 @@ async function main() {
     assert.equal(await page.locator('input[name="format"]:checked').inputValue(), '0');
     assert.equal(await page.isVisible('#results'), false, 'a reload starts without results');
 
+    // Tab goes from the choices to the file chooser, whose button shows the focus.
+    await page.locator('input[name="format"]:checked').focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+    const ring = await page.$eval('label[for="files"]', (label) => getComputedStyle(label).outlineStyle);
+    assert.equal(ring, 'solid', 'the focused file chooser is outlined');
+
+    // A file dropped anywhere on the page is converted; the browser does not open it.
+    const dropped = fs.readFileSync(inputs.find((f) => f.endsWith('setup-dump.mid')));
+    const handled = await page.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.mid', { type: 'audio/midi' }));
+      const drop = new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      document.querySelector('footer').dispatchEvent(drop);
+      return drop.defaultPrevented;
+    }, Array.from(dropped));
+    assert.ok(handled, 'the drop is taken by the page');
+    await settled(page);
+    const [droppedFile] = await Promise.all([page.waitForEvent('download'),
+                                             page.locator('#result-list .download').first().click()]);
+    assert.equal(droppedFile.suggestedFilename(), 'dropped-setup.mid');
+    assert.ok(fs.readFileSync(await droppedFile.path())
+                .equals(command(inputs.find((f) => f.endsWith('setup-dump.mid')),
+                                { level: 1, format: 0, song: false }, work).bytes));
+
     // Opened from a folder, as a saved copy of the page is; its first conversion a song.
     const local = await context.newPage();
     local.on('pageerror', (error) => problems.push(`file:// page error: ${error.message}`));
