@@ -26,6 +26,8 @@ const Accelerator kTable[] = {
     {kCtrl | Qt::Key_Z, command::kEditUndo},
     // Not in the original table although the menu showed "Ctrl+P": added so the key works.
     {kCtrl | Qt::Key_P, command::kPreferences},
+    // The usual key to quit, beside the menu's Exit.
+    {kCtrl | Qt::Key_Q, command::kAppExit},
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ struct Accelerator {
   int command;
 };
 
-// Table 2, in its own order, and Ctrl+P for Preferences, which the menu shows beside it.
+// Table 2, in its own order, then Ctrl+P for Preferences, which the menu shows beside it, and
+// Ctrl+Q for Exit.
 std::span<const Accelerator> Table();
 
 // The keys of one command: `shown` first when the table holds it (a menu shows the first key of

@@ -1,6 +1,8 @@
 #include "app/desktop_run_ui.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include "app/file_chooser.h"
@@ -35,11 +37,18 @@ void DesktopRunUi::ChooseInputFile(FileChoice& choice) {
   inputPath_ = choice.path;
 }
 
-// The set-up never replaces the file it comes from: choosing that file again (by any path or
-// link) is refused with the reason, and the dialog opens again.
+QString ProposedOutputPath(const QString& input) {
+  const QFileInfo file(input);
+  return file.dir().filePath(file.completeBaseName() + QStringLiteral("-setup.mid"));
+}
+
+// The dialog proposes <stem>-setup.mid beside the input. The set-up never replaces the file it
+// comes from: choosing that file again (by any path or link) is refused with the reason, and the
+// dialog opens again.
 void DesktopRunUi::ChooseOutputFile(FileChoice& choice) {
+  const QString proposed = ProposedOutputPath(FromPathBytes(inputPath_));
   for (;;) {
-    Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_));
+    Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_, proposed));
     if (choice.ok == 0 || !SameFile(choice.path, inputPath_)) break;
     messages::ShowFileError(owner_, FromUtf8(kConvertCaption),
                             messages::InputAsOutputText(FromPathBytes(choice.path)));

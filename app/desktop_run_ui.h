@@ -2,6 +2,7 @@
 // message boxes.
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,9 @@
 class CProgressDialog;
 class FileChooser;
 class QWidget;
+
+// What the save dialog proposes for the set-up of `input`: <stem>-setup.mid in its folder.
+QString ProposedOutputPath(const QString& input);
 
 class DesktopRunUi final : public RunUi {
  public:

@@ -3,6 +3,7 @@
 #include <qdrawutil.h>
 
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -36,6 +37,10 @@ void ApplyDialogColors(QWidget* dialog) {
   QPalette palette = dialog->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
   palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+  // A disabled control's text is grey, so that it looks as unavailable as it is.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+  }
   dialog->setPalette(palette);
   dialog->setAutoFillBackground(true);
 }
@@ -58,6 +63,9 @@ TemplateDialog::TemplateDialog(const Template& layout, QWidget* owner)
         widget = label;
         break;
       }
+      case Kind::GroupBox:
+        widget = new QGroupBox(text, this);
+        break;
       case Kind::RadioButton:
         widget = new QRadioButton(text, this);
         break;
@@ -74,6 +82,7 @@ TemplateDialog::TemplateDialog(const Template& layout, QWidget* owner)
     }
     widget->setGeometry(units_.ToPixels(control.x, control.y, control.cx, control.cy));
     widget->setEnabled(!control.disabled);
+    if (control.toolTip != nullptr) widget->setToolTip(QString::fromUtf8(control.toolTip));
     if (control.id != kNoId) {
       widget->setObjectName(QStringLiteral("control%1").arg(control.id));
       controls_.insert(control.id, widget);

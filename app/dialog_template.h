@@ -14,7 +14,9 @@ inline constexpr int kNoId = -1;     // a static text that nothing addresses
 inline constexpr int kIdOk = 1;      // closes the dialog with OK
 inline constexpr int kIdCancel = 2;  // closes the dialog with Cancel
 
-enum class Kind { StaticText, RadioButton, PushButton, DefaultPushButton };
+// A group box frames the controls that follow it in the template and lie inside its rectangle;
+// it is listed before them, so that it lies beneath them.
+enum class Kind { StaticText, GroupBox, RadioButton, PushButton, DefaultPushButton };
 
 struct Control {
   int id;
@@ -22,6 +24,7 @@ struct Control {
   const char* text;
   int x, y, cx, cy;  // dialog units
   bool disabled = false;
+  const char* toolTip = nullptr;
 };
 
 enum class Frame {
@@ -48,7 +51,8 @@ struct DialogUnits {
   QRect ToPixels(int x, int y, int cx, int cy) const;
 };
 
-// The grey dialog background with black text that all of Pellum's dialogs use.
+// The grey dialog background with black text (grey where a control is disabled) that all of
+// Pellum's dialogs use.
 void ApplyDialogColors(QWidget* dialog);
 
 // A dialog built from a template. Push button 1 accepts, push button 2 rejects.

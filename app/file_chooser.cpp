@@ -4,25 +4,30 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind) {
+void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString& proposed) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  const bool midi = kind == FileDialogKind::ConvertInput || kind == FileDialogKind::ConvertOutput;
   const bool save = kind == FileDialogKind::ConvertOutput || kind == FileDialogKind::SaveDocument;
   dialog.setWindowTitle(save ? QFileDialog::tr("Save As") : QFileDialog::tr("Open"));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // Open: an existing file only. Save: any name; a name typed without extension stays so.
+  // Open: an existing file only. Save: any name; one typed without an extension gets ".mid",
+  // and an existing file is replaced only when the user says so.
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(QString());
+  dialog.setDefaultSuffix(save ? QStringLiteral("mid") : QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-  dialog.setNameFilter(midi ? QString::fromUtf8(kMidiFilter) : QFileDialog::tr("All Files (*)"));
+  dialog.setNameFilters({QString::fromUtf8(kMidiFilter), QString::fromUtf8(kAllFilesFilter)});
   // Name filters compare without regard to case unless the filter asks for it.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  if (save && !proposed.isEmpty()) {
+    const QFileInfo file(proposed);
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+  }
 }
 
-QString DialogFileChooser::Choose(FileDialogKind kind, QWidget* owner) {
+QString DialogFileChooser::Choose(FileDialogKind kind, QWidget* owner, const QString& proposed) {
   QFileDialog dialog(owner);
-  ConfigureFileDialog(dialog, kind);
   if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+  ConfigureFileDialog(dialog, kind, proposed);
   if (dialog.exec() != QDialog::Accepted) return QString();
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return QString();

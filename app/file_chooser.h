@@ -17,21 +17,27 @@ enum class FileDialogKind {
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
-  // The chosen path, or an empty string when the user cancelled.
-  virtual QString Choose(FileDialogKind kind, QWidget* owner) = 0;
+  // The chosen path, or an empty string when the user cancelled. A save dialog starts with
+  // `proposed` (folder and name) when it is given.
+  virtual QString Choose(FileDialogKind kind, QWidget* owner, const QString& proposed) = 0;
+  QString Choose(FileDialogKind kind, QWidget* owner) { return Choose(kind, owner, QString()); }
 };
 
-// The filter of the conversion's dialogs. Matching ignores case, so SONG.MID is listed too.
-inline constexpr const char* kMidiFilter = "MIDI Files (*.mid)";
+// The filters of every file dialog, the first one chosen. Matching ignores case, so SONG.MID
+// is listed too.
+inline constexpr const char* kMidiFilter = "MIDI Files (*.mid *.midi *.smf *.kar)";
+inline constexpr const char* kAllFilesFilter = "All Files (*)";
 
-// Sets the mode, filter and options of a file dialog of the given kind.
-void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind);
+// Sets the mode, filters and options of a file dialog of the given kind, and the proposed file
+// of a save dialog. A name typed without an extension in a save dialog gets ".mid".
+void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString& proposed = {});
 
 // Qt's own file dialogs (the same on every desktop, so that the filter ignores case everywhere).
 // Each dialog starts in the folder of the last file chosen.
 class DialogFileChooser final : public FileChooser {
  public:
-  QString Choose(FileDialogKind kind, QWidget* owner) override;
+  using FileChooser::Choose;
+  QString Choose(FileDialogKind kind, QWidget* owner, const QString& proposed) override;
 
  private:
   QString lastFolder_;

@@ -2,21 +2,29 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
 
 #include "app/accelerators.h"
 #include "app/app_resources.h"
 #include "app/commands.h"
 #include "app/file_chooser.h"
+#include "app/hint_area.h"
 #include "app/messages.h"
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
+#include "app/recent_files.h"
 
 namespace {
 
@@ -36,24 +44,26 @@ QIcon DocumentIcon() {
   return icon;
 }
 
-QString Ui(const char* text) { return QString::fromUtf8(text); }
-
 }  // namespace
 
-CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new QMdiArea(this)) {
+CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new HintArea(this)) {
   app_resources::Load();
-  setWindowTitle(Ui(CPellumApp::kTitle));
+  setWindowTitle(QString::fromUtf8(CPellumApp::kTitle));
   setWindowIcon(AppIcon());
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateMenus);
+  setAcceptDrops(true);
 
   createActions();
   createMenus();
   updateMenus();
+  statusBar();
   resize(640, 480);
 }
+
+QMdiArea* CMainFrame::MdiArea() const { return mdiArea_; }
 
 // Every action carries its command number; the accelerator table gives its keys. Actions with
 // keys also belong to the window itself, so their keys work whichever menu is shown.
@@ -69,91 +79,121 @@ QAction* CMainFrame::newCommand(int command, const QString& text, const QKeySequ
 }
 
 void CMainFrame::createActions() {
-  // Menu 2: the main window's own commands.
-  doConvertingAct_ = newCommand(command::kDoConverting, Ui("Do Converting(&C)..."));
+  // The application's own commands, in both File menus.
+  doConvertingAct_ = newCommand(command::kDoConverting, tr("&Do Converting..."));
   connect(doConvertingAct_, &QAction::triggered, &app_, &CPellumApp::OnDoConverting);
-  preferencesAct_ = newCommand(command::kPreferences, Ui("Preferences(&P)..."));
+  preferencesAct_ = newCommand(command::kPreferences, tr("&Preferences..."));
   connect(preferencesAct_, &QAction::triggered, &app_, &CPellumApp::OnPreferences);
-  exitAct_ = newCommand(command::kAppExit, Ui("Exit(&X)"));
+  exitAct_ = newCommand(command::kAppExit, tr("E&xit"));
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
-  aboutAct_ = newCommand(command::kAbout, Ui("About Pellum(&A)..."));
+  aboutAct_ = newCommand(command::kAbout, tr("&About Pellum..."));
   connect(aboutAct_, &QAction::triggered, &app_, &CPellumApp::OnAbout);
 
-  // Menu 3: the document windows' commands.
-  newAct_ = newCommand(command::kFileNew, Ui("新規作成(&N)"));
+  // The document commands.
+  newAct_ = newCommand(command::kFileNew, tr("&New"));
   connect(newAct_, &QAction::triggered, &app_, &CPellumApp::OnFileNew);
-  openAct_ = newCommand(command::kFileOpen, Ui("開く(&O)..."));
+  openAct_ = newCommand(command::kFileOpen, tr("&Open..."));
   connect(openAct_, &QAction::triggered, &app_, &CPellumApp::OnFileOpen);
-  closeAct_ = newCommand(command::kFileClose, Ui("閉じる(&C)"));
+  closeAct_ = newCommand(command::kFileClose, tr("&Close"));
   connect(closeAct_, &QAction::triggered, this, &CMainFrame::OnFileClose);
-  saveAct_ = newCommand(command::kFileSave, Ui("上書き保存(&S)"));
+  saveAct_ = newCommand(command::kFileSave, tr("&Save"));
   connect(saveAct_, &QAction::triggered, this, &CMainFrame::OnFileSave);
-  saveAsAct_ = newCommand(command::kFileSaveAs, Ui("名前を付けて保存(&A)..."));
+  saveAsAct_ = newCommand(command::kFileSaveAs, tr("Save &As..."));
   connect(saveAsAct_, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
-  recentAct_ = newCommand(command::kFileRecent, Ui("最新のファイル"));
+  recentAct_ = newCommand(command::kFileRecent, tr("Recent File"));
   recentAct_->setEnabled(false);
-  docExitAct_ = newCommand(command::kAppExit, Ui("アプリケーションの終了(&X)"));
-  connect(docExitAct_, &QAction::triggered, this, &QWidget::close);
+  for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
+    QAction* recent = newCommand(command::kFileRecent + i, QString());
+    connect(recent, &QAction::triggered, this, [this, i] {
+      const QStringList& files = app_.Recent().Files();
+      if (i < files.size()) app_.OpenDocumentFile(files[i]);
+    });
+    recentFileActs_.append(recent);
+  }
 
   // The edit commands have no handler anywhere: shown, and their keys taken, but disabled.
-  undoAct_ = newCommand(command::kEditUndo, Ui("アンドゥ(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  cutAct_ = newCommand(command::kEditCut, Ui("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  copyAct_ = newCommand(command::kEditCopy, Ui("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  pasteAct_ =
-      newCommand(command::kEditPaste, Ui("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  undoAct_ = newCommand(command::kEditUndo, tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  cutAct_ = newCommand(command::kEditCut, tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  copyAct_ = newCommand(command::kEditCopy, tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAct_ = newCommand(command::kEditPaste, tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
   for (QAction* action : {undoAct_, cutAct_, copyAct_, pasteAct_}) action->setEnabled(false);
 
-  windowNewAct_ = newCommand(command::kWindowNew, Ui("新しいウィンドウを開く(&N)"));
+  windowNewAct_ = newCommand(command::kWindowNew, tr("&New Window"));
   connect(windowNewAct_, &QAction::triggered, this, &CMainFrame::OnWindowNew);
-  cascadeAct_ = newCommand(command::kWindowCascade, Ui("重ねて表示(&C)"));
+  cascadeAct_ = newCommand(command::kWindowCascade, tr("&Cascade"));
   connect(cascadeAct_, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-  tileAct_ = newCommand(command::kWindowTile, Ui("並べて表示(&T)"));
+  tileAct_ = newCommand(command::kWindowTile, tr("&Tile"));
   connect(tileAct_, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  arrangeAct_ = newCommand(command::kWindowArrange, Ui("アイコンの整列(&A)"));
+  arrangeAct_ = newCommand(command::kWindowArrange, tr("&Arrange Icons"));
   connect(arrangeAct_, &QAction::triggered, this, &CMainFrame::OnWindowArrange);
-  docAboutAct_ = newCommand(command::kAbout, Ui("バージョン情報(&A)..."));
-  connect(docAboutAct_, &QAction::triggered, &app_, &CPellumApp::OnAbout);
 
   // F6 and Shift+F6 move between panes; no window here has panes.
-  nextPaneAct_ = newCommand(command::kNextPane, Ui("Next Pane"));
-  previousPaneAct_ = newCommand(command::kPreviousPane, Ui("Previous Pane"));
+  nextPaneAct_ = newCommand(command::kNextPane, tr("Next Pane"));
+  previousPaneAct_ = newCommand(command::kPreviousPane, tr("Previous Pane"));
   nextPaneAct_->setEnabled(false);
   previousPaneAct_->setEnabled(false);
 }
 
 void CMainFrame::createMenus() {
-  // Menu 2.
-  fileMenu_ = menuBar()->addMenu(Ui("File(&F)"));
+  // Without a document window.
+  fileMenu_ = menuBar()->addMenu(tr("&File"));
   fileMenu_->addAction(doConvertingAct_);
   fileMenu_->addAction(preferencesAct_);
   fileMenu_->addSeparator();
+  fileMenu_->addAction(openAct_);
+  addRecentFiles(fileMenu_);
+  fileMenu_->addSeparator();
   fileMenu_->addAction(exitAct_);
-  helpMenu_ = menuBar()->addMenu(Ui("Help(&H)"));
+  helpMenu_ = menuBar()->addMenu(tr("&Help"));
   helpMenu_->addAction(aboutAct_);
 
-  // Menu 3.
-  docFileMenu_ = menuBar()->addMenu(Ui("ﾌｧｲﾙ(&F)"));
+  // With a document window.
+  docFileMenu_ = menuBar()->addMenu(tr("&File"));
   docFileMenu_->addAction(newAct_);
   docFileMenu_->addAction(openAct_);
   docFileMenu_->addAction(closeAct_);
   docFileMenu_->addAction(saveAct_);
   docFileMenu_->addAction(saveAsAct_);
   docFileMenu_->addSeparator();
-  docFileMenu_->addAction(recentAct_);
+  docFileMenu_->addAction(doConvertingAct_);
+  docFileMenu_->addAction(preferencesAct_);
+  addRecentFiles(docFileMenu_);
   docFileMenu_->addSeparator();
-  docFileMenu_->addAction(docExitAct_);
-  editMenu_ = menuBar()->addMenu(Ui("編集(&E)"));
+  docFileMenu_->addAction(exitAct_);
+  editMenu_ = menuBar()->addMenu(tr("&Edit"));
   editMenu_->addAction(undoAct_);
   editMenu_->addSeparator();
   editMenu_->addAction(cutAct_);
   editMenu_->addAction(copyAct_);
   editMenu_->addAction(pasteAct_);
-  windowMenu_ = menuBar()->addMenu(Ui("ｳｨﾝﾄﾞｳ(&W)"));
+  windowMenu_ = menuBar()->addMenu(tr("&Window"));
   connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
   updateWindowMenu();
-  docHelpMenu_ = menuBar()->addMenu(Ui("ﾍﾙﾌﾟ(&H)"));
-  docHelpMenu_->addAction(docAboutAct_);
+  docHelpMenu_ = menuBar()->addMenu(tr("&Help"));
+  docHelpMenu_->addAction(aboutAct_);
+  UpdateRecentFileMenu();
 }
+
+// A separator, then the recent files, or the greyed "Recent File" while there are none.
+void CMainFrame::addRecentFiles(QMenu* menu) {
+  menu->addSeparator();
+  menu->addAction(recentAct_);
+  menu->addActions(recentFileActs_);
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  const RecentFiles& recent = app_.Recent();
+  recentAct_->setVisible(recent.Files().isEmpty());
+  for (int i = 0; i < recentFileActs_.size(); ++i) {
+    QAction* action = recentFileActs_[i];
+    action->setVisible(i < recent.Files().size());
+    if (i >= recent.Files().size()) continue;
+    action->setText(recent.MenuText(i));
+    action->setStatusTip(QDir::toNativeSeparators(recent.Files()[i]));
+  }
+}
+
+void CMainFrame::ShowStatus(const QString& text) { statusBar()->showMessage(text, 15000); }
 
 void CMainFrame::updateMenus() {
   const bool hasDocument = ActiveView() != nullptr;
@@ -170,6 +210,7 @@ void CMainFrame::updateMenus() {
       view != nullptr && view->GetDocument() != nullptr && view->GetDocument()->HasContent();
   saveAct_->setEnabled(canSave);
   saveAsAct_->setEnabled(canSave);
+  mdiArea_->viewport()->update();  // the hint shows while no document window is open
 }
 
 // The window commands, then one item per document window (the Qt MDI example's window list).
@@ -229,13 +270,39 @@ QList<QMenu*> CMainFrame::ShownMenus() const {
 QAction* CMainFrame::ActionFor(int command) const {
   for (QMenu* menu : ShownMenus()) {
     for (QAction* action : menu->actions()) {
-      if (action->data().toInt() == command) return action;
+      if (action->isVisible() && action->data().toInt() == command) return action;
     }
   }
   for (QAction* action : actions()) {
     if (action->data().toInt() == command) return action;
   }
   return nullptr;
+}
+
+namespace {
+
+// The local files among the dropped URLs.
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  }
+  return files;
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// Each dropped file opens in a document window of its own, as File > Open does.
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  app_.OpenDocumentFiles(files);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -263,7 +330,7 @@ void CMainFrame::OnFileSave() {
   QString reason;
   if (!document->OnSaveDocument(document->PathName(), &reason)) {
     messages::ShowFileError(
-        this, Ui(CPellumApp::kTitle),
+        this, QString::fromUtf8(CPellumApp::kTitle),
         messages::FileErrorText(messages::FileAccess::Write, document->PathName(), reason));
   }
 }
@@ -275,7 +342,7 @@ void CMainFrame::OnFileSaveAs() {
   if (path.isEmpty()) return;
   QString reason;
   if (!view->GetDocument()->OnSaveDocument(path, &reason)) {
-    messages::ShowFileError(this, Ui(CPellumApp::kTitle),
+    messages::ShowFileError(this, QString::fromUtf8(CPellumApp::kTitle),
                             messages::FileErrorText(messages::FileAccess::Write, path, reason));
   }
 }

@@ -37,6 +37,12 @@ QString InputAsOutputText(const QString& path) {
       .arg(path);
 }
 
+QString WrittenText(const QString& fileName, unsigned setupEvents) {
+  return setupEvents == 1
+             ? QStringLiteral("Wrote %1: 1 set-up event").arg(fileName)
+             : QStringLiteral("Wrote %1: %2 set-up events").arg(fileName).arg(setupEvents);
+}
+
 QString ProfileErrorText(const QString& reason) { return Sentence(reason); }
 
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text) {

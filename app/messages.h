@@ -15,6 +15,9 @@ QString FileErrorText(FileAccess access, const QString& path, const QString& rea
 // "PATH is the file being converted.\nChoose another name for the set-up file."
 QString InputAsOutputText(const QString& path);
 
+// The status bar's line after a conversion: "Wrote song-setup.mid: 176 set-up events".
+QString WrittenText(const QString& fileName, unsigned setupEvents);
+
 // The profile code's own reason, which names the file or folder: "Cannot write PATH: WHY."
 QString ProfileErrorText(const QString& reason);
 

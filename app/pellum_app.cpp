@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/about_dialog.h"
 #include "app/desktop_run_ui.h"
@@ -45,6 +46,7 @@ CPellumApp::~CPellumApp() = default;
 bool CPellumApp::InitInstance() {
   // The stored preferences take effect at once; keys the profile lacks stay 0.
   settings_ = profile::ReadPreferences(profilePath_);
+  recent_.Load(profilePath_);
 
   mainFrame_ = std::make_unique<CMainFrame>(*this);
   mainFrame_->show();
@@ -59,7 +61,12 @@ void CPellumApp::OnAbout() {
 void CPellumApp::OnDoConverting() {
   DesktopRunUi ui(mainFrame_.get(), *files_);
   ConversionRun run(ui, settings_);
-  run.Run();
+  const RunReport report = run.Run();
+  if (report.outcome == RunReport::Outcome::InputCancelled) return;
+  AddToRecentFiles(QFile::decodeName(QByteArray::fromStdString(report.inputPath)));
+  if (report.outcome != RunReport::Outcome::Written) return;
+  const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
+  mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), report.setupEvents));
 }
 
 void CPellumApp::OnPreferences() {
@@ -88,14 +95,43 @@ void CPellumApp::OnFileNew() {
 
 void CPellumApp::OnFileOpen() {
   const QString path = files_->Choose(FileDialogKind::OpenDocument, mainFrame_.get());
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CPellumApp::OpenDocumentFile(QString path) {
   auto* document = new CPellumDoc(mainFrame_.get());
   QString reason;
   if (!document->OnOpenDocument(path, &reason)) {
     delete document;
+    RemoveFromRecentFiles(path);
     messages::ShowFileError(mainFrame_.get(), QString::fromUtf8(kTitle),
                             messages::FileErrorText(messages::FileAccess::Read, path, reason));
-    return;
+    return false;
   }
   mainFrame_->AddDocumentWindow(document);
+  AddToRecentFiles(path);
+  return true;
+}
+
+void CPellumApp::OpenDocumentFiles(const QStringList& paths) {
+  for (const QString& path : paths) OpenDocumentFile(path);
+}
+
+void CPellumApp::AddToRecentFiles(const QString& path) {
+  recent_.Add(path);
+  StoreRecentFiles();
+}
+
+void CPellumApp::RemoveFromRecentFiles(const QString& path) {
+  if (!recent_.Files().contains(QFileInfo(path).absoluteFilePath())) return;
+  recent_.Remove(path);
+  StoreRecentFiles();
+}
+
+// The list is kept in the profile at once, as the preferences are. It is a convenience: when the
+// profile cannot be written, the menu still shows the list and nothing is reported.
+void CPellumApp::StoreRecentFiles() {
+  std::string reason;
+  recent_.Save(profilePath_, &reason);
+  if (mainFrame_) mainFrame_->UpdateRecentFileMenu();
 }

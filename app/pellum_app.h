@@ -1,11 +1,14 @@
 // The application: sets up the block table and the preferences, opens the main window and
-// carries the program's own commands (Do Converting, Preferences, About) and New and Open.
+// carries the program's own commands (Do Converting, Preferences, About), New and Open, and
+// the recent-file list.
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 #include <string>
 
+#include "app/recent_files.h"
 #include "convert/preferences.h"
 #include "pellum_version.h"
 
@@ -37,6 +40,14 @@ class CPellumApp : public QObject {
   const Preferences& Settings() const { return settings_; }
   const std::string& ProfilePath() const { return profilePath_; }
   FileChooser& Files() const { return *files_; }
+  const RecentFiles& Recent() const { return recent_; }
+
+  // Opens `path` in a new document window, as File > Open does; a file that cannot be read is
+  // reported (and leaves the recent-file list). False when it was not opened.
+  bool OpenDocumentFile(QString path);  // a copy: the list may change meanwhile
+  // Opens each file in a window of its own (files dropped on the window, or named on the
+  // command line).
+  void OpenDocumentFiles(const QStringList& paths);
 
  public slots:
   void OnAbout();         // 57664
@@ -46,10 +57,16 @@ class CPellumApp : public QObject {
   void OnFileOpen();      // 57601
 
  private:
+  // Puts a file opened or converted first in the recent-file list and stores the list.
+  void AddToRecentFiles(const QString& path);
+  void RemoveFromRecentFiles(const QString& path);
+  void StoreRecentFiles();
+
   Preferences settings_;  // the values the Preferences dialog edits
   std::string profilePath_;
   std::unique_ptr<FileChooser> ownFiles_;
   FileChooser* files_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  RecentFiles recent_;
   int untitledCount_ = 0;
 };

@@ -8,22 +8,26 @@ using dialog_template::Control;
 using dialog_template::Kind;
 using dialog_template::kNoId;
 
-// Template 101.
+constexpr const char* kFromMidiTip =
+    "Not available: Pellum reads the bulk dump from a MIDI file only.";
+
+// Template 101, with its two headings as group boxes and each row aligned under its label.
 const Control kPreferencesControls[] = {
-    {kNoId, Kind::StaticText, "-- Input --", 9, 5, 49, 8},
-    {kNoId, Kind::StaticText, "-- Output --", 72, 6, 56, 8},
+    {kNoId, Kind::GroupBox, "Input", 4, 3, 62, 62},
     {kNoId, Kind::StaticText, "VQ Bulk Data :", 10, 17, 53, 8},
-    {CPreferencesDialog::kFromSmf, Kind::RadioButton, "from SMF", 9, 34, 55, 9},
-    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 9, 44, 55, 9, true},
-    {kNoId, Kind::StaticText, "VQ Level :", 75, 17, 45, 8},
-    {CPreferencesDialog::kStandard, Kind::RadioButton, "STANDARD", 74, 34, 55, 9},
-    {CPreferencesDialog::kLevel2, Kind::RadioButton, "Level 2", 74, 44, 40, 9},
-    {CPreferencesDialog::kLevel3, Kind::RadioButton, "Level 3", 74, 54, 41, 9},
-    {kNoId, Kind::StaticText, "SMF Format :", 139, 16, 53, 8},
+    {CPreferencesDialog::kFromSmf, Kind::RadioButton, "from SMF", 10, 34, 52, 9},
+    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 10, 44, 52, 9, true,
+     kFromMidiTip},
+    {kNoId, Kind::GroupBox, "Output", 70, 3, 130, 62},
+    {kNoId, Kind::StaticText, "VQ Level :", 76, 17, 45, 8},
+    {CPreferencesDialog::kStandard, Kind::RadioButton, "STANDARD", 76, 34, 55, 9},
+    {CPreferencesDialog::kLevel2, Kind::RadioButton, "Level 2", 76, 44, 40, 9},
+    {CPreferencesDialog::kLevel3, Kind::RadioButton, "Level 3", 76, 54, 41, 9},
+    {kNoId, Kind::StaticText, "SMF Format :", 138, 17, 53, 8},
     {CPreferencesDialog::kFormat0, Kind::RadioButton, "format 0", 138, 34, 55, 9},
     {CPreferencesDialog::kFormat1, Kind::RadioButton, "format 1", 138, 44, 55, 9},
-    {dialog_template::kIdCancel, Kind::PushButton, "Cancel", 127, 68, 32, 14},
-    {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 165, 68, 32, 14},
+    {dialog_template::kIdCancel, Kind::PushButton, "Cancel", 130, 69, 32, 14},
+    {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 168, 69, 32, 14},
 };
 
 const dialog_template::Template kPreferencesTemplate = {

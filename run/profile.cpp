@@ -32,9 +32,9 @@ namespace {
 constexpr std::uint64_t kMaxProfileSize = 4 * 1024 * 1024;
 
 std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\f\v");
+  const auto first = text.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\f\v");
+  const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return text.substr(first, last - first + 1);
 }
 
@@ -217,14 +217,14 @@ std::string WriteTarget(const std::string& path) {
   return error ? path : target.string();
 }
 
-// Sets `keys` in `section` and replaces the file whole.
-bool Store(const std::string& path, std::string_view section,
-           const std::vector<std::pair<std::string_view, int>>& keys, std::string* reason) {
+// Sets `keys` in `section` to their texts and replaces the file whole.
+bool StoreTexts(const std::string& path, std::string_view section,
+                const std::vector<std::pair<std::string, std::string>>& keys, std::string* reason) {
   const std::string target = WriteTarget(path);
   auto text = ReadText(target, reason);
   if (!text) return false;
   Document document(std::move(*text));
-  for (const auto& [key, value] : keys) document.Set(section, key, std::to_string(value));
+  for (const auto& [key, value] : keys) document.Set(section, key, value);
 
   const std::filesystem::path folder = std::filesystem::path(target).parent_path();
   std::error_code error;
@@ -243,6 +243,14 @@ bool Store(const std::string& path, std::string_view section,
     return false;
   }
   return true;
+}
+
+// Sets `keys` in `section` as signed decimal text.
+bool Store(const std::string& path, std::string_view section,
+           const std::vector<std::pair<std::string_view, int>>& keys, std::string* reason) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const auto& [key, value] : keys) texts.emplace_back(key, std::to_string(value));
+  return StoreTexts(path, section, texts, reason);
 }
 
 std::int16_t ToInt16(int value) {
@@ -274,6 +282,28 @@ int GetProfileInt(const std::string& path, const std::string& section, const std
 bool WriteProfileInt(const std::string& path, const std::string& section, const std::string& key,
                      int value, std::string* reason) {
   return Store(path, section, {{key, value}}, reason);
+}
+
+std::string GetProfileString(const std::string& path, const std::string& section,
+                             const std::string& key) {
+  auto text = ReadText(path, nullptr);
+  if (!text) return {};
+  const Document document(std::move(*text));
+  const auto value = document.Get(section, key);
+  return value ? std::string(*value) : std::string();
+}
+
+bool WriteProfileStrings(const std::string& path, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& keys,
+                         std::string* reason) {
+  for (const auto& [key, value] : keys) {
+    if (value.find_first_of("\r\n") != std::string::npos) {
+      if (reason)
+        *reason = "cannot store " + key + " in " + path + ": its value holds a line break";
+      return false;
+    }
+  }
+  return StoreTexts(path, section, keys, reason);
 }
 
 Preferences ReadPreferences(const std::string& path) { return ReadPreferences(path, nullptr); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/preferences.h"
@@ -24,6 +25,16 @@ int GetProfileInt(const std::string& path, const std::string& section, const std
 // The file is replaced whole or not at all. Gives false and a reason on failure.
 bool WriteProfileInt(const std::string& path, const std::string& section, const std::string& key,
                      int value, std::string* reason);
+
+// The text of a key without the spaces around it; empty when the file, the section or the key
+// is missing or unreadable.
+std::string GetProfileString(const std::string& path, const std::string& section,
+                             const std::string& key);
+// Stores keys as text in one replacement of the file, like WriteProfileInt. A value holding a
+// line break cannot be stored: nothing is written then.
+bool WriteProfileStrings(const std::string& path, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& keys,
+                         std::string* reason);
 
 // The three preference keys (missing ones read as 0).
 Preferences ReadPreferences(const std::string& path);

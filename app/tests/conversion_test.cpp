@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -188,7 +189,8 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
 
   // What the run itself writes for this input.
   ScriptedRunUi script(Path("SONG.MID").toStdString(), Path("expected.mid").toStdString());
-  QCOMPARE(ConversionRun(script, Preferences{}).Run().outcome, RunReport::Outcome::Written);
+  const RunReport report = ConversionRun(script, Preferences{}).Run();
+  QCOMPARE(report.outcome, RunReport::Outcome::Written);
   const QByteArray expected = app_testing::ReadAll(Path("expected.mid"));
 
   if (withDocumentWindow) app_->OnFileNew();
@@ -199,6 +201,12 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
   QCOMPARE(files_->asked,
            (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertOutput}));
   QCOMPARE(box.Seen(), 0);
+  // The save dialog proposed the set-up's name beside the input; the status bar says what was
+  // written.
+  QCOMPARE(files_->proposals, (QStringList{QString(), Path("SONG-setup.mid")}));
+  QCOMPARE(app_->MainFrame()->statusBar()->currentMessage(),
+           QString("Wrote setup.mid: %1 set-up events").arg(report.setupEvents));
+  QVERIFY(report.setupEvents > 1);
   const QByteArray written = app_testing::ReadAll(Path("setup.mid"));
   QCOMPARE(written, expected);
   QVERIFY(written.startsWith(ToByteArray(kFormat0Header)));

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,8 +32,10 @@ QStringList LabelTexts(const QWidget& dialog) {
 using app_testing::Button;
 
 // The ids of the checked radio buttons 1000-1006.
+const QList<int> kAllPreferenceButtons{1000, 1001, 1002, 1003, 1004, 1005, 1006};
+
 QList<int> CheckedIds(const CPreferencesDialog& dialog) {
-  return app_testing::CheckedIds(dialog, {1000, 1001, 1002, 1003, 1004, 1005, 1006});
+  return app_testing::CheckedIds(dialog, kAllPreferenceButtons);
 }
 
 }  // namespace
@@ -52,11 +55,13 @@ class DialogsTest : public QObject {
   void preferencesOkCopiesTheChoiceAndCancelDoesNot();
   void preferencesKeepsAnOutOfRangeValueUnlessItsRowIsClicked();
   void preferencesWithoutTargetStartsAtZeroAndChecksNothing();
+  void preferencesGroupsItsRowsAndShowsFromMidiUnavailable();
 
   void progressShowsTheNameModelessAndCannotBeCancelled();
 
   void fileDialogsAreConfiguredPerKind_data();
   void fileDialogsAreConfiguredPerKind();
+  void saveDialogStartsWithTheProposedNameAndAddsTheExtension();
   void openDialogListsMidiFilesWhateverTheirCase();
 };
 
@@ -192,6 +197,52 @@ void DialogsTest::preferencesWithoutTargetStartsAtZeroAndChecksNothing() {
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
+// Two group boxes, Input and Output, frame the rows; each label stands over its buttons; the
+// "from MIDI" choice that cannot be made is drawn grey and says why.
+void DialogsTest::preferencesGroupsItsRowsAndShowsFromMidiUnavailable() {
+  Preferences target;
+  CPreferencesDialog dialog(nullptr, &target);
+  const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+  QCOMPARE(groups.size(), 2);
+  QCOMPARE(groups[0]->title(), QString("Input"));
+  QCOMPARE(groups[1]->title(), QString("Output"));
+  const QList<int> inputs{1000, 1001};
+  for (int id : kAllPreferenceButtons) {
+    const QRect button = dialog.GetDlgItem(id)->geometry();
+    QVERIFY2(groups[inputs.contains(id) ? 0 : 1]->geometry().contains(button),
+             qPrintable(QString::number(id)));
+  }
+  QCOMPARE(groups[0]->geometry().top(), groups[1]->geometry().top());
+  QCOMPARE(groups[0]->geometry().bottom(), groups[1]->geometry().bottom());
+  QMap<QString, int> labelX;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) labelX[label->text()] = label->x();
+  QCOMPARE(labelX.value("VQ Bulk Data :"), dialog.GetDlgItem(1000)->x());
+  QCOMPARE(labelX.value("VQ Level :"), dialog.GetDlgItem(1002)->x());
+  QCOMPARE(labelX.value("SMF Format :"), dialog.GetDlgItem(1005)->x());
+
+  QWidget* fromMidi = dialog.GetDlgItem(CPreferencesDialog::kFromMidi);
+  QVERIFY(!fromMidi->isEnabled());
+  QVERIFY2(fromMidi->toolTip().startsWith("Not available"), qPrintable(fromMidi->toolTip()));
+  const QColor enabledText = dialog.GetDlgItem(1000)->palette().color(QPalette::WindowText);
+  const QColor disabledText = fromMidi->palette().color(QPalette::Disabled, QPalette::WindowText);
+  QCOMPARE(enabledText, QColor(0, 0, 0));
+  QCOMPARE(disabledText, QColor(128, 128, 128));
+  // As painted: the enabled label has black pixels, the disabled one none.
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto hasBlack = [](QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = image.width() / 3; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) == QColor(0, 0, 0)) return true;
+      }
+    }
+    return false;
+  };
+  QVERIFY(hasBlack(dialog.GetDlgItem(1000)));
+  QVERIFY(!hasBlack(fromMidi));
+}
+
 void DialogsTest::progressShowsTheNameModelessAndCannotBeCancelled() {
   QWidget owner;
   owner.show();
@@ -214,40 +265,50 @@ void DialogsTest::fileDialogsAreConfiguredPerKind_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<int>("acceptMode");
   QTest::addColumn<int>("fileMode");
-  QTest::addColumn<QStringList>("filters");
-  const QStringList midi{"MIDI Files (*.mid)"};
   QTest::newRow("convert input") << int(FileDialogKind::ConvertInput)
-                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile)
-                                 << midi;
+                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile);
   QTest::newRow("convert output") << int(FileDialogKind::ConvertOutput)
-                                  << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile)
-                                  << midi;
+                                  << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile);
   QTest::newRow("open document") << int(FileDialogKind::OpenDocument)
-                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile)
-                                 << QStringList{"All Files (*)"};
+                                 << int(QFileDialog::AcceptOpen) << int(QFileDialog::ExistingFile);
   QTest::newRow("save document") << int(FileDialogKind::SaveDocument)
-                                 << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile)
-                                 << QStringList{"All Files (*)"};
+                                 << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile);
 }
 
 void DialogsTest::fileDialogsAreConfiguredPerKind() {
   QFETCH(int, kind);
   QFETCH(int, acceptMode);
   QFETCH(int, fileMode);
-  QFETCH(QStringList, filters);
   QFileDialog dialog;
   ConfigureFileDialog(dialog, FileDialogKind(kind));
   QCOMPARE(int(dialog.acceptMode()), acceptMode);
   QCOMPARE(int(dialog.fileMode()), fileMode);
-  QCOMPARE(dialog.nameFilters(), filters);
-  // A save asks before it replaces a file, and adds no extension of its own.
+  QCOMPARE(dialog.nameFilters(),
+           (QStringList{"MIDI Files (*.mid *.midi *.smf *.kar)", "All Files (*)"}));
+  // A save asks before it replaces a file, and adds ".mid" to a name typed without one.
   QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
-  QCOMPARE(dialog.defaultSuffix(), QString());
+  const bool save = acceptMode == int(QFileDialog::AcceptSave);
+  QCOMPARE(dialog.defaultSuffix(), save ? QString("mid") : QString());
+}
+
+// The save dialog starts in the proposed file's folder with its name filled in, and a name
+// typed without an extension comes back with ".mid".
+void DialogsTest::saveDialogStartsWithTheProposedNameAndAddsTheExtension() {
+  QTemporaryDir folder;
+  QFileDialog dialog;
+  ConfigureFileDialog(dialog, FileDialogKind::ConvertOutput, folder.filePath("SONG-setup.mid"));
+  QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+  QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath("SONG-setup.mid")});
+  dialog.selectFile("typed");
+  QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath("typed.mid")});
+  dialog.selectFile("typed.midi");
+  QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath("typed.midi")});
 }
 
 void DialogsTest::openDialogListsMidiFilesWhateverTheirCase() {
   QTemporaryDir folder;
-  for (const char* name : {"lower.mid", "UPPER.MID", "Mixed.Mid", "notes.txt", "song.midi"}) {
+  for (const char* name : {"lower.mid", "UPPER.MID", "Mixed.Mid", "notes.txt", "song.midi",
+                           "take.SMF", "karaoke.kar", "mid"}) {
     QVERIFY(app_testing::WriteAll(folder.filePath(name), "x"));
   }
   QFileDialog dialog;
@@ -265,7 +326,8 @@ void DialogsTest::openDialogListsMidiFilesWhateverTheirCase() {
     names.sort();
     return names;
   };
-  QTRY_COMPARE(listed(), (QStringList{"Mixed.Mid", "UPPER.MID", "lower.mid"}));
+  QTRY_COMPARE(listed(), (QStringList{"Mixed.Mid", "UPPER.MID", "karaoke.kar", "lower.mid",
+                                      "song.midi", "take.SMF"}));
   dialog.reject();
 }
 

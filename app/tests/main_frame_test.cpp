@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
 #include "app/tests/test_support.h"
+#include "app/translation.h"
 #include "pellum_version.h"
 #include "run/profile.h"
 #include "tools/dumpgen/dumpgen.h"
@@ -28,6 +30,7 @@ namespace {
 QStringList Describe(const QMenu* menu) {
   QStringList lines;
   for (const QAction* action : menu->actions()) {
+    if (!action->isVisible()) continue;
     if (action->isSeparator()) {
       lines.append("-");
       continue;
@@ -52,9 +55,9 @@ QStringList WindowTitles(const QMdiArea* area) {
   return titles;
 }
 
-const QStringList kMenu2{"File(&F)", "Help(&H)"};
+const QStringList kMenu2{"&File", "&Help"};
 const QList<int> kAllRadios{1000, 1001, 1002, 1003, 1004, 1005, 1006};
-const QStringList kMenu3{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"};
+const QStringList kMenu3{"&File", "&Edit", "&Window", "&Help"};
 
 }  // namespace
 
@@ -71,6 +74,8 @@ class MainFrameTest : public QObject {
   void anOpenedSongIsNeverWrittenOver();
   void openingADocumentShowsItsNameOrTheReason();
   void ctrlDConvertsFromEitherMenu();
+  void ctrlQQuits();
+  void aJapaneseLocaleShowsTheEarlierMenuTexts();
   void aboutOpensFromEitherMenuAndClosesWithEscape();
 
   void startUpTakesTheStoredPreferences();
@@ -120,9 +125,10 @@ void MainFrameTest::startsWithMenu2AndNoDocumentWindow() {
   QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
   const QList<QMenu*> menus = frame.ShownMenus();
   QCOMPARE(Titles(menus), kMenu2);
-  QCOMPARE(Describe(menus[0]), (QStringList{"Do Converting(&C)...\tCtrl+D",
-                                            "Preferences(&P)...\tCtrl+P", "-", "Exit(&X)"}));
-  QCOMPARE(Describe(menus[1]), QStringList{"About Pellum(&A)..."});
+  QCOMPARE(Describe(menus[0]),
+           (QStringList{"&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-",
+                        "&Open...\tCtrl+O", "-", "Recent File (off)", "-", "E&xit\tCtrl+Q"}));
+  QCOMPARE(Describe(menus[1]), QStringList{"&About Pellum..."});
   QCOMPARE(frame.ActionFor(command::kDoConverting)->data().toInt(), 32772);
   QCOMPARE(frame.ActionFor(command::kPreferences)->data().toInt(), 32771);
   QCOMPARE(frame.ActionFor(command::kAbout)->data().toInt(), 57664);
@@ -135,17 +141,15 @@ void MainFrameTest::documentWindowsShowMenu3UntilTheLastOneCloses() {
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum1"});
   QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
   const QList<QMenu*> menus = frame.ShownMenus();
-  QCOMPARE(Describe(menus[0]),
-           (QStringList{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "閉じる(&C)",
-                        "上書き保存(&S)\tCtrl+S (off)", "名前を付けて保存(&A)... (off)", "-",
-                        "最新のファイル (off)", "-", "アプリケーションの終了(&X)"}));
-  QCOMPARE(Describe(menus[1]),
-           (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
-                        "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)"}));
+  QCOMPARE(Describe(menus[0]), (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close",
+                                            "&Save\tCtrl+S (off)", "Save &As... (off)", "-",
+                                            "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P",
+                                            "-", "Recent File (off)", "-", "E&xit\tCtrl+Q"}));
+  QCOMPARE(Describe(menus[1]), (QStringList{"&Undo\tCtrl+Z (off)", "-", "Cu&t\tCtrl+X (off)",
+                                            "&Copy\tCtrl+C (off)", "&Paste\tCtrl+V (off)"}));
   QCOMPARE(Describe(menus[2]).mid(0, 4),
-           (QStringList{"新しいウィンドウを開く(&N)", "重ねて表示(&C)", "並べて表示(&T)",
-                        "アイコンの整列(&A)"}));
-  QCOMPARE(Describe(menus[3]), QStringList{"バージョン情報(&A)..."});
+           (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons"}));
+  QCOMPARE(Describe(menus[3]), QStringList{"&About Pellum..."});
   // The other keys of the edit commands are taken but do nothing either.
   QCOMPARE(frame.ActionFor(command::kEditCopy)->shortcuts(),
            (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
@@ -215,7 +219,8 @@ void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
     QCOMPARE(reason, QString("the document holds nothing to save"));
   }
   QCOMPARE(app_testing::ReadAll(song), bytes);
-  QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), (QStringList{"link.mid", "song.mid"}));
+  QCOMPARE(QDir(folder_->path()).entryList({"*.mid"}, QDir::Files),
+           (QStringList{"link.mid", "song.mid"}));
 
   // A new document has nothing to save either.
   Key(Qt::Key_N);
@@ -260,14 +265,53 @@ void MainFrameTest::ctrlDConvertsFromEitherMenu() {
            (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertInput}));
 }
 
+void MainFrameTest::ctrlQQuits() {
+  Start();
+  Key(Qt::Key_N);
+  Key(Qt::Key_Q);
+  QTRY_VERIFY(!app_->MainFrame()->isVisible());
+  QVERIFY(app_->MainFrame()->MdiArea()->subWindowList().isEmpty());
+}
+
+// The menus of earlier versions in Japanese (half-width katakana included) are the Japanese
+// translation; the items they did not have stay English.
+void MainFrameTest::aJapaneseLocaleShowsTheEarlierMenuTexts() {
+#ifndef PELLUM_HAS_TRANSLATIONS
+  QSKIP("built without Qt's translation tools");
+#else
+  QVERIFY(translation::ForLocale(QLocale(QLocale::English, QLocale::UnitedStates)) == nullptr);
+  std::unique_ptr<QTranslator> japanese =
+      translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+  QVERIFY(japanese != nullptr);
+  QCoreApplication::installTranslator(japanese.get());
+  Start();
+  Key(Qt::Key_N);
+  const QList<QMenu*> menus = app_->MainFrame()->ShownMenus();
+  QCoreApplication::removeTranslator(japanese.get());
+  QCOMPARE(Titles(menus), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
+  QCOMPARE(Describe(menus[0]),
+           (QStringList{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "閉じる(&C)",
+                        "上書き保存(&S)\tCtrl+S (off)", "名前を付けて保存(&A)... (off)", "-",
+                        "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-",
+                        "最新のファイル (off)", "-", "アプリケーションの終了(&X)\tCtrl+Q"}));
+  QCOMPARE(Describe(menus[1]),
+           (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
+                        "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)"}));
+  QCOMPARE(Describe(menus[2]).mid(0, 4),
+           (QStringList{"新しいウィンドウを開く(&N)", "重ねて表示(&C)", "並べて表示(&T)",
+                        "アイコンの整列(&A)"}));
+  QCOMPARE(Describe(menus[3]), QStringList{"バージョン情報(&A)..."});
+#endif
+}
+
 void MainFrameTest::aboutOpensFromEitherMenuAndClosesWithEscape() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
-  // Menu 2's item, then menu 3's.
-  for (const QString& item : {QString("About Pellum(&A)..."), QString("バージョン情報(&A)...")}) {
-    if (item.startsWith("バ")) Key(Qt::Key_N);
+  // Without a document window, then with one.
+  for (const bool withDocument : {false, true}) {
+    if (withDocument) Key(Qt::Key_N);
     QAction* about = frame.ActionFor(command::kAbout);
-    QCOMPARE(about->text(), item);
+    QCOMPARE(about->text(), QString("&About Pellum..."));
     bool modal = false;
     app_testing::OnShown<CAboutDialog> escape([&modal](CAboutDialog* shown) {
       modal = shown->isModal();

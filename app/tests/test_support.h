@@ -24,12 +24,15 @@ namespace app_testing {
 class ScriptedChooser final : public FileChooser {
  public:
   void Answer(const QString& path) { answers_.enqueue(path); }
-  QString Choose(FileDialogKind kind, QWidget* /*owner*/) override {
+  using FileChooser::Choose;
+  QString Choose(FileDialogKind kind, QWidget* /*owner*/, const QString& proposed) override {
     asked.append(kind);
+    proposals.append(proposed);
     if (onAsk) onAsk(kind);
     return answers_.isEmpty() ? QString() : answers_.dequeue();
   }
   QList<FileDialogKind> asked;
+  QStringList proposals;                      // what each dialog proposed (empty: nothing)
   std::function<void(FileDialogKind)> onAsk;  // called as each dialog would open
 
  private:

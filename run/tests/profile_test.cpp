@@ -195,6 +195,24 @@ TEST_F(ProfileTest, WriteProfileIntStoresOneKeyInAnySection) {
   EXPECT_EQ(profile::GetProfileInt(path_, "B", "count", 0), -12);
 }
 
+TEST_F(ProfileTest, StringKeysKeepTheirTextAndRefuseLineBreaks) {
+  Put("[Preference]\nOutput_VQ_Level=2\n");
+  std::string reason;
+  ASSERT_TRUE(profile::WriteProfileStrings(
+      path_, "Recent File List", {{"File1", "/home/ann/my song.mid"}, {"File2", ""}}, &reason))
+      << reason;
+  EXPECT_EQ(Contents(),
+            "[Preference]\nOutput_VQ_Level=2\n[Recent File List]\nFile1=/home/ann/my song.mid\n"
+            "File2=\n");
+  EXPECT_EQ(profile::GetProfileString(path_, "recent file list", "file1"), "/home/ann/my song.mid");
+  EXPECT_EQ(profile::GetProfileString(path_, "Recent File List", "File2"), "");
+  EXPECT_EQ(profile::GetProfileString(path_, "Recent File List", "File3"), "");
+  EXPECT_FALSE(
+      profile::WriteProfileStrings(path_, "Recent File List", {{"File1", "a\nb"}}, &reason));
+  EXPECT_NE(reason.find("line break"), std::string::npos) << reason;
+  EXPECT_EQ(profile::GetProfileString(path_, "Recent File List", "File1"), "/home/ann/my song.mid");
+}
+
 TEST_F(ProfileTest, WritingCreatesTheMissingFolders) {
   const std::string nested = (folder_ / "config" / "deeper" / "pellum.ini").string();
   std::string reason;
