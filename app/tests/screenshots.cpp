@@ -1,9 +1,11 @@
-// pellum-gui-screenshots OUTDIR: pictures of the main window (menu 2 open; a document window
-// with menu 3 open), the Preferences, About and progress dialogs, for review and the README.
+// pellum-gui-screenshots OUTDIR: pictures of the main window (with its hint, and its File menu
+// open), a document window (with its menus open, in English and Japanese), the Preferences,
+// About and progress dialogs, for review and the README.
 // Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
 // it also takes whole-screen pictures with each dialog over the main window.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,7 +15,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
@@ -21,6 +25,7 @@
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
+#include "app/translation.h"
 
 namespace {
 
@@ -82,12 +87,36 @@ int main(int argc, char** argv) {
   bool ok = Save(frame.grab(), dir, "main-window.png");
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "main-window-menu2.png") && ok;
 
-  app.OnFileNew();
+  // A document window on an opened song (it shows nothing yet), then its menus.
+  const QString song = scratch.filePath("SONG.MID");
+  {
+    QFile file(song);
+    ok = file.open(QIODevice::WriteOnly) && file.write("MThd") == 4 && ok;
+  }
+  app.OpenDocumentFile(song);
   frame.MdiArea()->subWindowList().front()->resize(300, 200);
   QApplication::processEvents();
+  ok = Save(frame.grab(), dir, "document-window.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "document-menu3-file.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(1)), dir, "document-menu3-edit.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(2)), dir, "document-menu3-window.png") && ok;
+
+  // The same menu under a Japanese locale.
+  if (std::unique_ptr<QTranslator> japanese =
+          translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan))) {
+    QCoreApplication::installTranslator(japanese.get());
+    CPellumApp inJapanese({scratch.filePath("pellum-ja.ini").toStdString(), &files});
+    inJapanese.InitInstance();
+    CMainFrame& japaneseFrame = *inJapanese.MainFrame();
+    japaneseFrame.resize(560, 380);
+    inJapanese.OpenDocumentFile(song);
+    japaneseFrame.MdiArea()->subWindowList().front()->resize(300, 200);
+    QApplication::processEvents();
+    ok = Save(WithMenuOpen(japaneseFrame, japaneseFrame.ShownMenus().front()), dir,
+              "document-menu3-file-ja.png") &&
+         ok;
+    QCoreApplication::removeTranslator(japanese.get());
+  }
 
   Preferences values{0, 1, 0};
   CPreferencesDialog preferences(&frame, &values);
