@@ -1,29 +1,46 @@
-# make demo: install what is missing, build, convert the bundled example and show the result.
-# make test: the same set-up, then every test (the desktop application's too, headless).
+# make demo: install what building needs, build, convert the bundled example and show the result.
+# make test: install what the tests need too, build with the tests, run every test (the desktop
+# application's too, headless).
+# make install: copy pellum, pellum-gui, their man pages, the desktop entry and the icons under
+# PREFIX (default /usr/local; DESTDIR=... puts them in a staging folder).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+# The package group scripts/install-deps.sh installs, and whether the tests are built (empty:
+# as the build folder was configured last, ON for a new one).
+DEPS ?= test
+TESTS ?=
 
-.PHONY: all deps configure build demo test deb bench fuzz sanitize clean web
+.PHONY: all deps configure build demo test install deb bench fuzz sanitize clean web
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(if $(TESTS),-DPELLUM_TESTS=$(TESTS)) \
+	  $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
+# The demo needs neither the test packages nor the tests.
+demo: DEPS = build
+demo: TESTS = OFF
 demo: build web
 	@bash scripts/demo.sh $(BUILD)
 	@echo
 	@echo "The web page: open $(CURDIR)/$(WEB_BUILD)/site/index.html in a browser"
 
+test: TESTS = ON
 test: build web node_modules/.package-lock.json
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: DEPS = build
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Pellum needs, skipping those present.
+# Installs the Debian packages Pellum needs, skipping those present, by group:
+#   install-deps.sh build   what building pellum and pellum-gui and `make demo` need
+#   install-deps.sh test    that and what `make test`, `make sanitize`, `make fuzz`, `make deb`
+#                           and the benchmarks need (the default)
+# PELLUM_NO_GUI=1 leaves out the desktop application's packages (Qt).
 # Run as root (as CI does); as another user it lists what is missing and how to install it.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-          qt6-base-dev xvfb xauth fonts-ipafont-gothic clang clang-format libclang-rt-14-dev time midicsv
-          dpkg-dev lintian desktop-file-utils appstream man-db bash-completion
-          librtmidi-dev jackd2 emscripten node-acorn chromium)
-[ "${PELLUM_NO_GUI:-}" = 1 ] && packages=("${packages[@]/qt6-base-dev}")
+build_packages=(cmake make g++ pkg-config libcli11-dev nlohmann-json3-dev librtmidi-dev
+                emscripten node-acorn)
+gui_packages=(qt6-base-dev qt6-l10n-tools qt6-tools-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic
+               clang clang-format libclang-rt-14-dev time midicsv
+               dpkg-dev lintian desktop-file-utils appstream man-db bash-completion jackd2
+               chromium)
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(test)
+packages=("${build_packages[@]}")
+[ "${PELLUM_NO_GUI:-}" = 1 ] || packages+=("${gui_packages[@]}")
+for group in "${groups[@]}"; do
+  case $group in
+    build) ;;
+    test) packages+=("${test_packages[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown group '$group' (build or test)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
-  [ -z "$p" ] && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
