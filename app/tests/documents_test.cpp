@@ -69,7 +69,6 @@ class DocumentsTest : public QObject {
 void DocumentsTest::init() {
   folder_ = std::make_unique<QTemporaryDir>();
   files_ = std::make_unique<app_testing::ScriptedChooser>();
-  preferences = Preferences{};
 }
 
 void DocumentsTest::cleanup() {
