@@ -76,6 +76,16 @@ sanitize: deps
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST_FLAGS)
 
+# make tsan: the test that converts many files on many threads at once, built with
+# ThreadSanitizer in build-tsan; only what that test needs is built.
+TSAN_BUILD ?= build-tsan
+
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUM_TSAN=ON \
+	  -DPELLUM_GUI=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target cli_threads_test -- --no-print-directory
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/cli/cli_threads_test
+
 # make fuzz: the libFuzzer targets (clang) in build-fuzz, each run FUZZ_SECONDS over a copy of
 # its seed corpus, all at once; a finding fails (see fuzz/README.md).
 FUZZ_BUILD ?= build-fuzz

@@ -1,37 +1,63 @@
 #include "cli/convert_command.h"
 
-#include <CLI/CLI.hpp>
-#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "cli/cli_ui.h"
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "cli/collection_run.h"
+#include "cli/convert_file.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
+#include "cli/output_paths.h"
 #include "cli/profile_use.h"
-#include "cli/show.h"
+#include "convert/conversion_context.h"
 #include "convert/preferences.h"
-#include "run/conversion_run.h"
 #include "run/profile.h"
-#include "smf/block.h"
 
 namespace cli {
 namespace {
 
+// More would only cost memory: each conversion holds its whole file.
+constexpr unsigned kMaxJobs = 256;
+
 constexpr std::string_view kHelp =
-    R"(Usage: pellum convert INPUT [-o OUTPUT] [--level standard|2|3] [--format 0|1]
-                      [--force] [--profile FILE]
-Converts the first track of INPUT that holds a VQ bulk dump into a Standard
-MIDI File of set-up messages at 480 ticks per quarter note.
+    R"(Usage: pellum convert INPUT... [-o OUTPUT | --output-dir DIR] [-j N]
+                         [--skip-existing | --force] [--level standard|2|3]
+                         [--format 0|1] [--json] [--quiet] [--profile FILE]
+Converts the first track of each INPUT that holds a VQ bulk dump into a
+Standard MIDI File of set-up messages at 480 ticks per quarter note. An INPUT
+may be a folder: every .mid, .midi, .smf and .kar file in it and in its
+subfolders is converted (but not the -setup.mid and -song.mid files Pellum
+writes; links to folders are not followed).
 
-  -o, --output=OUTPUT  the file to write (default: INPUT's name without its
-                       extension, followed by -setup.mid, in INPUT's folder)
-      --level=LEVEL    standard, 2 or 3: the VQ level the output is meant for
-      --format=FORMAT  0 or 1: the SMF format of the output
-  -f, --force          replace OUTPUT if it exists (never the input itself)
-      --profile=FILE   read the preferences from FILE
-  -h, --help           show this help
+  -o, --output=OUTPUT    the file to write, for one INPUT (default: INPUT's
+                         name without its extension, followed by -setup.mid,
+                         in INPUT's folder); - writes standard output
+      --output-dir=DIR   write the set-ups under DIR instead, mirroring the
+                         folders below each folder given; DIR is made
+  -j, --jobs=N           convert N files at once (default: one per processor)
+      --skip-existing    leave an existing output alone and skip its input
+  -f, --force            replace an existing output (never an input)
+      --level=LEVEL      standard, 2 or 3: the VQ level the output is meant for
+      --format=FORMAT    0 or 1: the SMF format of the output
+      --json             report every file as one JSON document on standard
+                         output
+  -q, --quiet            show only failures
+      --profile=FILE     read the preferences from FILE
+  -h, --help             show this help
 
-Without --level or --format the values come from the profile (see 'pellum
-preferences'). An input without a bulk dump writes nothing and exits with 1.
+INPUT - reads standard input, and its set-up goes to standard output unless -o
+names a file. Without --level or --format the values come from the profile
+(see 'pellum preferences'). An input without a bulk dump writes nothing.
+With several files a progress line shows on a terminal, every failure is told
+as it happens, and a summary ends the run; Ctrl+C stops it between files.
+Exit status: 0 written, 1 no input held a bulk dump, 2 wrong command line,
+3 a file failed, 130 interrupted.
 )";
 
 // The values the conversion uses: the options where given, else the profile's, clamped to
@@ -61,6 +87,67 @@ std::string Plural(std::uint32_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
+// The name a message gives an input or output: "-" is standard input or output.
+std::string Shown(const std::string& path, const char* dash) { return path == "-" ? dash : path; }
+
+// One file, as the command has always converted it: its messages, and "Wrote ..." at the end.
+int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostream& out,
+               std::ostream& errors) {
+  CollectionItem item;
+  item.input = options.inputs.front();
+  item.output = !options.output.empty() ? options.output
+                : item.input == "-"     ? "-"
+                                        : DefaultOutputPath(item.input);
+  Collection collection;
+  struct stat info {};
+  if (item.input != "-" && ::stat(item.input.c_str(), &info) == 0) {
+    collection.inputFiles.insert({info.st_dev, info.st_ino});
+  }
+  FileRules rules;
+  rules.force = options.force;
+  rules.skipExisting = options.skipExisting;
+  rules.inputFiles = &collection.inputFiles;
+  ConversionContext context(used);
+  const FileOutcome outcome = ConvertFile(item, rules, context);
+
+  if (options.json) {
+    Totals totals;
+    totals.Count(outcome);
+    out << JsonReport({item}, {outcome}, totals, 0, false);
+  }
+  switch (outcome.kind) {
+    case FileOutcome::Kind::Written:
+      if (!options.json && !options.quiet) {
+        // Beside a set-up on standard output, the line goes to standard error.
+        (item.output == "-" ? errors : out)
+            << "Wrote " << Shown(item.output, "standard output") << ": format " << outcome.format
+            << ", " << Plural(outcome.trackCount, "track") << ", "
+            << Plural(outcome.setupEvents, "set-up event") << " (" << LevelName(used.outputVQLevel)
+            << ")\n";
+      }
+      return kExitOk;
+    case FileOutcome::Kind::NoBulkDump:
+      if (!options.quiet) {
+        const std::string input = Shown(item.input, "standard input");
+        errors << NoBulkDumpMessage(input) << '\n';
+        if (outcome.notMidi) errors << NotMidiMessage(input) << '\n';
+      }
+      return kExitNothingFound;
+    case FileOutcome::Kind::Skipped:
+      if (!options.quiet) {
+        errors << "pellum: " << item.output << " exists; " << item.input
+               << " is skipped (--skip-existing)\n";
+      }
+      return kExitOk;
+    case FileOutcome::Kind::Failed:
+      errors << outcome.message << '\n';
+      return kExitFileError;
+    case FileOutcome::Kind::NotConverted:
+      break;
+  }
+  return kExitFileError;
+}
+
 }  // namespace
 
 std::string_view ConvertCommand::Help() const { return kHelp; }
@@ -68,64 +155,103 @@ std::string_view ConvertCommand::Help() const { return kHelp; }
 void ConvertCommand::Declare(CLI::App& parser) {
   parser.add_option("input", inputs_);
   output_.Declare(parser, "-o,--output");
+  outputDir_.Declare(parser, "--output-dir");
+  jobs_.Declare(parser, "-j,--jobs");
   level_.Declare(parser, "--level");
   format_.Declare(parser, "--format");
   profile_.Declare(parser, "--profile");
   parser.add_flag("-f,--force", force_);
+  parser.add_flag("--skip-existing", skipExisting_);
+  parser.add_flag("--json", json_);
+  parser.add_flag("-q,--quiet", quiet_);
 }
 
 std::string ConvertCommand::Check() {
   options_ = {};
-  for (const TextOption* option : {&output_, &profile_}) {
+  for (const TextOption* option : {&output_, &outputDir_, &jobs_, &profile_}) {
     if (auto problem = option->CheckNotEmpty(); !problem.empty()) return problem;
   }
   if (auto problem = CheckLevel(level_, options_.level); !problem.empty()) return problem;
   if (auto problem = CheckFormat(format_, options_.format); !problem.empty()) return problem;
+  if (jobs_.Given()) {
+    const std::string& text = jobs_.Text();
+    unsigned jobs = 0;
+    const bool digits =
+        text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) jobs = static_cast<unsigned>(std::stoul(text));
+    if (!digits || jobs < 1 || jobs > kMaxJobs) {
+      return "invalid number of jobs '" + text + "' (choose 1 to " + std::to_string(kMaxJobs) + ")";
+    }
+    options_.jobs = jobs;
+  }
   if (inputs_.empty()) return "missing input file";
-  if (inputs_.size() > 1) return "unexpected argument '" + inputs_[1] + "'";
+  if (force_ && skipExisting_) return "--force and --skip-existing exclude each other";
+  if (output_.Given() && outputDir_.Given()) return "-o and --output-dir exclude each other";
+  if (output_.Given() && inputs_.size() > 1) {
+    return "-o names one output, but " + std::to_string(inputs_.size()) +
+           " inputs are given; use --output-dir for several";
+  }
+  const bool standardInput = std::find(inputs_.begin(), inputs_.end(), "-") != inputs_.end();
+  if (standardInput && (inputs_.size() > 1 || outputDir_.Given())) {
+    return "standard input (-) is converted alone, without --output-dir";
+  }
+  const bool standardOutput = output_.Text() == "-" || (standardInput && !output_.Given());
+  if (json_ && standardOutput) return "--json and a set-up on standard output exclude each other";
+
   options_.inputs = inputs_;
   options_.output = output_.Text();
+  options_.outputDir = outputDir_.Text();
   options_.profile = profile_.Text();
   options_.force = force_;
+  options_.skipExisting = skipExisting_;
+  options_.json = json_;
+  options_.quiet = quiet_;
   return {};
 }
 
 int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
-  BlockTableInit();
-  return RunConvert(options_, out, errors);
+  return RunConvert(options_, out, errors, ::isatty(STDERR_FILENO) == 1,
+                    ::isatty(STDOUT_FILENO) == 1);
 }
 
-int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& errors) {
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& errors,
+               bool terminal, bool outputIsTerminal) {
+  const auto started = std::chrono::steady_clock::now();
   const auto profilePath = ChooseProfile(options.profile, errors);
   if (!profilePath) return kExitFileError;
-  const Preferences preferences = ConversionPreferences(options, *profilePath, errors);
-  const std::string& input = options.inputs.front();
-  const std::string output = options.output.empty() ? DefaultOutputPath(input) : options.output;
+  const Preferences used = ConversionPreferences(options, *profilePath, errors);
 
-  CliUi ui(input, output, options.force, errors);
-  ConversionRun run(ui, preferences);
-  const RunReport report = run.Run();
-
-  switch (report.outcome) {
-    case RunReport::Outcome::Written:
-      out << "Wrote " << report.outputPath << ": format " << report.format << ", "
-          << Plural(report.trackCount, "track") << ", "
-          << Plural(report.setupEvents, "set-up event") << " ("
-          << LevelName(preferences.outputVQLevel) << ")\n";
-      return kExitOk;
-    case RunReport::Outcome::NoBulkData:
-      errors << NoBulkDumpMessage(input) << '\n';
-      if (!FileHasHeaderChunk(input)) errors << NotMidiMessage(input) << '\n';
-      return kExitNothingFound;
-    case RunReport::Outcome::ReadFailed:
-    case RunReport::Outcome::WriteFailed:
-    case RunReport::Outcome::OutputCancelled:  // CliUi refused the output and said why
-      return kExitFileError;
-    case RunReport::Outcome::InputCancelled:
-      break;
+  const std::string& first = options.inputs.front();
+  const bool one = options.inputs.size() == 1 && (first == "-" || !IsFolder(first));
+  if (one) {
+    const bool standardOutput = options.output == "-" || (first == "-" && options.output.empty());
+    if (standardOutput && outputIsTerminal) {
+      errors << "pellum: standard output is a terminal; a MIDI file is not written to it "
+                "(redirect it, or choose a file with -o)\n";
+      return kExitUsage;
+    }
+    return ConvertOne(options, used, out, errors);
   }
-  errors << "pellum: the conversion of " << input << " ended without a result\n";
-  return kExitFileError;
+  if (!options.output.empty()) {
+    errors << "pellum: -o names one output, but " << first
+           << " is a folder; use --output-dir for its files\n"
+           << "Try 'pellum convert --help'.\n";
+    return kExitUsage;
+  }
+
+  CollectionSettings settings;
+  settings.rules.force = options.force;
+  settings.rules.skipExisting = options.skipExisting;
+  settings.rules.collection = true;
+  settings.rules.makeFolders = !options.outputDir.empty();
+  settings.preferences = used;
+  settings.jobs =
+      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  settings.json = options.json;
+  settings.quiet = options.quiet;
+  settings.terminal = terminal;
+  settings.started = started;
+  return RunCollection(GatherInputs(options.inputs, options.outputDir), settings, out, errors);
 }
 
 }  // namespace cli

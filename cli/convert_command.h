@@ -1,4 +1,4 @@
-// pellum convert: the conversion run with the choices taken from the command line.
+// pellum convert: one file, or a whole collection of files and folders.
 #pragma once
 
 #include <ostream>
@@ -11,8 +11,10 @@ namespace cli {
 class ConvertCommand : public Command {
  public:
   std::string_view Name() const override { return "convert"; }
-  std::string_view Synopsis() const override { return "convert INPUT"; }
-  std::string_view Summary() const override { return "write the set-up file of INPUT's bulk dump"; }
+  std::string_view Synopsis() const override { return "convert INPUT..."; }
+  std::string_view Summary() const override {
+    return "write the set-up file of each INPUT's bulk dump";
+  }
   std::string_view Help() const override;
   void Declare(CLI::App& parser) override;
   std::string Check() override;
@@ -23,14 +25,22 @@ class ConvertCommand : public Command {
  private:
   std::vector<std::string> inputs_;
   TextOption output_;
+  TextOption outputDir_;
+  TextOption jobs_;
   TextOption level_;
   TextOption format_;
   TextOption profile_;
   bool force_ = false;
+  bool skipExisting_ = false;
+  bool json_ = false;
+  bool quiet_ = false;
   ConvertOptions options_;
 };
 
-// Runs one conversion; gives the exit status. Needs the block table.
-int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& errors);
+// Runs the conversion of the inputs; gives the exit status. `terminal`: `errors` is a terminal
+// (the progress line is shown); `outputIsTerminal`: standard output is one (no MIDI file is
+// written to it).
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& errors,
+               bool terminal = false, bool outputIsTerminal = false);
 
 }  // namespace cli

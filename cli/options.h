@@ -17,9 +17,14 @@ namespace cli {
 struct ConvertOptions {
   std::vector<std::string> inputs;     // files and folders; "-" is standard input
   std::string output;                  // empty: <input name without extension>-setup.mid
+  std::string outputDir;               // empty: each output beside its input
+  unsigned jobs = 0;                   // conversions at once; 0: one per processor
   std::optional<std::int16_t> level;   // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
   std::optional<std::int16_t> format;  // outputSMFFormat: 0 or 1
   bool force = false;                  // replace an existing output file
+  bool skipExisting = false;           // leave an existing output file and skip its input
+  bool json = false;                   // the JSON report on standard output
+  bool quiet = false;                  // failures only
   std::string profile;                 // empty: the default profile
 };
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cli/cli_ui.h"
+#include "cli/output_paths.h"
 #include "run/profile.h"
 
 namespace cli {

@@ -279,12 +279,6 @@ bool HasHeaderChunk(SmfFile* file) {
   return BlockSize(header->data) >= 8 && header->tag == kTagMThd;
 }
 
-bool FileHasHeaderChunk(const std::string& path) {
-  const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
-  holder->Create();
-  return holder->ReadFile(path).ok() && HasHeaderChunk(holder->GetFile());
-}
-
 std::string_view ShowCommand::Help() const { return kHelp; }
 
 void ShowCommand::Declare(CLI::App& parser) { parser.add_option("file", files_); }

@@ -36,8 +36,6 @@ std::string DescribeEvent(std::span<const std::uint8_t> event);
 
 // Whether a file read into `file` had an MThd header chunk: without one it is no MIDI file.
 bool HasHeaderChunk(SmfFile* file);
-// The same for the file at `path`; false when it cannot be read. Needs the block table.
-bool FileHasHeaderChunk(const std::string& path);
 
 // Lists the file's header and every event of every track with its absolute tick; gives the
 // exit status. Needs the block table.

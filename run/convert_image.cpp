@@ -85,6 +85,9 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
     ScopedHolder in;
     ScopedHolder out;
     in.File()->LoadImage(input);
+    // Without an MThd chunk the header's block is left empty: the input is no MIDI file.
+    const HeaderChunk* header = in.File()->GetHeader();
+    result.headerChunk = BlockSize(header->data) >= 8 && header->tag == kTagMThd;
     const std::uint32_t resolution = TimeResolution();
     context.tickStep = resolution == 480 ? 2 : 1;
     SmfFile* output = out.File();

@@ -27,6 +27,7 @@ struct ConversionResult {
   std::uint16_t format = 0;          // of the output
   std::uint16_t trackCount = 0;      // of the output
   std::string failure;               // why, when OutOfMemory
+  bool headerChunk = false;          // the input has an MThd chunk; without one it is no MIDI file
 };
 
 // Converts the first track of `input` that holds a bulk dump, with the context's preferences

@@ -42,9 +42,14 @@ std::string Describe(const cli::ParseResult& result) {
     out << "convert";
     for (const std::string& input : c.inputs) out << " " << input;
     if (!c.output.empty()) out << " out=" << c.output;
+    if (!c.outputDir.empty()) out << " out-dir=" << c.outputDir;
+    if (c.jobs != 0) out << " jobs=" << c.jobs;
     opt("level", c.level);
     opt("format", c.format);
     if (c.force) out << " force";
+    if (c.skipExisting) out << " skip-existing";
+    if (c.json) out << " json";
+    if (c.quiet) out << " quiet";
     if (!c.profile.empty()) out << " profile=" << c.profile;
   } else if (auto* preferences = dynamic_cast<const cli::PreferencesCommand*>(result.command)) {
     const cli::PreferencesOptions& p = preferences->Options();
@@ -102,7 +107,28 @@ const Case kCases[] = {
     {"convert show", "convert show"},
     {"convert help", "convert help"},
     {"convert", "error(convert): missing input file"},
-    {"convert a.mid b.mid", "error(convert): unexpected argument 'b.mid'"},
+    {"convert a.mid b.mid folder", "convert a.mid b.mid folder"},
+    {"convert disks --output-dir out -j 4 --skip-existing --json -q",
+     "convert disks out-dir=out jobs=4 skip-existing json quiet"},
+    {"convert a.mid --jobs=1", "convert a.mid jobs=1"},
+    {"convert a.mid -j", "error(convert): option '-j' needs a value"},
+    {"convert a.mid -j 0", "error(convert): invalid number of jobs '0' (choose 1 to 256)"},
+    {"convert a.mid -j 257", "error(convert): invalid number of jobs '257' (choose 1 to 256)"},
+    {"convert a.mid -j -3", "error(convert): invalid number of jobs '-3' (choose 1 to 256)"},
+    {"convert a.mid --force --skip-existing",
+     "error(convert): --force and --skip-existing exclude each other"},
+    {"convert a.mid b.mid -o x.mid",
+     "error(convert): -o names one output, but 2 inputs are given; use --output-dir for several"},
+    {"convert a.mid -o x.mid --output-dir out",
+     "error(convert): -o and --output-dir exclude each other"},
+    {"convert - a.mid",
+     "error(convert): standard input (-) is converted alone, without --output-dir"},
+    {"convert - --output-dir out",
+     "error(convert): standard input (-) is converted alone, without --output-dir"},
+    {"convert - --json",
+     "error(convert): --json and a set-up on standard output exclude each other"},
+    {"convert - -o x.mid --json", "convert - out=x.mid json"},
+    {"convert a.mid -o - ", "convert a.mid out=-"},
     {"convert song.mid --level 1", "error(convert): invalid level '1' (choose standard, 2 or 3)"},
     {"convert song.mid --level=level3",
      "error(convert): invalid level 'level3' (choose standard, 2 or 3)"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
 # Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
-#   GROUP: basics, convert, preferences, show, faults or large.
+#   GROUP: basics, convert, preferences, show, faults, large or collections.
 #   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
 # Every case runs in a fresh temporary folder with its own profile, never the user's.
 set -u
@@ -146,7 +146,6 @@ convert|missing input file|pellum convert --help
 convert a.mid --bogus|unknown option '--bogus'|pellum convert --help
 convert a.mid --level 4|invalid level '4' (choose standard, 2 or 3)|pellum convert --help
 convert a.mid --format|option '--format' needs a value|pellum convert --help
-convert a.mid b.mid|unexpected argument 'b.mid'|pellum convert --help
 preferences --input midi|bulk data from MIDI cannot be chosen; the input is always a MIDI file (smf)|pellum preferences --help
 show|missing file|pellum show --help
 EOF
@@ -414,11 +413,13 @@ faults() {
   expect_err "pellum: cannot open $dir/missing.mid: No such file or directory"
   expect_absent "$dir/missing-setup.mid"
 
+  # A folder is a collection, here of no file at all.
   start folder_as_input
   mkdir "$dir/folder.mid"
   run convert "$dir/folder.mid"
-  expect_status 3
-  expect_err "pellum: cannot read $dir/folder.mid: it is a folder; give the path of a MIDI file"
+  expect_status 1
+  expect_err "pellum: $dir/folder.mid holds no MIDI file (.mid, .midi, .smf or .kar)
+0 files: 0 written, 0 without a bulk dump, 0 skipped, 0 failed (0.0 s)"
   expect_absent "$dir/folder-setup.mid"
 
   start device_as_input
@@ -603,8 +604,235 @@ large() {
   fi
 }
 
+# ---- collections: many files and folders in one run ----
+
+# A small collection: nested folders, songs with and without a dump, an empty file, a link to
+# nowhere, a link to a folder, a folder named x.mid, an earlier output, upper-case names.
+make_collection() {
+  local top=$1
+  mkdir -p "$top/disk1/x.mid" "$top/disk2/deep"
+  make_dump "$top/disk1/a.mid"
+  make_dump "$top/disk1/B.MID"
+  make_no_dump "$top/disk1/notes.mid"
+  : >"$top/disk1/empty.smf"
+  make_dump "$top/disk1/x.mid/inner.midi"
+  make_dump "$top/disk1/old-setup.mid" # an earlier output: not taken from a folder
+  make_dump "$top/disk1/OLD-SONG.MID"  # the same, in upper case
+  printf 'text' >"$top/disk1/readme.txt"
+  make_dump "$top/disk2/deep/c.KAR"
+  ln -s "$top/nowhere.mid" "$top/disk2/dangling.mid"
+  ln -s .. "$top/disk2/loop" # a link to a folder: not followed
+}
+
+# The files under a folder, one per line, sorted, relative to it.
+files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+
+# The one-file conversion of an input is byte for byte its set-up in the collection.
+expect_same_as_one_file() {
+  "$pellum" convert "$1" -o "$top/reference.mid" --force >/dev/null 2>&1 ||
+    fail "the one-file conversion of $1 failed"
+  expect_same "$2" "$top/reference.mid"
+}
+
+collections() {
+  start into_an_output_folder
+  make_collection "$dir/disks"
+  run convert "$dir/disks" --output-dir "$dir/out" -j 3
+  expect_status 3 # the link to nowhere
+  [ "$(files_under "$dir/out")" = "disk1/B-setup.mid
+disk1/a-setup.mid
+disk1/x.mid/inner-setup.mid
+disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")"
+  expect_same_as_one_file "$dir/disks/disk1/a.mid" "$dir/out/disk1/a-setup.mid"
+  expect_same_as_one_file "$dir/disks/disk1/B.MID" "$dir/out/disk1/B-setup.mid"
+  expect_same_as_one_file "$dir/disks/disk1/x.mid/inner.midi" "$dir/out/disk1/x.mid/inner-setup.mid"
+  expect_same_as_one_file "$dir/disks/disk2/deep/c.KAR" "$dir/out/disk2/deep/c-setup.mid"
+  expect_no_out
+  grep -Eq "^7 files: 4 written, 2 without a bulk dump, 0 skipped, 1 failed \([0-9]+\.[0-9] s\)$" "$top/err" ||
+    fail "no summary line"
+  expect_err_has "pellum: cannot open $dir/disks/disk2/dangling.mid: No such file or directory"
+  [ "$(wc -l <"$top/err")" -eq 2 ] || fail "more than the failure and the summary on stderr"
+  expect_no_strays "$dir/out/disk1"
+  [ "$(files_under "$dir/disks" | grep -c -- -setup)" -eq 1 ] || fail "something was written beside the inputs"
+
+  start beside_the_inputs_and_a_second_run
+  make_collection "$dir/disks"
+  rm "$dir/disks/disk2/dangling.mid"
+  # A file named on the command line is always taken, even one that is no MIDI file.
+  run convert "$dir/disks" "$dir/disks/disk1/readme.txt"
+  expect_status 0
+  expect_err_has "7 files: 4 written, 3 without a bulk dump, 0 skipped, 0 failed"
+  local f
+  for f in disk1/a-setup.mid disk1/B-setup.mid disk1/x.mid/inner-setup.mid disk2/deep/c-setup.mid; do
+    [ -f "$dir/disks/$f" ] || fail "$f was not written beside its input"
+  done
+  expect_absent "$dir/disks/disk1/old-setup-setup.mid"
+  # A second run does not take the outputs of the first, and finds them in its way.
+  cp "$dir/disks/disk1/a-setup.mid" "$dir/a.first"
+  run convert "$dir/disks"
+  expect_status 3
+  expect_err_has "pellum: $dir/disks/disk1/a-setup.mid exists; use --force or --skip-existing"
+  expect_err_has "6 files: 0 written, 2 without a bulk dump, 0 skipped, 4 failed"
+  run convert "$dir/disks" --skip-existing
+  expect_status 0
+  expect_err_has "6 files: 0 written, 2 without a bulk dump, 4 skipped, 0 failed"
+  printf 'old' >"$dir/disks/disk1/a-setup.mid"
+  run convert "$dir/disks" --force -j 1
+  expect_status 0
+  expect_err_has "6 files: 4 written, 2 without a bulk dump, 0 skipped, 0 failed"
+  expect_same "$dir/disks/disk1/a-setup.mid" "$dir/a.first"
+  expect_no_strays "$dir/disks/disk1"
+
+  start exit_statuses
+  mkdir -p "$dir/none" "$dir/some" "$dir/empty"
+  make_no_dump "$dir/none/a.mid"
+  make_no_dump "$dir/none/b.mid"
+  make_no_dump "$dir/some/a.mid"
+  make_dump "$dir/some/b.mid"
+  run convert "$dir/none"
+  expect_status 1
+  expect_err_has "2 files: 0 written, 2 without a bulk dump"
+  run convert "$dir/some"
+  expect_status 0
+  run convert "$dir/none" "$dir/missing.mid"
+  expect_status 3
+  run convert "$dir/empty"
+  expect_status 1
+  expect_err_has "0 files: 0 written"
+  run convert "$dir/some" --skip-existing --quiet
+  expect_status 0
+  [ ! -s "$top/err" ] || fail "--quiet printed more than failures"
+  run convert "$dir/some" --quiet
+  expect_status 3
+  expect_err "pellum: $dir/some/b-setup.mid exists; use --force or --skip-existing"
+
+  start clashing_outputs
+  mkdir "$dir/songs" "$dir/other"
+  make_dump "$dir/songs/a.mid"
+  make_dump "$dir/songs/a.MID"
+  make_dump "$dir/songs/b.mid"
+  run convert "$dir/songs"
+  expect_status 3
+  expect_err_has "pellum: $dir/songs/a.MID and $dir/songs/a.mid would both write $dir/songs/a-setup.mid; neither is converted (rename one of them)"
+  expect_err_has "pellum: $dir/songs/a.mid and $dir/songs/a.MID would both write"
+  expect_absent "$dir/songs/a-setup.mid"
+  [ -f "$dir/songs/b-setup.mid" ] || fail "the file without a clash was not converted"
+  # Two files given by themselves meet in the output folder.
+  make_dump "$dir/other/b.mid"
+  run convert "$dir/songs/b.mid" "$dir/other/b.mid" --output-dir "$dir/out"
+  expect_status 3
+  expect_absent "$dir/out/b-setup.mid"
+
+  start outputs_never_replace_inputs
+  mkdir "$dir/songs"
+  make_dump "$dir/songs/a.mid"
+  make_dump "$dir/songs/a-setup.mid"
+  cp "$dir/songs/a-setup.mid" "$dir/input.orig"
+  # a-setup.mid, named, is an input: a.mid's set-up may not replace it, even with --force.
+  run convert "$dir/songs/a.mid" "$dir/songs/a-setup.mid" --force
+  expect_status 3
+  expect_err_has "pellum: $dir/songs/a-setup.mid is an input file; it is never replaced"
+  expect_same "$dir/songs/a-setup.mid" "$dir/input.orig"
+  [ -f "$dir/songs/a-setup-setup.mid" ] || fail "the named earlier output was not converted"
+
+  start the_same_for_every_number_of_jobs
+  make_collection "$dir/disks"
+  local jobs
+  for jobs in 1 2 7; do
+    run convert "$dir/disks" --output-dir "$dir/out-$jobs" -j "$jobs"
+    sed -E 's/\([0-9.]+ s\)$//' "$top/err" >"$dir/err-$jobs"
+    if [ "$jobs" != 1 ]; then
+      expect_same "$dir/err-1" "$dir/err-$jobs"
+      diff -r "$dir/out-1" "$dir/out-$jobs" >/dev/null || fail "-j $jobs wrote other files than -j 1"
+    fi
+  done
+
+  start usage_errors_of_collections
+  mkdir "$dir/folder"
+  make_dump "$dir/a.mid"
+  local line expected
+  while IFS='|' read -r line expected; do
+    # shellcheck disable=SC2086
+    run $line
+    expect_status 2
+    expect_err "pellum: $expected
+Try 'pellum convert --help'."
+  done <<EOF
+convert $dir/a.mid $dir/a.mid -o $dir/x.mid|-o names one output, but 2 inputs are given; use --output-dir for several
+convert $dir/folder -o $dir/x.mid|-o names one output, but $dir/folder is a folder; use --output-dir for its files
+convert $dir/a.mid --force --skip-existing|--force and --skip-existing exclude each other
+convert $dir/a.mid -o $dir/x.mid --output-dir $dir/out|-o and --output-dir exclude each other
+convert $dir/a.mid -j 0|invalid number of jobs '0' (choose 1 to 256)
+convert $dir/a.mid --jobs=many|invalid number of jobs 'many' (choose 1 to 256)
+convert - $dir/a.mid|standard input (-) is converted alone, without --output-dir
+convert $dir/a.mid -o - --json|--json and a set-up on standard output exclude each other
+EOF
+  expect_absent "$dir/out"
+  expect_absent "$dir/x.mid"
+
+  start standard_input_and_output
+  make_dump "$dir/a.mid"
+  make_no_dump "$dir/notes.mid"
+  "$pellum" convert "$dir/a.mid" -o "$dir/ref.mid" >/dev/null
+  "$pellum" convert - <"$dir/a.mid" >"$dir/piped.mid" 2>"$top/err"
+  status=$?
+  expect_status 0
+  expect_same "$dir/piped.mid" "$dir/ref.mid"
+  expect_err_has "Wrote standard output: format 0, 1 track,"
+  "$pellum" convert "$dir/a.mid" -o - >"$dir/out.mid" 2>/dev/null || fail "-o - failed"
+  expect_same "$dir/out.mid" "$dir/ref.mid"
+  "$pellum" convert - -o "$dir/from-stdin.mid" <"$dir/a.mid" >/dev/null 2>&1 || fail "- -o FILE failed"
+  expect_same "$dir/from-stdin.mid" "$dir/ref.mid"
+  "$pellum" convert - <"$dir/notes.mid" >"$dir/none.mid" 2>"$top/err"
+  status=$?
+  expect_status 1
+  expect_err "pellum: No VQ Bulk data found.
+  standard input"
+  [ ! -s "$dir/none.mid" ] || fail "something was written to standard output without a dump"
+  if command -v script >/dev/null; then
+    # Standard output a terminal: refused, nothing written to it.
+    script -qec "$pellum convert $dir/a.mid -o -" /dev/null >"$top/out" 2>&1
+    grep -Fq "pellum: standard output is a terminal; a MIDI file is not written to it" "$top/out" ||
+      fail "a set-up was written to a terminal"
+  else
+    skip "no script(1) to give pellum a terminal"
+  fi
+
+  start interrupted
+  if have_dumpgen; then
+    local signal i pid waited
+    for signal in INT TERM; do
+      rm -rf "$dir/songs" "$dir/out"
+      mkdir -p "$dir/songs"
+      make_dump "$dir/songs/a.mid"
+      # A file that takes a while to convert, then files that are never started.
+      "$dumpgen" dense "$dir/songs/b.mid" --size 60000000 >/dev/null || fail "pellum-dumpgen dense failed"
+      for i in $(seq 10 40); do make_dump "$dir/songs/c$i.mid"; done
+      "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
+      pid=$!
+      waited=0
+      # Once a.mid's set-up is there, the run holds the signals back and converts b.mid.
+      while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+      done
+      kill -s "$signal" "$pid"
+      wait "$pid"
+      status=$?
+      expect_status 130
+      grep -Eq "^33 files: 1 written, 1 without a bulk dump, 0 skipped, 0 failed, 31 not converted \(interrupted after [0-9.]+ s\)$" "$top/err" ||
+        fail "SIG$signal: no summary of the interrupted run"
+      expect_no_strays "$dir/out"
+      [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
+      expect_same_as_one_file "$dir/songs/a.mid" "$dir/out/a-setup.mid"
+    done
+  else
+    skip "pellum-dumpgen is not built"
+  fi
+}
+
 case "$group" in
-  basics | convert | preferences | show | faults | large) "$group" ;;
+  basics | convert | preferences | show | faults | large | collections) "$group" ;;
   *)
     echo "unknown group $group" >&2
     exit 2

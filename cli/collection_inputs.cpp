@@ -1,0 +1,135 @@
+#include "cli/collection_inputs.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "cli/options.h"
+#include "cli/output_paths.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() &&
+         SameIgnoringCase(text.substr(text.size() - ending.size()), ending);
+}
+
+// The set-up's name for an input's name: "song.mid" gives "song-setup.mid".
+std::string SetupName(const fs::path& input) { return input.stem().string() + "-setup.mid"; }
+
+class Gatherer {
+ public:
+  Gatherer(const std::string& outputDir, Collection& collection)
+      : outputDir_(outputDir), collection_(collection) {}
+
+  void AddFile(const std::string& input, const fs::path& mirrored) {
+    CollectionItem item;
+    item.input = input;
+    if (outputDir_.empty()) {
+      item.output = DefaultOutputPath(input);
+    } else {
+      item.output = (fs::path(outputDir_) / mirrored / SetupName(input)).string();
+    }
+    struct stat info {};
+    if (::stat(input.c_str(), &info) == 0)
+      collection_.inputFiles.insert({info.st_dev, info.st_ino});
+    collection_.items.push_back(std::move(item));
+  }
+
+  // Every file with a collected name in `folder` and below, `mirrored` being the folder's place
+  // under the output folder. Entries of one folder are taken in the order of their names.
+  void AddFolder(const std::string& folder, const fs::path& mirrored) {
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      entries.push_back(*it);
+    }
+    if (error) {
+      CollectionItem item;
+      item.input = folder;
+      item.refusal = "pellum: cannot read the folder " + folder + ": " + error.message();
+      collection_.items.push_back(std::move(item));
+      return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return a.path().filename() < b.path().filename();
+    });
+    for (const fs::directory_entry& entry : entries) {
+      const fs::path name = entry.path().filename();
+      const std::string path = (fs::path(folder) / name).string();
+      std::error_code ignored;
+      const bool link = entry.is_symlink(ignored);
+      // A link to a folder is not followed, so that no folder is searched twice or forever.
+      if (entry.is_directory(ignored)) {
+        if (!link) AddFolder(path, mirrored / name);
+        continue;
+      }
+      if (IsCollectedName(name.string())) AddFile(path, mirrored);
+    }
+  }
+
+ private:
+  const std::string& outputDir_;
+  Collection& collection_;
+};
+
+// Items that would write the same output are all refused, each naming another of them.
+void RefuseClashes(Collection& collection) {
+  std::map<std::string, std::vector<std::size_t>> byOutput;
+  for (std::size_t i = 0; i < collection.items.size(); ++i) {
+    const CollectionItem& item = collection.items[i];
+    if (item.refusal.empty()) {
+      byOutput[fs::path(item.output).lexically_normal().string()].push_back(i);
+    }
+  }
+  for (const auto& [output, indexes] : byOutput) {
+    if (indexes.size() < 2) continue;
+    for (std::size_t i : indexes) {
+      CollectionItem& item = collection.items[i];
+      const CollectionItem& other = collection.items[indexes[i == indexes[0] ? 1 : 0]];
+      item.refusal = "pellum: " + item.input + " and " + other.input + " would both write " +
+                     item.output + "; neither is converted (rename one of them)";
+    }
+  }
+}
+
+}  // namespace
+
+bool IsCollectedName(std::string_view name) {
+  if (EndsWithIgnoringCase(name, "-setup.mid") || EndsWithIgnoringCase(name, "-song.mid")) {
+    return false;
+  }
+  for (std::string_view extension : {".mid", ".midi", ".smf", ".kar"}) {
+    if (name.size() > extension.size() && EndsWithIgnoringCase(name, extension)) return true;
+  }
+  return false;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir) {
+  Collection collection;
+  Gatherer gatherer(outputDir, collection);
+  for (const std::string& input : inputs) {
+    if (input != "-" && IsFolder(input)) {
+      const std::size_t before = collection.items.size();
+      gatherer.AddFolder(input, {});
+      if (collection.items.size() == before) collection.emptyFolders.push_back(input);
+    } else {
+      gatherer.AddFile(input, {});
+    }
+  }
+  RefuseClashes(collection);
+  return collection;
+}
+
+}  // namespace cli

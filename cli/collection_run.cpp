@@ -1,0 +1,132 @@
+#include "cli/collection_run.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "cli/collection_report.h"
+#include "cli/exit_status.h"
+#include "cli/parallel.h"
+#include "convert/conversion_context.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kProgressWidth = 79;
+
+// SIGINT and SIGTERM held back from every thread of the run; the run looks for them between
+// files instead of being ended by them, so that no file is left half-written.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+  }
+  ~HeldSignals() {
+    Arrived();  // one that came at the very end is taken too, rather than ending the process
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  // True once one of them has come.
+  bool Arrived() {
+    const timespec now{0, 0};
+    while (sigtimedwait(&set_, nullptr, &now) > 0) arrived_ = true;
+    return arrived_;
+  }
+
+ private:
+  sigset_t set_;
+  sigset_t previous_;
+  bool arrived_ = false;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int CollectionStatus(const Totals& totals, bool interrupted) {
+  if (totals.failed > 0) return kExitFileError;
+  if (interrupted) return kExitInterrupted;
+  if (totals.written + totals.skipped > 0) return kExitOk;
+  return kExitNothingFound;
+}
+
+int RunCollection(const Collection& collection, const CollectionSettings& settings,
+                  std::ostream& out, std::ostream& errors) {
+  const std::vector<CollectionItem>& items = collection.items;
+  FileRules rules = settings.rules;
+  rules.inputFiles = &collection.inputFiles;
+
+  std::vector<FileOutcome> outcomes(items.size());
+  // One context per worker: two conversions on two threads share nothing writable.
+  const auto jobs = static_cast<unsigned>(
+      std::clamp<std::size_t>(settings.jobs, 1, std::max<std::size_t>(items.size(), 1)));
+  std::vector<std::unique_ptr<ConversionContext>> contexts;
+  for (unsigned i = 0; i < jobs; ++i) {
+    contexts.push_back(std::make_unique<ConversionContext>(settings.preferences));
+  }
+
+  const bool showProgress = settings.terminal && !settings.quiet;
+  bool progressShown = false;
+  auto clearProgress = [&] {
+    if (progressShown) errors << "\r\033[K" << std::flush;
+    progressShown = false;
+  };
+
+  if (!settings.quiet) {
+    for (const std::string& folder : collection.emptyFolders) {
+      errors << "pellum: " << folder << " holds no MIDI file (.mid, .midi, .smf or .kar)\n";
+    }
+  }
+
+  Totals totals;
+  HeldSignals signals;
+  bool interrupted = false;
+  ParallelWork work;
+  work.count = items.size();
+  work.threads = jobs;
+  work.work = [&](std::size_t index, unsigned worker) {
+    outcomes[index] = ConvertFile(items[index], rules, *contexts[worker]);
+  };
+  work.done = [&](std::size_t index) {
+    const FileOutcome& outcome = outcomes[index];
+    totals.Count(outcome);
+    if (outcome.kind == FileOutcome::Kind::Failed) {
+      clearProgress();
+      errors << outcome.message << '\n' << std::flush;
+    }
+  };
+  work.tick = [&] {
+    if (signals.Arrived()) {
+      interrupted = true;
+      return true;
+    }
+    if (showProgress) {
+      errors << '\r'
+             << ProgressLine(totals, items.size(), SecondsSince(settings.started), kProgressWidth)
+             << "\033[K" << std::flush;
+      progressShown = true;
+    }
+    return false;
+  };
+  const std::size_t done = RunParallel(work);
+  if (signals.Arrived()) interrupted = true;
+  clearProgress();
+
+  for (std::size_t i = done; i < items.size(); ++i) totals.Count(outcomes[i]);  // not converted
+  const double seconds = SecondsSince(settings.started);
+  if (settings.json) out << JsonReport(items, outcomes, totals, seconds, interrupted);
+  if (!settings.quiet || interrupted) errors << SummaryLine(totals, seconds, interrupted) << '\n';
+  return CollectionStatus(totals, interrupted);
+}
+
+}  // namespace cli

@@ -1,0 +1,186 @@
+#include "cli/convert_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "cli/messages.h"
+#include "cli/output_paths.h"
+#include "platform/file.h"
+#include "run/convert_image.h"
+
+namespace cli {
+namespace {
+
+using platform::FileResult;
+using platform::FileStatus;
+
+constexpr std::uint64_t kMaxInput = INT32_MAX;
+
+FileResult TooLarge(const std::string& path, std::uint64_t size) {
+  return FileResult::Failure(FileStatus::TooLarge, path,
+                             "it holds " + std::to_string(size) + " bytes; at most " +
+                                 std::to_string(kMaxInput) + " can be read");
+}
+
+FileResult ReadNamedFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  platform::ReadableFile file;
+  FileResult result = file.Open(path);
+  if (!result.ok()) return result;
+  const std::uint64_t size = file.Size();
+  if (size > kMaxInput) return TooLarge(path, size);
+  try {
+    bytes.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return FileResult::Failure(FileStatus::TooLarge, path, "there is not enough memory to read it");
+  }
+  return file.ReadAll(bytes.data(), size);
+}
+
+// Standard input, read to its end.
+FileResult ReadStandardInput(std::vector<std::uint8_t>& bytes) {
+  const std::string name = "standard input";
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) return {};
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileResult::Failure(FileStatus::ShortRead, name, std::strerror(errno));
+    }
+    if (bytes.size() + static_cast<std::size_t>(got) > kMaxInput) {
+      return FileResult::Failure(FileStatus::TooLarge, name,
+                                 "it holds more than " + std::to_string(kMaxInput) + " bytes");
+    }
+    try {
+      bytes.insert(bytes.end(), buffer, buffer + got);
+    } catch (const std::bad_alloc&) {
+      return FileResult::Failure(FileStatus::TooLarge, name,
+                                 "there is not enough memory to read it");
+    }
+  }
+}
+
+FileResult WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return FileResult::Failure(FileStatus::CannotWrite, "standard output", std::strerror(errno));
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return {};
+}
+
+FileOutcome Failure(std::string message) {
+  FileOutcome outcome;
+  outcome.kind = FileOutcome::Kind::Failed;
+  outcome.message = std::move(message);
+  return outcome;
+}
+
+// Why the output may not be written, or "" when it may. Makes its missing folders when the
+// rules say so.
+std::string OutputRefusal(const std::string& output, const FileRules& rules) {
+  if (output == "-") return {};
+  struct stat target {};
+  if (::stat(output.c_str(), &target) != 0) {
+    if (rules.makeFolders) {
+      const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+      std::error_code error;
+      if (!folder.empty()) std::filesystem::create_directories(folder, error);
+      if (error) {
+        return "pellum: cannot write " + output + ": cannot make the folder " + folder.string() +
+               ": " + error.message();
+      }
+      return {};
+    }
+    if (const std::string folder = MissingFolder(output); !folder.empty()) {
+      return "pellum: cannot write " + output + ": the folder " + folder +
+             " does not exist; create it or choose another place with -o";
+    }
+    return {};
+  }
+  // The same file by any name (a link, another spelling of the path) is still an input.
+  if (rules.inputFiles != nullptr && rules.inputFiles->count({target.st_dev, target.st_ino})) {
+    if (rules.collection) return "pellum: " + output + " is an input file; it is never replaced";
+    return "pellum: " + output + " is the input file; choose another output name with -o";
+  }
+  if (!S_ISREG(target.st_mode)) {
+    const auto failure = FileResult::Failure(
+        FileStatus::NotRegularFile, output,
+        S_ISDIR(target.st_mode) ? "it is a folder" : "it is not a regular file");
+    return FileErrorMessage(failure, FileRole::Output);
+  }
+  if (!rules.force) {
+    if (rules.collection) {
+      return "pellum: " + output + " exists; use --force or --skip-existing";
+    }
+    return "pellum: " + output +
+           " already exists; use --force to replace it or -o to choose another name";
+  }
+  return {};
+}
+
+}  // namespace
+
+FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
+                        ConversionContext& context) {
+  if (!item.refusal.empty()) return Failure(item.refusal);
+  if (rules.skipExisting && item.output != "-") {
+    struct stat existing {};
+    if (::lstat(item.output.c_str(), &existing) == 0) {
+      FileOutcome outcome;
+      outcome.kind = FileOutcome::Kind::Skipped;
+      return outcome;
+    }
+  }
+
+  ConversionResult converted;
+  {
+    std::vector<std::uint8_t> input;
+    const FileResult read =
+        item.input == "-" ? ReadStandardInput(input) : ReadNamedFile(item.input, input);
+    if (!read.ok()) return Failure(FileErrorMessage(read, FileRole::Input));
+    converted = ConvertImage(context, input);
+  }  // the input's bytes are given back before the output is written
+
+  FileOutcome outcome;
+  switch (converted.outcome) {
+    case ConversionResult::Outcome::OutOfMemory:
+      return Failure(
+          FileErrorMessage(FileResult::Failure(FileStatus::TooLarge, item.input, converted.failure),
+                           FileRole::Input));
+    case ConversionResult::Outcome::NoBulkData:
+      outcome.kind = FileOutcome::Kind::NoBulkDump;
+      outcome.notMidi = !converted.headerChunk;
+      return outcome;
+    case ConversionResult::Outcome::Converted:
+      break;
+  }
+
+  if (auto refusal = OutputRefusal(item.output, rules); !refusal.empty()) {
+    return Failure(std::move(refusal));
+  }
+  const FileResult written = item.output == "-"
+                                 ? WriteStandardOutput(converted.output)
+                                 : platform::ReplaceFile(item.output, converted.output);
+  if (!written.ok()) return Failure(FileErrorMessage(written, FileRole::Output));
+  outcome.kind = FileOutcome::Kind::Written;
+  outcome.setupEvents = converted.setupEvents;
+  outcome.format = converted.format;
+  outcome.trackCount = converted.trackCount;
+  return outcome;
+}
+
+}  // namespace cli

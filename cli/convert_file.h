@@ -1,0 +1,49 @@
+// One file of `pellum convert`: read it, convert it in memory, write its set-up. The one-file
+// command and the collections both convert through it, so a file gives the same bytes and the
+// same messages either way.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "cli/collection_inputs.h"
+
+struct ConversionContext;
+
+namespace cli {
+
+struct FileOutcome {
+  enum class Kind {
+    NotConverted,  // not started: the run was interrupted first
+    Written,
+    NoBulkDump,
+    Skipped,  // the output exists and --skip-existing was given
+    Failed,   // could not be read or written, or refused
+  };
+  Kind kind = Kind::NotConverted;
+  std::uint32_t setupEvents = 0;  // Written
+  std::uint16_t format = 0;       // Written: of the output
+  std::uint16_t trackCount = 0;   // Written: of the output
+  bool notMidi = false;           // NoBulkDump: the input has no MThd header chunk at all
+  std::string message;            // Failed: why, "pellum: ...", without a line end
+};
+
+// What every file of a run shares.
+struct FileRules {
+  bool force = false;         // an existing output is replaced (never an input)
+  bool skipExisting = false;  // an existing output is left alone and the file skipped
+  bool collection = false;    // the messages of a collection, which name --skip-existing
+  bool makeFolders = false;   // missing folders of the output are made (--output-dir)
+  const std::set<std::pair<dev_t, ino_t>>* inputFiles = nullptr;  // never replaced
+};
+
+// Converts one item within `context` (which the calling thread alone uses). The input "-" is
+// standard input, the output "-" standard output.
+FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
+                        ConversionContext& context);
+
+}  // namespace cli
