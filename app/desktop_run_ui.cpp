@@ -1,9 +1,8 @@
 #include "app/desktop_run_ui.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
+#include <filesystem>
 
 #include "app/file_chooser.h"
 #include "app/messages.h"
@@ -37,9 +36,12 @@ void DesktopRunUi::ChooseInputFile(FileChoice& choice) {
   inputPath_ = choice.path;
 }
 
+// The command's rule: the name without its last extension (".mid" stays a name of its own).
 QString ProposedOutputPath(const QString& input) {
-  const QFileInfo file(input);
-  return file.dir().filePath(file.completeBaseName() + QStringLiteral("-setup.mid"));
+  const std::filesystem::path path(QFile::encodeName(input).toStdString());
+  const std::filesystem::path name = path.stem().string() + "-setup.mid";
+  const std::string proposed = (path.parent_path() / name).string();
+  return QFile::decodeName(QByteArray::fromStdString(proposed));
 }
 
 // The dialog proposes <stem>-setup.mid beside the input. The set-up never replaces the file it

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/desktop_run_ui.h"
 #include "app/file_chooser.h"
 #include "app/main_frame.h"
 #include "app/pellum_app.h"
@@ -123,6 +124,7 @@ class ConversionTest : public QObject {
   void noBulkDataShowsTheMessageAndWritesNothing();
   void cancelInTheOpenDialogEndsSilently();
   void cancelInTheSaveDialogWritesNothing();
+  void theSaveDialogProposesTheSetupNameBesideTheInput();
   void unreadableInputIsReportedWithItsReason();
   void unwritableOutputIsReportedAndTheSaveDialogComesAgain();
   void theSaveDialogRefusesTheInputByAnyPath();
@@ -312,6 +314,23 @@ void ConversionTest::cancelInTheSaveDialogWritesNothing() {
            (QList<FileDialogKind>{FileDialogKind::ConvertInput, FileDialogKind::ConvertOutput}));
   QCOMPARE(box.Seen(), 0);
   QCOMPARE(Files(), QStringList{"SONG.MID"});
+}
+
+void ConversionTest::theSaveDialogProposesTheSetupNameBesideTheInput() {
+  const struct {
+    const char* input;
+    const char* proposed;
+  } cases[] = {
+      {"/music/song.mid", "/music/song-setup.mid"},
+      {"/music/SONG.MID", "/music/SONG-setup.mid"},
+      {"/music/take.v2.midi", "/music/take.v2-setup.mid"},
+      {"/music/no extension", "/music/no extension-setup.mid"},
+      {"/music/.mid", "/music/.mid-setup.mid"},
+      {"relative.kar", "relative-setup.mid"},
+  };
+  for (const auto& c : cases) {
+    QCOMPARE(ProposedOutputPath(QString::fromUtf8(c.input)), QString::fromUtf8(c.proposed));
+  }
 }
 
 void ConversionTest::unreadableInputIsReportedWithItsReason() {
