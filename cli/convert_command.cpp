@@ -17,6 +17,7 @@
 #include "cli/profile_use.h"
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
+#include "explain/explanation.h"
 #include "run/profile.h"
 
 namespace cli {
@@ -108,6 +109,8 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
   rules.skipExisting = options.skipExisting;
   rules.inputFiles = &collection.inputFiles;
   ConversionContext context(used);
+  explain::LeftOutCounter leftOut;
+  context.observer = &leftOut;
   const FileOutcome outcome = ConvertFile(item, rules, context);
 
   if (options.json) {
@@ -124,6 +127,10 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
             << ", " << Plural(outcome.trackCount, "track") << ", "
             << Plural(outcome.setupEvents, "set-up event") << " (" << LevelName(used.outputVQLevel)
             << ")\n";
+      }
+      if (!options.quiet && leftOut.Count() > 0) {
+        const std::string file = item.input == "-" ? "FILE" : item.input;
+        errors << explain::LeftOutNote(leftOut.Count(), used.outputVQLevel, file) << '\n';
       }
       return kExitOk;
     case FileOutcome::Kind::NoBulkDump:

@@ -5,6 +5,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
+#include "cli/explain_command.h"
 #include "cli/help.h"
 #include "cli/parser.h"
 #include "cli/preferences_command.h"
@@ -17,7 +18,8 @@ int Dispatch(const std::vector<std::string>& args) {
   cli::ConvertCommand convert;
   cli::PreferencesCommand preferences;
   cli::ShowCommand show;
-  cli::Command* const commands[] = {&convert, &preferences, &show};
+  cli::ExplainCommand explain;
+  cli::Command* const commands[] = {&convert, &explain, &preferences, &show};
 
   const cli::ParseResult parsed = cli::ParseArguments(args, commands);
   switch (parsed.action) {

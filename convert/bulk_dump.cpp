@@ -534,7 +534,9 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
     told.changed = DiffersFromPowerOn(parameter, table);
     auto tell = [&](ParameterOutcome outcome) {
       told.outcome = outcome;
-      if (converter.observer != nullptr) converter.observer->ParameterRead(report, told);
+      if (DumpObserver* observer = converter.context->observer) {
+        observer->ParameterRead(report, told);
+      }
     };
 
     if (std::any_of(told.value.begin(), told.value.end(), [](auto b) { return b >= 0x80; })) {
@@ -586,6 +588,7 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   DumpBlock report;
   report.address = {block.address[0], block.address[1], block.address[2]};
   report.count = block.count;
+  DumpObserver* const observer = context->observer;
   auto tellRejected = [&] {
     if (observer != nullptr) observer->BlockRead(report);
   };

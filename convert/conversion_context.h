@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "convert/dump_observer.h"
 #include "convert/preferences.h"
 #include "smf/block.h"
 
@@ -29,4 +30,6 @@ struct ConversionContext {
   std::uint16_t tickStep = 2;       // ticks between set-up events: 2 at 480 per quarter, else 1
   std::uint32_t pendingDelta = 0;   // the delta time of the next event AddSetupEvent files
   std::uint8_t heldChorusSend = 0;  // the chorus send held for the reverb send; 0 at run start
+
+  DumpObserver* observer = nullptr;  // told of every block and parameter read (explanations)
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "convert/conversion_context.h"
-#include "convert/dump_observer.h"
 #include "platform/cobject.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
@@ -60,7 +59,6 @@ class Converter : public CObject {
   std::uint8_t elementReserve[32] = {};
   std::uint8_t variationConnection = 0;
   ConversionContext* context = nullptr;  // the conversion this converter works in
-  DumpObserver* observer = nullptr;      // told of every block and parameter read, or none
 
  private:
   template <typename F>

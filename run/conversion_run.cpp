@@ -5,16 +5,7 @@
 
 #include "run/convert_image.h"
 
-namespace {
-
-// The whole input file in memory.
-struct InputBytes {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t size = 0;
-  std::span<const std::uint8_t> span() const { return {bytes.get(), size}; }
-};
-
-platform::FileResult ReadInput(const std::string& path, InputBytes& input) {
+platform::FileResult ReadInputFile(const std::string& path, InputBytes& input) {
   platform::ReadableFile file;
   platform::FileResult result = file.Open(path);
   if (!result.ok()) return result;
@@ -33,8 +24,6 @@ platform::FileResult ReadInput(const std::string& path, InputBytes& input) {
   input.size = static_cast<std::size_t>(size);
   return file.ReadAll(input.bytes.get(), size);
 }
-
-}  // namespace
 
 std::string DisplayName(std::string_view path) {
   // The character at index 0 is never taken as a separator.
@@ -56,7 +45,7 @@ RunReport ConversionRun::Run() {
   report.inputPath = choice.path;
 
   InputBytes input;
-  const platform::FileResult read = ReadInput(choice.path, input);
+  const platform::FileResult read = ReadInputFile(choice.path, input);
   if (!read.ok()) {
     report.outcome = RunReport::Outcome::ReadFailed;
     report.failure = read;

@@ -1,0 +1,92 @@
+#include "cli/explain_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/messages.h"
+#include "cli/profile_use.h"
+#include "cli/show.h"
+#include "explain/explain_file.h"
+#include "platform/file.h"
+#include "run/conversion_run.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: pellum explain FILE [--level standard|2|3] [--all] [--json]
+                      [--profile FILE]
+Lists what the VQ bulk dump in FILE changes, by name: every setting that
+differs from the tone generator's power-on value, grouped by the system, the
+effects, the parts and the drum set-up notes, with its value and its power-on
+value. These are exactly the settings that 'pellum convert' sends. Settings
+that the level does not send are listed apart at the end.
+
+      --level=LEVEL    standard, 2 or 3: the VQ level to explain for
+      --all            list every setting of the dump, changed or not
+      --json           write one JSON document instead of text
+      --profile=FILE   read the preferences from FILE
+  -h, --help           show this help
+
+Without --level the level comes from the profile (see 'pellum preferences').
+A file without a bulk dump lists nothing and exits with 1.
+)";
+
+}  // namespace
+
+std::string_view ExplainCommand::Help() const { return kHelp; }
+
+void ExplainCommand::Declare(CLI::App& parser) {
+  parser.add_option("file", files_);
+  level_.Declare(parser, "--level");
+  profile_.Declare(parser, "--profile");
+  parser.add_flag("--all", all_);
+  parser.add_flag("--json", json_);
+}
+
+std::string ExplainCommand::Check() {
+  levelValue_.reset();
+  if (auto problem = profile_.CheckNotEmpty(); !problem.empty()) return problem;
+  if (auto problem = CheckLevel(level_, levelValue_); !problem.empty()) return problem;
+  if (files_.empty()) return "missing input file";
+  if (files_.size() > 1) return "unexpected argument '" + files_[1] + "'";
+  return {};
+}
+
+int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
+  const std::string& path = files_.front();
+  std::int16_t outputLevel = 0;
+  if (levelValue_) {
+    outputLevel = *levelValue_;
+  } else {
+    const auto profilePath = ChooseProfile(profile_.Text(), errors);
+    if (!profilePath) return kExitFileError;
+    outputLevel = std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
+  }
+
+  InputBytes input;
+  if (const platform::FileResult read = ReadInputFile(path, input); !read.ok()) {
+    errors << FileErrorMessage(read, FileRole::Input) << '\n';
+    return kExitFileError;
+  }
+  const explain::FileExplanation result = explain::ExplainFile(input.span(), outputLevel);
+  switch (result.outcome) {
+    case explain::FileExplanation::Outcome::kExplained:
+      break;
+    case explain::FileExplanation::Outcome::kNoBulkData:
+      errors << NoBulkDumpMessage(path) << '\n';
+      if (!FileHasHeaderChunk(path)) errors << NotMidiMessage(path) << '\n';
+      return kExitNothingFound;
+    case explain::FileExplanation::Outcome::kOutOfMemory:
+      errors << "pellum: cannot explain " << path << ": " << result.failure << '\n';
+      return kExitFileError;
+  }
+  explain::Explanation explanation = result.explanation;
+  explanation.file = path;
+  out << (json_ ? explain::RenderJson(explanation, all_) : explain::RenderText(explanation, all_));
+  return kExitOk;
+}
+
+}  // namespace cli

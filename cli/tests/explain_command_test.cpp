@@ -1,0 +1,84 @@
+// pellum explain as a user runs it: its options, its output and its exit statuses.
+#include "cli/explain_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/parser.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string errors;
+};
+
+Outcome Explain(std::vector<std::string> args) {
+  cli::ExplainCommand explain;
+  cli::Command* const commands[] = {&explain};
+  args.insert(args.begin(), "explain");
+  const cli::ParseResult parsed = cli::ParseArguments(args, commands);
+  std::ostringstream out;
+  std::ostringstream errors;
+  if (parsed.action == cli::ParseResult::Action::Usage) {
+    return {cli::kExitUsage, "", parsed.error};
+  }
+  if (parsed.action == cli::ParseResult::Action::Help) {
+    return {cli::kExitOk, std::string(explain.Help()), ""};
+  }
+  const int status = parsed.command->Run(out, errors);
+  return {status, out.str(), errors.str()};
+}
+
+std::string Golden(const std::string& name) {
+  std::ifstream in("explain/tests/golden/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+constexpr const char* kExample = "examples/setup-dump.mid";
+// A profile that does not exist: its values are the defaults (STANDARD).
+constexpr const char* kNoProfile = "--profile=/nonexistent-folder-pellum/pellum.ini";
+
+TEST(ExplainCommand, WritesTheExplanationAsTextOrJson) {
+  EXPECT_EQ(Explain({kExample, "--level", "3"}).out, Golden("setup-dump-3.txt"));
+  EXPECT_EQ(Explain({kExample, "--level", "standard", "--json"}).out,
+            Golden("setup-dump-standard.json"));
+  const Outcome all = Explain({kExample, "--level", "2", "--all"});
+  EXPECT_EQ(all.status, cli::kExitOk);
+  EXPECT_GT(all.out.size(), Golden("setup-dump-2.txt").size());
+  EXPECT_NE(all.out.find("Master Tune .................. 0.0 cents    power-on\n"),
+            std::string::npos);
+}
+
+TEST(ExplainCommand, ReportsEveryMistakeWithItsStatus) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string errors;
+  } cases[] = {
+      {{}, cli::kExitUsage, "missing input file"},
+      {{kExample, "other.mid"}, cli::kExitUsage, "unexpected argument 'other.mid'"},
+      {{kExample, "--level", "4"}, cli::kExitUsage, "invalid level '4'"},
+      {{"/nonexistent/song.mid", "--level", "3"}, cli::kExitFileError,
+       "pellum: cannot open /nonexistent/song.mid"},
+      {{"README.md", "--level", "3"}, cli::kExitNothingFound, "pellum: No VQ Bulk data found."},
+      {{"README.md", "--level", "3"}, cli::kExitNothingFound, "is not a Standard MIDI File"},
+      {{kExample, kNoProfile}, cli::kExitFileError, "nonexistent-folder-pellum"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Explain(c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.errors;
+    EXPECT_NE(outcome.errors.find(c.errors), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.out, "") << c.errors;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "explain/explain_file.h"
+
+#include "convert/conversion_context.h"
+#include "run/convert_image.h"
+
+namespace explain {
+
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel) {
+  Preferences preferences;
+  preferences.outputVQLevel = outputLevel;
+  ConversionContext context(preferences);
+  Collector collector(outputLevel);
+  context.observer = &collector;
+  const ConversionResult converted = ConvertImage(context, file);
+
+  FileExplanation result;
+  switch (converted.outcome) {
+    case ConversionResult::Outcome::Converted:
+      result.outcome = FileExplanation::Outcome::kExplained;
+      result.explanation = collector.Finish();
+      result.explanation.dumpTrack = converted.dumpTrack;
+      break;
+    case ConversionResult::Outcome::NoBulkData:
+      result.outcome = FileExplanation::Outcome::kNoBulkData;
+      break;
+    case ConversionResult::Outcome::OutOfMemory:
+      result.outcome = FileExplanation::Outcome::kOutOfMemory;
+      result.failure = converted.failure;
+      break;
+  }
+  return result;
+}
+
+}  // namespace explain

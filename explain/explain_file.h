@@ -1,0 +1,27 @@
+// The explanation of a whole file: its first track that holds a bulk dump, converted at the
+// chosen level with a Collector watching.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "explain/explanation.h"
+
+namespace explain {
+
+struct FileExplanation {
+  enum class Outcome {
+    kExplained,    // `explanation` holds the dump's settings
+    kNoBulkData,   // no track held a VQ bulk dump
+    kOutOfMemory,  // the conversion ran out of memory: `failure` says so
+  };
+  Outcome outcome = Outcome::kNoBulkData;
+  Explanation explanation;  // its `file` is left for the caller to name
+  std::string failure;
+};
+
+// `outputLevel` as the preference holds it: 0 STANDARD, 1 Level 2, 2 Level 3.
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel);
+
+}  // namespace explain

@@ -1,0 +1,198 @@
+#include "explain/explanation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "explain/value_format.h"
+#include "tables/names.h"
+
+namespace explain {
+namespace {
+
+using tables::Effect;
+using tables::ValueFormat;
+
+struct EffectRange {
+  std::uint32_t firstKey;
+  std::uint32_t lastKey;
+  Effect effect;
+  const char* group;
+};
+
+// The description tables of each effect block, by their keys.
+constexpr EffectRange kEffectRanges[] = {
+    {0x020100, 0x020110, Effect::kReverb, "Reverb"},
+    {0x020120, 0x020130, Effect::kChorus, "Chorus"},
+    {0x020140, 0x020170, Effect::kVariation, "Variation"},
+    {0x030000, 0x030020, Effect::kInsertion, "Insertion"},
+};
+
+const EffectRange* EffectOf(std::uint32_t tableKey) {
+  for (const EffectRange& range : kEffectRanges) {
+    if (tableKey >= range.firstKey && tableKey <= range.lastKey) return &range;
+  }
+  return nullptr;
+}
+
+constexpr bool IsHeadBlockTable(std::uint32_t key) { return key == 0x080000 || key == 0x080900; }
+constexpr std::uint32_t kReceiveChannel = 0x04;  // head block table indexes
+constexpr std::uint32_t kPartMode = 0x07;
+
+std::string Number(const char* prefix, long value) {
+  std::string text(prefix);
+  text += std::to_string(value);
+  return text;
+}
+
+std::string PartGroup(int part, std::uint8_t receiveChannel, std::uint8_t partMode) {
+  std::string group = Number("Part ", part + 1);
+  if (receiveChannel < 16) {
+    group += Number(" (receives channel ", receiveChannel + 1) + ")";
+  } else if (receiveChannel == 127) {
+    group += " (receives no channel)";
+  } else {
+    group += " (receive channel " + HexText({&receiveChannel, 1}) + ")";
+  }
+  if (partMode >= 1 && partMode <= 5) {
+    group += ", " + FormatValue(ValueFormat::kPartMode, {&partMode, 1});
+  }
+  return group;
+}
+
+std::string DrumGroup(int setup, std::uint8_t note) {
+  std::string group = Number("Drum Setup ", setup + 1) + Number(", note ", note) + " (";
+  group += NoteName(note);
+  const std::string_view name = tables::FindGmDrumName(note);
+  if (!name.empty()) {
+    group += ", ";
+    group += name;
+  }
+  return group + ")";
+}
+
+std::string GroupOf(const Setting& setting, const std::uint8_t receiveChannel[16],
+                    const std::uint8_t partMode[16]) {
+  if (setting.part >= 0) {
+    return PartGroup(setting.part, receiveChannel[setting.part], partMode[setting.part]);
+  }
+  if (setting.adPart >= 0) return Number("A/D Part ", setting.adPart + 1);
+  if (setting.drumSetup >= 0) return DrumGroup(setting.drumSetup, setting.note);
+  if (const EffectRange* effect = EffectOf(setting.tableKey)) return effect->group;
+  if (setting.tableKey == 0x024000) return "Equaliser";
+  if (setting.tableKey == 0x000000) return "System";
+  return "Block " + HexText({setting.address, 3});
+}
+
+// The name within its group: an effect's own word goes ("Reverb Type" under Reverb is
+// "Type"), and a part's bank and program is its voice.
+std::string ShortName(const tables::ParameterName& row, const std::string& group) {
+  if (row.format == ValueFormat::kProgram) return "Voice";
+  const std::string prefix = group + " ";
+  if (EffectOf(row.block) != nullptr && row.name.substr(0, prefix.size()) == prefix) {
+    return std::string(row.name.substr(prefix.size()));
+  }
+  return std::string(row.name);
+}
+
+std::string PowerOnShown(const Setting& setting, ValueFormat format, const ValueContext& context) {
+  if (setting.AlwaysSent()) return "always sent";
+  if (!setting.powerOn.empty() && setting.powerOn[0] == 0xFE) return "never sent";
+  return FormatValue(format, setting.powerOn, context);
+}
+
+}  // namespace
+
+bool Setting::Sent() const {
+  return outcome == ParameterOutcome::kSent || outcome == ParameterOutcome::kHeld ||
+         outcome == ParameterOutcome::kRecorded;
+}
+
+std::size_t Explanation::SentCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      settings.begin(), settings.end(), [](const Setting& setting) { return setting.Sent(); }));
+}
+
+std::size_t Explanation::LeftOutCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      settings.begin(), settings.end(), [](const Setting& setting) { return setting.LeftOut(); }));
+}
+
+std::string LevelName(std::int16_t level) {
+  return level <= 0 ? "STANDARD" : Number("Level ", std::min<int>(level, 2) + 1);
+}
+
+std::string LeftOutNote(std::size_t count, std::int16_t level, const std::string& path) {
+  if (count == 0) return {};
+  static constexpr const char* kLevelArguments[] = {"standard", "2", "3"};
+  const char* argument = kLevelArguments[std::clamp<int>(level, 0, 2)];
+  std::string note = "pellum: at " + LevelName(level) + ", ";
+  note += count == 1 ? "1 changed setting is" : std::to_string(count) + " changed settings are";
+  note += " not sent; 'pellum explain --level ";
+  note += argument;
+  note += " " + path + "' lists them";
+  return note;
+}
+
+Collector::Collector(std::int16_t level) {
+  explanation_.level = level;
+  for (int part = 0; part < 16; ++part) {
+    receiveChannel_[part] = static_cast<std::uint8_t>(part);
+    partMode_[part] = part == 9 ? 2 : 0;
+  }
+}
+
+void Collector::BlockRead(const DumpBlock&) { ++explanation_.blocks; }
+
+void Collector::ParameterRead(const DumpBlock& block, const DumpParameter& parameter) {
+  Setting setting;
+  setting.blockAddress = std::uint32_t{block.address[0]} << 16 |
+                         std::uint32_t{block.address[1]} << 8 | block.address[2];
+  setting.tableKey = block.tableKey;
+  setting.tableIndex = parameter.tableIndex;
+  setting.address[0] = block.address[0];
+  setting.address[1] = block.address[1];
+  setting.address[2] = static_cast<std::uint8_t>(block.address[2] + parameter.position);
+  setting.value.assign(parameter.value.begin(), parameter.value.end());
+  setting.powerOn.assign(parameter.powerOn.begin(), parameter.powerOn.end());
+  setting.lowestLevel = parameter.lowestLevel;
+  setting.outcome = parameter.outcome;
+  setting.bankLsbCleared = parameter.bankLsbCleared;
+  if (block.part >= 0) {
+    setting.part = block.part;
+    if (IsHeadBlockTable(block.tableKey) && !parameter.value.empty()) {
+      if (parameter.tableIndex == kReceiveChannel) receiveChannel_[block.part] = parameter.value[0];
+      if (parameter.tableIndex == kPartMode) partMode_[block.part] = parameter.value[0];
+    }
+  } else if (block.address[0] == 0x10) {
+    setting.adPart = static_cast<std::int8_t>(block.address[1]);
+  } else if (block.drumSetup >= 0) {
+    setting.drumSetup = block.drumSetup;
+    setting.note = block.note;
+  }
+  if (const EffectRange* effect = EffectOf(block.tableKey)) {
+    setting.effect = std::string(tables::EffectWord(effect->effect));
+  }
+  explanation_.settings.push_back(std::move(setting));
+}
+
+Explanation Collector::Finish() {
+  for (Setting& setting : explanation_.settings) {
+    setting.group = GroupOf(setting, receiveChannel_, partMode_);
+    ValueContext context;
+    if (const EffectRange* effect = EffectOf(setting.tableKey)) context.effect = effect->effect;
+    context.multiPartBlock = (setting.tableKey >> 16) == 0x08;
+    context.normalPart = setting.part < 0 || partMode_[setting.part] == 0;
+    const tables::ParameterName* row =
+        tables::FindParameterName(setting.tableKey, setting.tableIndex);
+    const ValueFormat format = row != nullptr ? row->format : ValueFormat::kHex;
+    setting.name =
+        row != nullptr ? std::string(row->name) : "Parameter " + HexText({setting.address, 3});
+    setting.shortName = row != nullptr ? ShortName(*row, setting.group) : setting.name;
+    setting.shown = FormatValue(format, setting.value, context);
+    setting.powerOnShown = PowerOnShown(setting, format, context);
+  }
+  return explanation_;
+}
+
+}  // namespace explain

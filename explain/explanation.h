@@ -1,0 +1,102 @@
+// What a file's bulk dump does, in words: every parameter the conversion reads, named, with
+// its value and power-on value shown as a person reads them, grouped by what it belongs to
+// (the system, an effect, a part, a drum set-up note), and what the chosen level sends of it.
+//
+// The explanation is collected from the conversion itself (DumpObserver): the parameters it
+// finds changed are exactly the ones the conversion sends, by its own rules and defaults.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/dump_observer.h"
+
+namespace explain {
+
+// One parameter of the dump.
+struct Setting {
+  std::uint32_t blockAddress = 0;  // of the block that holds it
+  std::uint32_t tableKey = 0;      // the first address of its description table
+  std::uint32_t tableIndex = 0;    // its entry in that table
+  std::uint8_t address[3] = {};    // of the parameter itself
+  std::string group;               // "System", "Part 1 (receives channel 1)", ...
+  std::string name;                // as the names table has it: "Reverb Type"
+  std::string shortName;           // within its group: "Type" (under Reverb)
+  std::int8_t part = -1;           // 0-15 for a part's parameter
+  std::int8_t adPart = -1;         // 0-1 for an A/D part's parameter
+  std::string effect;              // "reverb", "chorus", "variation", "insertion" or empty
+  std::int8_t drumSetup = -1;      // 0-3 for a drum set-up's parameter, with its note
+  std::uint8_t note = 0;
+  std::vector<std::uint8_t> value;    // the raw bytes
+  std::vector<std::uint8_t> powerOn;  // raw; 0xFF: always sent, 0xFE: never sent
+  std::string shown;                  // the value as a person reads it
+  std::string powerOnShown;           // "always sent", "never sent", or the power-on value
+  std::uint8_t lowestLevel = 1;       // 1 STANDARD, 2 Level 2, 3 Level 3
+  ParameterOutcome outcome = ParameterOutcome::kUnchanged;
+  bool bankLsbCleared = false;  // a Level 3 voice, sent with bank LSB 0 at this level
+
+  bool AlwaysSent() const { return !powerOn.empty() && powerOn[0] == 0xFF; }
+  // Changed and sent (by itself or with the messages that close the set-up).
+  bool Sent() const;
+  // Changed, but the chosen level sends it, or its bank LSB, not.
+  bool LeftOut() const { return outcome == ParameterOutcome::kNotAtLevel || bankLsbCleared; }
+};
+
+struct Explanation {
+  std::string file;               // the name shown for the file
+  int dumpTrack = -1;             // the place of the converted track, 0 for the first
+  std::uint32_t blocks = 0;       // bulk dump blocks in that track
+  std::int16_t level = 0;         // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
+  std::vector<Setting> settings;  // every parameter read, in the order of the dump
+
+  std::size_t SentCount() const;
+  std::size_t LeftOutCount() const;
+};
+
+// Collects what the conversion reads into settings; `level` is the one it converts at.
+class Collector : public DumpObserver {
+ public:
+  explicit Collector(std::int16_t level);
+  void BlockRead(const DumpBlock& block) override;
+  void ParameterRead(const DumpBlock& block, const DumpParameter& parameter) override;
+  // Names the groups once the whole dump is read: a part's group tells its receive channel and
+  // Part Mode, which come later in the dump than the part's first parameter.
+  Explanation Finish();
+
+ private:
+  Explanation explanation_;
+  std::uint8_t receiveChannel_[16];  // as the dump holds them; a part's own number until read
+  std::uint8_t partMode_[16];
+};
+
+// Counts, during a conversion, the changed settings that its level leaves out (parameters of a
+// higher level, the bank LSB of a Level 3 voice), for a one-line note beside the result.
+class LeftOutCounter : public DumpObserver {
+ public:
+  void BlockRead(const DumpBlock&) override {}
+  void ParameterRead(const DumpBlock&, const DumpParameter& parameter) override {
+    if (parameter.outcome == ParameterOutcome::kNotAtLevel || parameter.bankLsbCleared) ++count_;
+  }
+  std::size_t Count() const { return count_; }
+
+ private:
+  std::size_t count_ = 0;
+};
+
+// The note on what a conversion at `level` left out, naming the command that lists it:
+// "pellum: at STANDARD, 3 changed settings are not sent; 'pellum explain --level standard
+// song.mid' lists them". Empty when nothing was left out.
+std::string LeftOutNote(std::size_t count, std::int16_t level, const std::string& path);
+
+// "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
+std::string LevelName(std::int16_t level);
+
+// The explanation as text: the changed settings by group, then those the level leaves out.
+// With `all`, every parameter of the dump.
+std::string RenderText(const Explanation& explanation, bool all);
+// The same as one JSON document.
+std::string RenderJson(const Explanation& explanation, bool all);
+
+}  // namespace explain

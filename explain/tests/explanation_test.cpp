@@ -1,0 +1,237 @@
+// The explanation of whole files: the example pinned at every level, one single-parameter dump
+// per value format, and what a file without a dump or with unknown values gives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/bulk_dump.h"
+#include "convert/table_store.h"
+#include "explain/explain_file.h"
+#include "tables/names.h"
+#include "tools/dumpgen/bulk_block.h"
+#include "tools/dumpgen/smf_writer.h"
+
+namespace {
+
+using dumpgen::Bytes;
+using explain::ExplainFile;
+using explain::FileExplanation;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path << " (tests run from the source folder)";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Bytes ReadBytes(const std::string& path) {
+  const std::string text = ReadText(path);
+  return Bytes(text.begin(), text.end());
+}
+
+// A format 0 file whose one track holds the given bulk dump blocks (device 0).
+Bytes DumpFile(const std::vector<std::pair<std::uint32_t, Bytes>>& blocks) {
+  dumpgen::Track track;
+  for (const auto& [address, data] : blocks) {
+    track.events.push_back({4, dumpgen::BulkBlock(0, address, data)});
+  }
+  dumpgen::SmfSpec spec;
+  spec.format = 0;
+  spec.tracks = {track};
+  return dumpgen::BuildSmf(spec);
+}
+
+explain::Explanation Explained(const Bytes& file, std::int16_t level = 2) {
+  FileExplanation result = ExplainFile(file, level);
+  EXPECT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
+  result.explanation.file = "test.mid";
+  return result.explanation;
+}
+
+// ---- the example, pinned ----
+
+TEST(ExampleExplanation, MatchesItsPinnedTextAndJsonAtEveryLevel) {
+  const Bytes example = ReadBytes("examples/setup-dump.mid");
+  const char* const levels[] = {"standard", "2", "3"};
+  for (std::int16_t level = 0; level <= 2; ++level) {
+    SCOPED_TRACE(levels[level]);
+    const FileExplanation result = ExplainFile(example, level);
+    ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
+    explain::Explanation explanation = result.explanation;
+    explanation.file = "examples/setup-dump.mid";
+    const std::string golden = std::string("explain/tests/golden/setup-dump-") + levels[level];
+    EXPECT_EQ(explain::RenderText(explanation, false), ReadText(golden + ".txt"));
+    EXPECT_EQ(explain::RenderJson(explanation, false), ReadText(golden + ".json"));
+  }
+}
+
+// ---- one parameter per value format ----
+
+struct SingleParameter {
+  const char* format;
+  std::uint32_t address;
+  Bytes data;
+  std::string group;
+  std::string name;
+  std::string shown;
+};
+
+TEST(SingleParameterDumps, ShowTheirValueInTheUnitOfTheirFormat) {
+  const SingleParameter cases[] = {
+      {"number", 0x000004, {0x64}, "System", "Master Volume", "100"},
+      {"signed64", 0x000006, {0x34}, "System", "Transpose", "-12"},
+      {"pan", 0x08000E, {0x30}, "Part 1 (receives channel 1)", "Pan", "L16"},
+      {"note", 0x08000F, {0x24}, "Part 1 (receives channel 1)", "Note Limit Low", "C1"},
+      {"switch", 0x080030, {0x00}, "Part 1 (receives channel 1)", "Receive Pitch Bend", "Off"},
+      {"channel", 0x080204, {0x7F}, "Part 3 (receives no channel)", "Receive Channel", "Off"},
+      {"part", 0x02015B, {0x40}, "Variation", "Variation Part", "A/D 1"},
+      {"effecttype", 0x020100, {0x02, 0x01}, "Reverb", "Reverb Type", "Room 2"},
+      {"program",
+       0x080001,
+       {0x00, 0x00, 0x19},
+       "Part 1 (receives channel 1)",
+       "Bank Select MSB/LSB And Program",
+       "bank 0/0, program 25 (Acoustic Guitar (steel))"},
+      {"partmode",
+       0x080107,
+       {0x03},
+       "Part 2 (receives channel 2), Drum Setup 2",
+       "Part Mode",
+       "Drum Setup 2"},
+      {"monopoly", 0x080005, {0x00}, "Part 1 (receives channel 1)", "Mono/Poly Mode", "Mono"},
+      {"keyassign",
+       0x080006,
+       {0x02},
+       "Part 1 (receives channel 1)",
+       "Same Note Number Key On Assign",
+       "Inst"},
+      {"connection", 0x02015A, {0x01}, "Variation", "Variation Connection", "System"},
+      {"hex", 0x024008, {0x10}, "Equaliser", "Reserved", "0x10"},
+      {"nibbles", 0x000000, {0x00, 0x04, 0x06, 0x04}, "System", "Master Tune", "+10.0 cents"},
+      {"nibbles", 0x080009, {0x08, 0x0C}, "Part 1 (receives channel 1)", "Detune", "+1.2 Hz"},
+      {"word", 0x020142, {0x27, 0x08}, "Variation", "Variation Parameter 1", "5000"},
+      {"eqtype", 0x024000, {0x04}, "Equaliser", "EQ Type", "Concert"},
+      {"eqshape", 0x024004, {0x01}, "Equaliser", "EQ Shape 1", "Peaking"},
+      {"tenths", 0x024003, {0x0C}, "Equaliser", "EQ Q 1", "1.2"},
+      {"inputgain", 0x100100, {0x01}, "A/D Part 2", "Input Gain", "Line"},
+      {"group",
+       0x302603,
+       {0x02},
+       "Drum Setup 1, note 38 (D1, Acoustic Snare)",
+       "Alternate Group",
+       "2"},
+  };
+  for (const SingleParameter& c : cases) {
+    SCOPED_TRACE(c.format);
+    const explain::Explanation explanation = Explained(DumpFile({{c.address, c.data}}));
+    ASSERT_EQ(explanation.settings.size(), 1u);
+    const explain::Setting& setting = explanation.settings[0];
+    EXPECT_EQ(setting.group, c.group);
+    EXPECT_EQ(setting.name, c.name);
+    EXPECT_EQ(setting.shown, c.shown);
+    EXPECT_TRUE(setting.Sent());
+  }
+}
+
+TEST(SingleParameterDumps, AnUnknownEffectTypeIsShownInHex) {
+  const explain::Explanation explanation = Explained(DumpFile({{0x020120, {0x7E, 0x05}}}));
+  ASSERT_EQ(explanation.settings.size(), 1u);
+  EXPECT_EQ(explanation.settings[0].shown, "0x7E 0x05");
+  EXPECT_EQ(explanation.settings[0].powerOnShown, "Chorus 1");
+}
+
+TEST(SingleParameterDumps, ADrumNoteWithoutAGeneralMidiNameIsNamedByItsPitch) {
+  const explain::Explanation explanation = Explained(DumpFile({{0x300D02, {0x10}}}));
+  ASSERT_EQ(explanation.settings.size(), 1u);
+  EXPECT_EQ(explanation.settings[0].group, "Drum Setup 1, note 13 (C#-1)");
+  EXPECT_EQ(explanation.settings[0].shortName, "Level");
+}
+
+// ---- all, and what a level leaves out ----
+
+TEST(ExplanationText, AllListsEveryParameterOfTheDump) {
+  const explain::Explanation explanation =
+      Explained(DumpFile({{0x000000, {0x00, 0x04, 0x00, 0x00, 0x64, 0x00, 0x40}}}), 0);
+  EXPECT_EQ(explain::RenderText(explanation, true),
+            "test.mid: VQ bulk dump in track 1, 1 block; 1 setting differs from power-on.\n"
+            "\n"
+            "System\n"
+            "  Master Tune .................. 0.0 cents    power-on\n"
+            "  Master Volume ................ 100          power-on 127\n"
+            "  Master Attenuator ............ 0            power-on\n"
+            "  Transpose .................... 0            power-on\n");
+  EXPECT_EQ(explain::RenderText(explanation, false),
+            "test.mid: VQ bulk dump in track 1, 1 block; 1 setting differs from power-on.\n"
+            "\n"
+            "System\n"
+            "  Master Volume ................ 100          power-on 127\n");
+}
+
+TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
+  // A Level 2 parameter, a Level 3 one and a voice that only Level 3 has by its bank.
+  const Bytes file =
+      DumpFile({{0x020110, {0x05}}, {0x024000, {0x01}}, {0x080201, {0x00, 0x0C, 0x1E}}});
+  const explain::Explanation standard = Explained(file, 0);
+  EXPECT_EQ(standard.LeftOutCount(), 3u);
+  EXPECT_EQ(
+      explain::RenderText(standard, false),
+      "test.mid: VQ bulk dump in track 1, 3 blocks; 3 settings differ from power-on.\n"
+      "\n"
+      "Part 3 (receives channel 3)\n"
+      "  Voice ........................ bank 0/12, program 30  always sent, bank LSB sent as 0\n"
+      "\n"
+      "Not sent at STANDARD: 3 settings.\n"
+      "Reverb\n"
+      "  Parameter 11 ................. 5            power-on 0, Level 2 and 3\n"
+      "Equaliser\n"
+      "  EQ Type ...................... Jazz         power-on Flat, Level 3 only\n"
+      "Part 3 (receives channel 3)\n"
+      "  Voice ........................ bank 0/12, program 30  bank LSB sent as 0, a Level 3 "
+      "voice\n");
+  const explain::Explanation level3 = Explained(file, 2);
+  EXPECT_EQ(level3.LeftOutCount(), 0u);
+  EXPECT_EQ(explain::RenderText(level3, false).find("Not sent"), std::string::npos);
+}
+
+TEST(ExplainFile, AFileWithoutADumpHasNothingToExplain) {
+  dumpgen::SmfSpec spec;
+  spec.tracks = {dumpgen::Track{{{0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x00}}}}};
+  EXPECT_EQ(ExplainFile(dumpgen::BuildSmf(spec), 0).outcome, FileExplanation::Outcome::kNoBulkData);
+  const Bytes notMidi = {'R', 'I', 'F', 'F'};
+  EXPECT_EQ(ExplainFile(notMidi, 0).outcome, FileExplanation::Outcome::kNoBulkData);
+}
+
+// ---- the names cover the description tables ----
+
+TEST(ParameterNames, NameEveryParameterStartOfEveryDescriptionTableWithItsSize) {
+  const char* const keys[] = {"000000", "020100", "020110", "020120", "020130", "020140",
+                              "020170", "024000", "030000", "030020", "080000", "080030",
+                              "080900", "080930", "100000", "100030", "300000"};
+  BlockTable blocks;
+  BlockTableScope scope(blocks);
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    AddressKey address;
+    std::snprintf(address.text, sizeof address.text, "%c%s", 6, key);
+    BlockHandle loaded = TableStore::LoadTable(kClassDescription, address.c_str());
+    DescriptionTable table;
+    ASSERT_TRUE(table.Attach(loaded));
+    const auto block = static_cast<std::uint32_t>(std::stoul(key, nullptr, 16));
+    for (std::uint32_t entry = 0; entry < table.entryCount; ++entry) {
+      const tables::ParameterName* row = tables::FindParameterName(block, entry);
+      if (table.sizes[entry] == 0) {
+        EXPECT_EQ(row, nullptr) << "entry " << entry << " follows a parameter start";
+      } else {
+        ASSERT_NE(row, nullptr) << "entry " << entry;
+        EXPECT_EQ(row->size, table.sizes[entry]) << row->name;
+      }
+    }
+    TableStore::ReleaseTable(loaded);
+  }
+}
+
+}  // namespace
