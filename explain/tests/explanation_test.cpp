@@ -69,6 +69,35 @@ TEST(ExampleExplanation, MatchesItsPinnedTextAndJsonAtEveryLevel) {
   }
 }
 
+TEST(ExampleExplanation, TheReadmeShowsItAsItIs) {
+  const std::string readme = ReadText("README.md");
+  const std::string command = "$ pellum explain examples/setup-dump.mid --level standard\n";
+  const std::size_t start = readme.find(command);
+  ASSERT_NE(start, std::string::npos) << "the README shows the example's explanation";
+  const std::size_t end = readme.find("```", start);
+  const std::string shown = readme.substr(start + command.size(), end - start - command.size());
+  const std::string golden = ReadText("explain/tests/golden/setup-dump-standard.txt");
+  // The README leaves lines out where it shows "  ...": every piece between is in the output,
+  // in order, the first at its start and the last at its end.
+  std::size_t from = 0;
+  std::size_t at = 0;
+  std::size_t found = 0;
+  const std::string gap = "  ...\n";
+  while (true) {
+    const std::size_t next = shown.find(gap, from);
+    const std::string piece = shown.substr(from, next == std::string::npos ? next : next - from);
+    found = golden.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << piece;
+    if (from == 0) {
+      EXPECT_EQ(found, 0u) << "the README's excerpt starts with the first line";
+    }
+    at = found + piece.size();
+    if (next == std::string::npos) break;
+    from = next + gap.size();
+  }
+  EXPECT_EQ(at, golden.size()) << "the README's excerpt ends with the last line";
+}
+
 // ---- one parameter per value format ----
 
 struct SingleParameter {
