@@ -7,7 +7,6 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/profile_use.h"
-#include "cli/show.h"
 #include "explain/explain_file.h"
 #include "platform/file.h"
 #include "run/conversion_run.h"
@@ -77,7 +76,7 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
       break;
     case explain::FileExplanation::Outcome::kNoBulkData:
       errors << NoBulkDumpMessage(path) << '\n';
-      if (!FileHasHeaderChunk(path)) errors << NotMidiMessage(path) << '\n';
+      if (result.notMidi) errors << NotMidiMessage(path) << '\n';
       return kExitNothingFound;
     case explain::FileExplanation::Outcome::kOutOfMemory:
       errors << "pellum: cannot explain " << path << ": " << result.failure << '\n';

@@ -22,6 +22,7 @@ FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t out
       break;
     case ConversionResult::Outcome::NoBulkData:
       result.outcome = FileExplanation::Outcome::kNoBulkData;
+      result.notMidi = !converted.headerChunk;
       break;
     case ConversionResult::Outcome::OutOfMemory:
       result.outcome = FileExplanation::Outcome::kOutOfMemory;

@@ -19,6 +19,7 @@ struct FileExplanation {
   Outcome outcome = Outcome::kNoBulkData;
   Explanation explanation;  // its `file` is left for the caller to name
   std::string failure;
+  bool notMidi = false;  // kNoBulkData: the file has no MThd header chunk at all
 };
 
 // `outputLevel` as the preference holds it: 0 STANDARD, 1 Level 2, 2 Level 3.
