@@ -119,7 +119,8 @@ constexpr EffectCase kEffectCases[] = {
 constexpr std::uint32_t kStandardKit = 0x7F0000;
 constexpr std::uint8_t kFirstDrumNote = 13;
 
-// Builds one message block, hands it to AddSetupEvent and frees it.
+// Builds one message block, hands it to AddSetupEvent and frees it. A block that cannot be had
+// sends nothing (the refusal is on the conversion's context, which then reports it).
 class MessageSender {
  public:
   MessageSender(Converter& converter, std::int16_t category)
@@ -127,6 +128,7 @@ class MessageSender {
 
   void Control(std::uint8_t channel, std::uint8_t controller, std::uint8_t value) {
     BlockHandle message = BlockAlloc(3);
+    if (message == nullptr) return;
     std::uint8_t* bytes = *message;
     bytes[0] = static_cast<std::uint8_t>(0xB0 + (channel & 0x0F));
     bytes[1] = controller;
@@ -136,6 +138,7 @@ class MessageSender {
 
   void Program(std::uint8_t channel, std::uint8_t program) {
     BlockHandle message = BlockAlloc(3);
+    if (message == nullptr) return;
     (*message)[0] = static_cast<std::uint8_t>(0xC0 + (channel & 0x0F));
     (*message)[1] = program;
     BlockResize(message, 2);
@@ -145,7 +148,13 @@ class MessageSender {
   // F0, s + 7, 43, 10 + device, 4C, address high, mid, low + position, the data, F7.
   void ParameterChange(std::uint8_t device, const std::uint8_t address[3], std::uint32_t position,
                        const std::uint8_t* data, std::uint32_t size) {
+    // The length is one byte of a variable-length number: at most 0x7F.
+    if (size + 7 > 0x7F) {
+      BlockNoteRefusal();
+      return;
+    }
     BlockHandle message = BlockAlloc(static_cast<std::int32_t>(size + 9));
+    if (message == nullptr) return;
     std::uint8_t* bytes = *message;
     bytes[0] = 0xF0;
     bytes[1] = static_cast<std::uint8_t>(size + 7);
@@ -164,6 +173,7 @@ class MessageSender {
   void MasterVolume(std::uint8_t volume) {
     static constexpr std::uint8_t kMessage[9] = {0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0, 0, 0xF7};
     BlockHandle message = BlockAlloc(sizeof kMessage);
+    if (message == nullptr) return;
     std::memcpy(*message, kMessage, sizeof kMessage);
     (*message)[6] = volume;
     (*message)[7] = volume;

@@ -140,6 +140,7 @@ void Converter::Finish(TrackChunk* conductor) {
   for (int channel = 0; channel < 16; ++channel) {
     if (rpnUsed[channel] == 0) continue;
     BlockHandle control = BlockAlloc(3);
+    if (control == nullptr) break;  // refused: the context reports it
     std::uint8_t* bytes = *control;
     bytes[0] = static_cast<std::uint8_t>(0xB0 + channel);
     bytes[1] = 101;

@@ -21,16 +21,20 @@ class MemPool {
   // Test seam: refuse every MemAlloc or MemReAlloc that asks for more than `limit` bytes
   // (0 removes the limit).
   void RefuseAbove(std::uint32_t limit) { limit_ = limit; }
-  // Test seam: refuse the n-th request from now on (1 the next one; 0 refuses none). Every
-  // MemAlloc and every MemReAlloc that needs more memory is a request.
-  void RefuseRequest(std::uint64_t n) { countdown_ = n; }
+  // Test seam: refuse the requests numbered `first` to `last` (counted from 1 over the pool's
+  // life; first 0 refuses none). Every MemAlloc and every MemReAlloc that needs more memory is
+  // a request.
+  void RefuseRequests(std::uint64_t first, std::uint64_t last) {
+    refuseFirst_ = first;
+    refuseLast_ = last;
+  }
   // Requests seen so far, refused ones included.
   std::uint64_t Requests() const { return requests_; }
 
   // Counts a request of `size` bytes and tells whether the seam refuses it.
   bool Refuses(std::uint32_t size) {
     ++requests_;
-    if (countdown_ != 0 && --countdown_ == 0) return true;
+    if (refuseFirst_ != 0 && requests_ >= refuseFirst_ && requests_ <= refuseLast_) return true;
     return limit_ != 0 && size > limit_;
   }
 
@@ -42,7 +46,8 @@ class MemPool {
 
  private:
   std::uint32_t limit_ = 0;
-  std::uint64_t countdown_ = 0;
+  std::uint64_t refuseFirst_ = 0;
+  std::uint64_t refuseLast_ = 0;
   std::uint64_t requests_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "run/convert_image.h"
 
 #include <cstring>
+#include <new>
 
 #include "convert/converter.h"
 #include "convert/table_store.h"
@@ -73,13 +74,10 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
   output->UpdateFromHeader();
 }
 
-ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input) {
-  // Sizes are 32-bit signed in the block table.
-  if (input.size() > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory();
-  const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
-  context.StartRun();
-  BlockTableScope scope(context.blocks);
+namespace {
 
+ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_t> input) {
+  const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   ConversionResult result;
   {
     ScopedHolder in;
@@ -97,6 +95,7 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
     result.dumpTrack = ConvertTracks(context, in.File(), output,
                                      static_cast<std::uint16_t>(preferences.outputVQLevel + 1));
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
+      result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
       if (!context.OutOfMemory()) {
         const auto size = static_cast<std::size_t>(BlockSize(image));
@@ -104,10 +103,28 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
         result.outcome = ConversionResult::Outcome::Converted;
         result.format = output->format;
         result.trackCount = static_cast<std::uint16_t>(output->trackCount);
-        result.setupEvents = CountEvents(output);
       }
       BlockFree(image);
     }
+  }
+  return result;
+}
+
+}  // namespace
+
+ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input) {
+  // Sizes are 32-bit signed in the block table.
+  if (input.size() > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory();
+  context.StartRun();
+  BlockTableScope scope(context.blocks);
+  ConversionResult result;
+  try {
+    result = Convert(context, input);
+  } catch (const std::bad_alloc&) {
+    // An object of the conversion could not be made. The blocks it left behind go back with
+    // the table's; the objects that held them are not reached again.
+    context.blocks.Clear();
+    context.blocks.refused = true;
   }
   if (context.OutOfMemory()) {
     const std::int16_t place = result.dumpTrack;

@@ -1,7 +1,6 @@
 #include "smf/block.h"
 
 #include <bit>
-#include <cassert>
 #include <cstring>
 #include <memory>
 
@@ -118,7 +117,7 @@ std::int32_t BlockFirstFreeSlot(std::int32_t from) {
 }
 
 void BlockSlotTaken(std::int32_t index) {
-  ++current->inUseCount;
+  if (++current->inUseCount > current->mostInUse) current->mostInUse = current->inUseCount;
   current->freeSlots.Take(index);
 }
 
@@ -252,15 +251,15 @@ std::uint16_t ReadVarLen(const std::uint8_t* bytes, std::uint32_t available, std
 }
 
 std::uint16_t WriteVarLen(std::uint8_t* buffer, std::int32_t value) {
+  if (value < 0 || value > kVarLenMax) return 0;
   buffer[0] = static_cast<std::uint8_t>(value & 0x7F);
   std::uint16_t count = 1;
-  while ((value >>= 7) > 0 && count < 4) {
+  while ((value >>= 7) > 0) {
     buffer[3] = buffer[2];
     buffer[2] = buffer[1];
     buffer[1] = buffer[0];
     buffer[0] = static_cast<std::uint8_t>((value & 0x7F) | 0x80);
     ++count;
   }
-  assert(value <= 0 && "delta times stay within 0x0FFFFFFF");
   return count;
 }

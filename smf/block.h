@@ -60,7 +60,8 @@ class BlockTable {
   std::int32_t slotCount = kBlockSlotCount;
   block_table::FreeSlots freeSlots;
   std::int32_t inUseCount = 0;
-  bool refused = false;  // see BlockRefused
+  std::int32_t mostInUse = 0;  // the most slots taken at once since the table was made
+  bool refused = false;        // see BlockRefused
   platform::MemPool pool;
 };
 
@@ -167,5 +168,9 @@ inline void StoreBigEndian32(std::uint8_t* p, std::uint32_t value) {
 // Reads a variable-length number from at most `available` bytes at `bytes`. Gives the number
 // of bytes read; 0 when the number does not end within the bytes available (value 0 then).
 std::uint16_t ReadVarLen(const std::uint8_t* bytes, std::uint32_t available, std::uint32_t* value);
-// Writes `value` (0 to 0x0FFFFFFF) into the 4-byte buffer, most significant group first.
+// The largest value a variable-length number of four bytes holds.
+inline constexpr std::int32_t kVarLenMax = 0x0FFFFFFF;
+// Writes `value` into the 4-byte buffer, most significant group first, and gives the number of
+// bytes written. A value below 0 or above kVarLenMax cannot be written: nothing is, and 0 is
+// given.
 std::uint16_t WriteVarLen(std::uint8_t* buffer, std::int32_t value);

@@ -242,8 +242,14 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
 }
 
 void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
+  // No event (a block that could not be had) writes nothing, not a delta time without one.
+  if (BlockFindSlot(event) < 0) return;
   std::uint8_t delta[4];
   const std::uint16_t deltaBytes = WriteVarLen(delta, static_cast<std::int32_t>(deltaTime));
+  if (deltaBytes == 0) {  // beyond what a variable-length number holds: nothing is written
+    BlockNoteRefusal();
+    return;
+  }
   const std::int32_t eventBytes = BlockSize(event);
   const std::int32_t oldSize = BlockSize(data);
   const std::int64_t newSize = std::int64_t{oldSize} + deltaBytes + eventBytes;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "smf/chunk.h"
+
 namespace {
 
 class BlockTableTest : public ::testing::Test {
@@ -172,10 +174,34 @@ TEST(VarLen, WritesAndReadsTheFormatsNumbers) {
   }
 }
 
-TEST(VarLen, NegativeValueIsOneByteOfItsLowBits) {
-  std::uint8_t buffer[4] = {};
-  EXPECT_EQ(WriteVarLen(buffer, -1), 1);
-  EXPECT_EQ(buffer[0], 0x7F);
+// What four bytes cannot hold is refused (in every build), not cut to its low bits: the reader
+// takes a 5-byte delta as 0xFFFFFFFF, and writing that back as 7F would move every later event.
+TEST(VarLen, ValuesFourBytesCannotHoldAreNotWritten) {
+  for (const std::int32_t value : {-1, INT32_MIN, 0x10000000, INT32_MAX}) {
+    std::uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_EQ(WriteVarLen(buffer, value), 0) << value;
+    EXPECT_EQ(buffer[0], 0xAA) << "nothing is written";
+  }
+}
+
+// A track writes nothing for an event it cannot hold: neither a delta time alone (no event
+// block) nor an event behind a delta time a variable-length number cannot hold; the second is
+// a refusal, so the conversion reports it instead of writing a different file.
+TEST_F(BlockTableTest, WriteEventWritesNothingItCannotWriteWhole) {
+  auto* track = new TrackChunk;
+  track->Initialize();
+  BlockHandle event = BlockAlloc(2);
+  (*event)[0] = 0xC0;
+  track->WriteEvent(5, nullptr);
+  EXPECT_FALSE(BlockRefused());
+  track->WriteEvent(0x10000000, event);
+  EXPECT_TRUE(BlockRefused());
+  EXPECT_EQ(BlockSize(track->data), 12) << "still only the end of track";
+  EXPECT_EQ(track->GetWrittenCount(), 0u);
+  track->WriteEvent(0x0FFFFFFF, event);
+  EXPECT_EQ(BlockSize(track->data), 12 + 4 + 2);
+  BlockFree(event);
+  track->Destroy();
 }
 
 TEST(VarLen, ReadStopsAtTheEndOfTheData) {
