@@ -119,6 +119,14 @@ mkdir -p "$home"
 out=$(HOME=$home PELLUM_PROFILE=$home/pellum.ini /usr/bin/pellum --version 2>&1)
 [ "$out" = "Pellum $version" ] || fail "/usr/bin/pellum --version says '$out', not 'Pellum $version'"
 
+if [ -e /usr/bin/pellum-gui ]; then
+  out=$(HOME=$home /usr/bin/pellum-gui --version 2>&1)
+  case $out in
+    *"$version"*) ;;
+    *) fail "/usr/bin/pellum-gui --version says '$out', without $version" ;;
+  esac
+fi
+
 for binary in /usr/bin/pellum /usr/bin/pellum-gui; do
   [ -e "$binary" ] || continue
   ldd "$binary" | grep -q "not found" && fail "$binary lacks libraries: $(ldd "$binary" | grep 'not found')"
