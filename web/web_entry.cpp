@@ -2,18 +2,16 @@
 // and the message out. The page calls these through the module's exported functions.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "explain/explain_file.h"
+#include "explain/explanation.h"
 #include "run/conversion_run.h"
 #include "run/convert_image.h"
-#include "smf/block.h"
-#include "smf/chunk.h"
-#include "song/setup_conversion.h"
 #include "song/song.h"
 
 namespace {
@@ -30,7 +28,9 @@ struct WebResult {
   std::uint16_t trackCount = 0;
   std::uint32_t setupEvents = 0;    // end-of-track events not counted
   std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
-  std::uint32_t barsMoved = 0;      // the song: how many bars later it starts
+  std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
+  std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
+  std::string explanation;          // what the dump changes, as `pellum explain --json` has it
 };
 
 // The name the command gives the output when none is chosen: the input's stem and `ending`.
@@ -38,69 +38,57 @@ std::string DefaultOutputName(const std::string& inputName, const char* ending) 
   return std::filesystem::path(inputName).stem().string() + ending;
 }
 
-// True when the chunk walk of the image meets an "MThd" chunk.
-bool HasHeaderChunk(std::span<const std::uint8_t> input) {
-  const std::uint64_t size = input.size();
-  for (std::uint64_t at = 0; at + 8 <= size;) {
-    if (LoadBigEndian32(input.data() + at) == kTagMThd) return true;
-    const std::uint64_t declared = LoadBigEndian32(input.data() + at + 4);
-    at += 8 + std::min(declared, size - at - 8);
+std::string TooLargeMessage(const std::string& shown) {
+  return shown + " is too large to be converted in this browser's memory";
+}
+
+// The set-up conversion of `input`; false, with the outcome and the message, when it found no
+// dump or ran out of memory.
+bool Convert(WebResult& result, ConversionResult& converted, std::span<const std::uint8_t> input,
+             const std::string& shown, const Preferences& choices) {
+  ConversionContext context(choices);
+  converted = ConvertImage(context, input);
+  switch (converted.outcome) {
+    case ConversionResult::Outcome::Converted:
+      return true;
+    case ConversionResult::Outcome::NoBulkData:
+      // The run's message, and the command's word on a file that is not MIDI at all.
+      result.outcome = kNoBulkData;
+      result.message = NoBulkMessage(shown);
+      if (!converted.headerChunk) {
+        result.message +=
+            "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
+      }
+      return false;
+    case ConversionResult::Outcome::OutOfMemory:
+      result.outcome = kCannotConvert;
+      result.message = TooLargeMessage(shown);
+      return false;
   }
   return false;
-}
-
-// The run's message, and the command's word on a file that is not MIDI at all.
-void NoBulkData(WebResult& result, const std::string& shown, std::span<const std::uint8_t> input) {
-  result.outcome = kNoBulkData;
-  result.message = NoBulkMessage(shown);
-  if (!HasHeaderChunk(input)) {
-    result.message += "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
-  }
-}
-
-void TooLarge(WebResult& result, const std::string& shown) {
-  result.outcome = kCannotConvert;
-  result.message = shown + " is too large to be converted in this browser's memory";
 }
 
 // The set-up file, as `pellum convert` writes it.
 void ConvertToSetup(WebResult& result, std::span<const std::uint8_t> input,
                     const std::string& shown, const Preferences& choices) {
-  ConversionContext context(choices);
-  ConversionResult converted = ConvertImage(context, input);
-  switch (converted.outcome) {
-    case ConversionResult::Outcome::Converted:
-      result.outcome = kWritten;
-      result.outputName = DefaultOutputName(shown, "-setup.mid");
-      result.bytes = std::move(converted.output);
-      result.format = converted.format;
-      result.trackCount = converted.trackCount;
-      result.setupEvents = converted.setupEvents;
-      break;
-    case ConversionResult::Outcome::NoBulkData:
-      NoBulkData(result, shown, input);
-      break;
-    case ConversionResult::Outcome::OutOfMemory:
-      TooLarge(result, shown);
-      break;
-  }
+  ConversionResult converted;
+  if (!Convert(result, converted, input, shown, choices)) return;
+  result.outcome = kWritten;
+  result.outputName = DefaultOutputName(shown, "-setup.mid");
+  result.bytes = std::move(converted.output);
+  result.format = converted.format;
+  result.trackCount = converted.trackCount;
+  result.setupEvents = converted.setupEvents;
 }
 
-// The song with its set-up in place of its bulk dump, as `pellum convert --song` writes it.
+// The song with its set-up in place of its bulk dump, as `pellum convert --song` writes it: the
+// format 0 set-up, put into the song where its dump was.
 void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const std::string& shown,
-                   const Preferences& choices) {
-  const song::SetupConversion setup = song::ConvertSetup(input, choices.outputVQLevel);
-  switch (setup.outcome) {
-    case song::SetupConversion::Outcome::NoBulkData:
-      NoBulkData(result, shown, input);
-      return;
-    case song::SetupConversion::Outcome::OutOfMemory:
-      TooLarge(result, shown);
-      return;
-    case song::SetupConversion::Outcome::Converted:
-      break;
-  }
-  song::SongResult made = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+                   Preferences choices) {
+  choices.outputSMFFormat = 0;
+  ConversionResult setup;
+  if (!Convert(result, setup, input, shown, choices)) return;
+  song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack);
   if (!made.made) {
     result.outcome = kCannotConvert;
     result.message = "The song of " + shown + " cannot be made: " + made.refusal +
@@ -115,6 +103,16 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   result.setupEvents = static_cast<std::uint32_t>(made.setupEvents);
   result.removedBlocks = static_cast<std::uint32_t>(made.removedBlocks);
   result.barsMoved = static_cast<std::uint32_t>(made.bars);
+  result.setupStart = made.setupStart;
+}
+
+// What the dump changes, for a file that was converted: the explanation's own JSON document.
+std::string Explanation(std::span<const std::uint8_t> input, const std::string& shown,
+                        std::int16_t level) {
+  explain::FileExplanation explained = explain::ExplainFile(input, level);
+  if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
+  explained.explanation.file = shown;
+  return explain::RenderJson(explained.explanation, false);
 }
 
 }  // namespace
@@ -133,11 +131,17 @@ EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::u
   choices.outputVQLevel = static_cast<std::int16_t>(level);
   choices.outputSMFFormat = static_cast<std::int16_t>(format);
   if (bytes == nullptr && size > 0) {
-    TooLarge(*result, shown);
-  } else if (song != 0) {
-    ConvertToSong(*result, std::span(bytes, size), shown, choices);
+    result->message = TooLargeMessage(shown);
   } else {
-    ConvertToSetup(*result, std::span(bytes, size), shown, choices);
+    const std::span input(bytes, size);
+    if (song != 0) {
+      ConvertToSong(*result, input, shown, choices);
+    } else {
+      ConvertToSetup(*result, input, shown, choices);
+    }
+    if (result->outcome == kWritten) {
+      result->explanation = Explanation(input, shown, choices.outputVQLevel);
+    }
   }
   return result;
 }
@@ -176,6 +180,15 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_removed_blocks(const WebResult* result
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_bars_moved(const WebResult* result) {
   return result->barsMoved;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_setup_start(const WebResult* result) {
+  return static_cast<std::uint32_t>(result->setupStart);
+}
+
+// The explanation of a converted file as a JSON document; empty for any other outcome.
+EMSCRIPTEN_KEEPALIVE const char* pellum_explanation(const WebResult* result) {
+  return result->explanation.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void pellum_release(WebResult* result) { delete result; }

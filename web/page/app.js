@@ -108,6 +108,7 @@
     }
     link.hidden = true;
     link.removeAttribute('href');
+    item.querySelector('.explanation').hidden = true;
   }
 
   function offerDownload(entry, result) {
@@ -128,12 +129,72 @@
     if (!choices.song) {
       return `Format ${result.format}, ${plural(result.tracks, 'track')}, ${events} (${level})`;
     }
-    const timing = result.barsMoved === 0
-        ? 'its timing is unchanged'
-        : `the song starts ${plural(result.barsMoved, 'bar')} later to make room for the set-up`;
+    const bars = plural(result.barsMoved, 'bar');
+    let timing = 'its timing is unchanged';
+    if (result.barsMoved > 0 && result.setupStart === 0) {
+      timing = `the song starts ${bars} later to make room for the set-up`;
+    } else if (result.barsMoved > 0) {
+      timing = `from its bulk dump on the song plays ${bars} later to make room for the set-up`;
+    }
     return `The song (format ${result.format}, ${plural(result.tracks, 'track')}) with ${events} ` +
            `in place of its bulk dump (${plural(result.removedBlocks, 'block')}); ${timing} ` +
            `(${level})`;
+  }
+
+  function cell(tag, text, className) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    if (className) element.className = className;
+    return element;
+  }
+
+  // Whether the chosen level sends a setting, in words.
+  function sentText(setting, level) {
+    if (setting.sent) return setting.bankLsbSentAs0 ? 'yes, with bank LSB 0' : 'yes';
+    if (setting.lowestLevel !== level) return `no (${setting.lowestLevel} only)`;
+    return `no (${setting.status})`;
+  }
+
+  // What the dump changes, as `pellum explain --json` tells it: one table, a heading row per
+  // group, in a disclosure under the result. Hidden when there is no explanation.
+  function showExplanation(entry, text) {
+    const details = entry.item.querySelector('.explanation');
+    const body = details.querySelector('.explanation-body');
+    body.replaceChildren();
+    details.hidden = !text;
+    if (!text) return;
+    const explanation = JSON.parse(text);
+    let summary = `What the dump changes: ${plural(explanation.settings.length, 'setting')} ` +
+                  'differ from power-on';
+    if (explanation.leftOut > 0) summary += `, ${explanation.leftOut} not sent at ${explanation.level}`;
+    details.querySelector('summary').textContent =
+        `${summary} (bulk dump in track ${explanation.track}, ${plural(explanation.blocks, 'block')})`;
+
+    const table = document.createElement('table');
+    table.append(cell('caption', `The settings of the bulk dump in ${entry.name}`, 'visually-hidden'));
+    const head = table.createTHead().insertRow();
+    for (const title of ['Setting', 'Value', 'Power-on', `Sent at ${explanation.level}`]) {
+      const th = cell('th', title);
+      th.scope = 'col';
+      head.append(th);
+    }
+    let group = null;
+    let rows = null;
+    for (const setting of explanation.settings) {
+      if (setting.group !== group) {
+        group = setting.group;
+        rows = table.createTBody();
+        const th = cell('th', group);
+        th.colSpan = 4;
+        th.scope = 'colgroup';
+        rows.insertRow().append(th);
+      }
+      const row = rows.insertRow();
+      row.append(cell('td', setting.name), cell('td', setting.shown),
+                 cell('td', setting.powerOnShown),
+                 cell('td', sentText(setting, explanation.level), setting.sent ? '' : 'not-sent'));
+    }
+    body.append(table);
   }
 
   function showResult(entry, result, choices) {
@@ -143,6 +204,7 @@
         show(entry, 'written', `Converted to ${result.outputName}`,
              { detail: writtenDetail(result, choices) });
         offerDownload(entry, result);
+        showExplanation(entry, result.explanation);
         break;
       case Outcome.NO_BULK_DATA:
         show(entry, 'no-dump', 'No bulk dump in this file', { message: result.message });
@@ -188,9 +250,15 @@
       showResult(entry, result, choices);
     } catch (error) {
       // The module stops for good when its memory runs out; a new one serves the next file.
+      // Anything else is a fault of the page, said as it is.
       modulePromise = null;
-      show(entry, 'failed', 'Not converted',
-           { message: `${entry.name} is too large to be converted in this browser's memory` });
+      const outOfMemory = error instanceof WebAssembly.RuntimeError || /abort|memory/i.test(error);
+      if (!outOfMemory) console.error(error);
+      show(entry, 'failed', 'Not converted', {
+        message: outOfMemory
+            ? `${entry.name} is too large to be converted in this browser's memory`
+            : `${entry.name} could not be converted: ${error.message || error}`,
+      });
     }
   }
 

@@ -19,7 +19,8 @@
   // Converts the bytes of a file called `name` at `level` (0-2) into a set-up file of SMF
   // `format` (0-1), or with `song` into the song with its set-up in place of its bulk dump.
   // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
-  // tracks, removedBlocks, barsMoved }.
+  // tracks, removedBlocks, barsMoved, setupStart, explanation (the JSON document of
+  // `pellum explain --json`, or '') }.
   function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
     // An input the module's memory cannot hold is passed as no address: the entry point then
     // gives the command's report of a file too large to convert.
@@ -45,6 +46,8 @@
         tracks: module._pellum_output_tracks(result),
         removedBlocks: module._pellum_removed_blocks(result),
         barsMoved: module._pellum_bars_moved(result),
+        setupStart: module._pellum_setup_start(result),
+        explanation: module.UTF8ToString(module._pellum_explanation(result)),
       };
     } finally {
       module._pellum_release(result);

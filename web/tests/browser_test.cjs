@@ -276,7 +276,27 @@ async function main() {
     await chooseByKeyboard(page, 'format', 0);
     await settled(page);
     const shown = await checkAgainstCommand(page, inputs, { level: 1, format: 0, song: false }, work);
-    await page.screenshot({ path: path.join(outputDir, 'page-after-conversion.png'), fullPage: true });
+
+    // The example's explanation: opened from the keyboard, one row per setting of
+    // `pellum explain --json`, with its name, value, power-on value and whether Level 2 sends it.
+    const example = inputs.find((f) => f.endsWith('setup-dump.mid'));
+    const explained = JSON.parse(execFileSync(pellum, ['explain', '--json', '--level', '2', example]));
+    const card = page.locator('#result-list .result').nth(inputs.indexOf(example));
+    await card.locator('.explanation summary').focus();
+    await page.keyboard.press('Enter');
+    const rows = await card.locator('.explanation tbody tr:has(td)').evaluateAll(
+        (trs) => trs.map((tr) => Array.from(tr.cells, (td) => td.textContent)));
+    assert.equal(rows.length, explained.settings.length, 'one row per setting');
+    explained.settings.forEach((setting, i) => {
+      assert.deepEqual(rows[i].slice(0, 3), [setting.name, setting.shown, setting.powerOnShown]);
+      assert.equal(rows[i][3].startsWith(setting.sent ? 'yes' : 'no'), true, setting.name);
+    });
+    const groups = await card.locator('.explanation tbody th').allTextContents();
+    assert.deepEqual(groups, [...new Set(explained.settings.map((setting) => setting.group))]);
+    for (const noDump of ['notes-only.mid', 'letter.txt']) {
+      const other = page.locator('#result-list .result').nth(inputs.findIndex((f) => f.endsWith(noDump)));
+      assert.equal(await other.locator('.explanation').isVisible(), false, `${noDump}: no explanation`);
+    }
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.locator('input[name="level"]:checked').inputValue(), '1');
@@ -313,7 +333,6 @@ async function main() {
     local.on('pageerror', (error) => problems.push(`file:// page error: ${error.message}`));
     await local.goto(`file://${path.join(site, 'index.html')}`);
     await local.waitForSelector('body[data-ready="true"]');
-    const example = inputs.find((f) => f.endsWith('setup-dump.mid'));
     await local.check('input[name="output"][value="song"]');
     await local.setInputFiles('#files', [example]);
     await settled(local);
@@ -323,6 +342,18 @@ async function main() {
     const fromFolder = await download(local, 0);
     assert.ok(fromFolder.bytes.equals(command(example, { level: 0, format: 0, song: false }, work).bytes),
               'the page opened from file:// converts the example to the command\'s bytes');
+
+    // The picture: the example with its explanation open, beside a file without a dump and one
+    // that is not MIDI.
+    const shot = await context.newPage();
+    await shot.setViewportSize({ width: 1100, height: 1500 });
+    await shot.goto(`${origin}/index.html`);
+    await shot.waitForSelector('body[data-ready="true"]');
+    await shot.setInputFiles('#files', ['setup-dump.mid', 'notes-only.mid', 'letter.txt']
+      .map((name) => inputs.find((f) => path.basename(f) === name)));
+    await settled(shot);
+    await shot.click('#result-list .result >> nth=0 >> .explanation summary');
+    await shot.screenshot({ path: path.join(outputDir, 'page-after-conversion.png') });
 
     assert.deepEqual(problems, [], 'no script errors');
     assert.deepEqual(foreign, [], 'no request leaves the page');

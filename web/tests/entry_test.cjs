@@ -1,6 +1,6 @@
 // The page's entry point under Node against the command: every input at every level and format
-// gives the same outcome as pellum's exit status, the same bytes as the file it writes and, for
-// a file without a dump, the same message.
+// gives the same outcome as pellum's exit status, the same bytes as the file it writes, the
+// same explanation as `pellum explain --json` and, for a file without a dump, the same message.
 //
 // node entry_test.cjs PELLUM SITE_DIR INPUT...   (an INPUT that is a folder means every file in it)
 'use strict';
@@ -72,6 +72,15 @@ function command(file, { level, format, song }, work) {
   }
 }
 
+// What `pellum explain --json` says of a file, with the file's name where it names the path.
+function explanation(file, level, work) {
+  const args = ['explain', '--json', file, '--level', ['standard', '2', '3'][level],
+                '--profile', path.join(work, 'pellum.ini')];
+  const document = JSON.parse(execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] }));
+  document.file = path.basename(file);
+  return document;
+}
+
 async function main() {
   const module = await createPellum();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellum-entry-'));
@@ -97,9 +106,12 @@ async function main() {
             assert.equal(got.outputName, `${path.parse(name).name}${ending}`);
             if (!choice.song) assert.equal(got.format, choice.format);
             assert.equal(got.message, '');
+            assert.deepEqual(JSON.parse(got.explanation), explanation(file, choice.level, work),
+                             'the explanation is pellum explain\'s');
           } else {
             assert.equal(got.output, null, 'nothing to download');
             assert.equal(got.outputName, '');
+            assert.equal(got.explanation, '', 'no explanation');
             // The song's refusals are worded for the page ("choose Set-up file").
             if (!choice.song || expected.status === Outcome.NO_BULK_DATA) {
               assert.equal(got.message, shownMessage(expected.stderr, file), 'the command\'s message');
