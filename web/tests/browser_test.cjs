@@ -303,6 +303,18 @@ async function main() {
     assert.equal(await page.locator('input[name="format"]:checked').inputValue(), '0');
     assert.equal(await page.isVisible('#results'), false, 'a reload starts without results');
 
+    // A file too large for the page's memory is refused before it is read, with the way out.
+    const huge = path.join(work, 'huge.mid');
+    fs.writeFileSync(huge, '');
+    fs.truncateSync(huge, 300 * 1024 * 1024);  // sparse: nothing is written to the disk
+    await page.setInputFiles('#files', [huge]);
+    await settled(page);
+    const [refused] = (await results(page)).filter((r) => r.name === 'huge.mid');
+    assert.equal(refused.outcome, 'failed');
+    assert.equal(refused.download, null);
+    assert.match(refused.message, /huge\.mid holds 300 MB; this page converts files up to 256 MB\. The pellum command converts larger ones\./);
+    await page.click('#clear');
+
     // Tab goes from the choices to the file chooser, whose button shows the focus.
     await page.locator('input[name="format"]:checked').focus();
     await page.keyboard.press('Tab');
