@@ -254,6 +254,8 @@ async function main() {
         await checkAgainstCommand(page, inputs, { level, format, song: false }, work);
       }
     }
+    const version = execFileSync(pellum, ['--version']).toString().match(/\d+\.\d+(\.\d+)?/)[0];
+    assert.ok((await page.textContent('footer')).includes(`Pellum ${version}.`), 'the command\'s version');
     const summary = await page.textContent('#summary');
     assert.equal(summary, `${inputs.length} files: 5 converted, 3 without a bulk dump.`);
 
