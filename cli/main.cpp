@@ -3,23 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/convert_command.h"
+#include "cli/commands.h"
 #include "cli/exit_status.h"
-#include "cli/explain_command.h"
 #include "cli/help.h"
 #include "cli/parser.h"
-#include "cli/preferences_command.h"
-#include "cli/show.h"
 
 namespace {
 
 int Dispatch(const std::vector<std::string>& args) {
-  // The commands in the order `pellum --help` lists them.
-  cli::ConvertCommand convert;
-  cli::PreferencesCommand preferences;
-  cli::ShowCommand show;
-  cli::ExplainCommand explain;
-  cli::Command* const commands[] = {&convert, &explain, &preferences, &show};
+  const cli::Commands all;
+  const std::span<cli::Command* const> commands = all.List();
 
   const cli::ParseResult parsed = cli::ParseArguments(args, commands);
   switch (parsed.action) {

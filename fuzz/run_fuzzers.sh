@@ -11,10 +11,13 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump)
+targets=(smf_load conversion bulk_dump cli_parser)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# The words a target's inputs are made of: the command line's own for its parser.
+dictionary() { if [ "$1" = cli_parser ]; then echo fuzz/cli.dict; else echo fuzz/midi.dict; fi; }
 
 pids=()
 for target in "${targets[@]}"; do
@@ -24,7 +27,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   cp fuzz/corpus/"$target"/* "$corpus"/
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -dict=fuzz/midi.dict -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    -dict="$(dictionary "$target")" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "$corpus" >"$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done

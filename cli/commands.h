@@ -1,0 +1,29 @@
+// Every command of `pellum`, in the order `pellum --help` lists them. A new command is a class
+// of its own file and one member here.
+#pragma once
+
+#include <span>
+
+#include "cli/command.h"
+#include "cli/convert_command.h"
+#include "cli/explain_command.h"
+#include "cli/preferences_command.h"
+#include "cli/show.h"
+
+namespace cli {
+
+// A fresh set of the commands: each holds what its options were given, so one set serves one
+// command line.
+class Commands {
+ public:
+  std::span<Command* const> List() const { return list_; }
+
+ private:
+  ConvertCommand convert_;
+  ExplainCommand explain_;
+  PreferencesCommand preferences_;
+  ShowCommand show_;
+  Command* const list_[4] = {&convert_, &explain_, &preferences_, &show_};
+};
+
+}  // namespace cli
