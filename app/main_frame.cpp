@@ -25,6 +25,7 @@
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
 #include "app/recent_files.h"
+#include "app/same_file.h"
 
 namespace {
 
@@ -335,13 +336,23 @@ void CMainFrame::OnFileSave() {
   }
 }
 
+// Save As proposes <stem>-setup.mid beside the opened file. The set-up never replaces the file
+// it comes from: choosing that file (by any path or link) is refused with the reason, and the
+// dialog opens again.
 void CMainFrame::OnFileSaveAs() {
   CPellumView* view = ActiveView();
   if (view == nullptr || !view->GetDocument()->HasContent()) return;
-  const QString path = app_.Files().Choose(FileDialogKind::SaveDocument, this);
-  if (path.isEmpty()) return;
+  CPellumDoc* document = view->GetDocument();
+  QString path;
+  for (;;) {
+    path = app_.Files().Choose(FileDialogKind::SaveDocument, this, document->ProposedSavePath());
+    if (path.isEmpty()) return;
+    if (document->OpenedFrom().isEmpty() || !SameFile(path, document->OpenedFrom())) break;
+    messages::ShowFileError(this, QString::fromUtf8(CPellumApp::kTitle),
+                            messages::InputAsOutputText(path));
+  }
   QString reason;
-  if (!view->GetDocument()->OnSaveDocument(path, &reason)) {
+  if (!document->OnSaveDocument(path, &reason)) {
     messages::ShowFileError(this, QString::fromUtf8(CPellumApp::kTitle),
                             messages::FileErrorText(messages::FileAccess::Write, path, reason));
   }

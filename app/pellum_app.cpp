@@ -63,8 +63,12 @@ void CPellumApp::OnDoConverting() {
   ConversionRun run(ui, settings_);
   const RunReport report = run.Run();
   if (report.outcome == RunReport::Outcome::InputCancelled) return;
-  AddToRecentFiles(QFile::decodeName(QByteArray::fromStdString(report.inputPath)));
+  const QString input = QFile::decodeName(QByteArray::fromStdString(report.inputPath));
+  AddToRecentFiles(input);
+  // A file whose dump was converted opens in a document window that explains it.
+  if (report.outcome == RunReport::Outcome::OutputCancelled) OpenDocumentFile(input);
   if (report.outcome != RunReport::Outcome::Written) return;
+  OpenDocumentFile(input);
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
   mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), report.setupEvents));
 }
@@ -100,6 +104,7 @@ void CPellumApp::OnFileOpen() {
 
 bool CPellumApp::OpenDocumentFile(QString path) {
   auto* document = new CPellumDoc(mainFrame_.get());
+  document->SetPreferences(settings_);
   QString reason;
   if (!document->OnOpenDocument(path, &reason)) {
     delete document;

@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QWidget>
+#include <span>
 
+#include "app/desktop_run_ui.h"
 #include "app/pellum_view.h"
 #include "app/same_file.h"
+#include "explain/explain_file.h"
 
 CPellumDoc::CPellumDoc(QObject* parent) : QObject(parent) {}
 
@@ -18,10 +21,37 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
     *reason = file.errorString();
     return false;
   }
-  pathName_ = path;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    *reason = file.errorString();
+    return false;
+  }
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            static_cast<std::size_t>(bytes.size()));
+  explain::FileExplanation explained = explain::ExplainFile(image, preferences_);
+  switch (explained.outcome) {
+    case explain::FileExplanation::Outcome::kExplained: {
+      explained.explanation.file = QFileInfo(path).fileName().toStdString();
+      explanation_ = std::move(explained.explanation);
+      setup_ = QByteArray(reinterpret_cast<const char*>(explained.setup.data()),
+                          static_cast<qsizetype>(explained.setup.size()));
+      break;
+    }
+    case explain::FileExplanation::Outcome::kNoBulkData:
+      problem_ = tr("No VQ Bulk data found.");
+      if (explained.notMidi) problem_ += tr(" The file is not a Standard MIDI File.");
+      break;
+    case explain::FileExplanation::Outcome::kOutOfMemory:
+      problem_ = tr("Its set-up is too large to be explained in memory.");
+      break;
+  }
   openedFrom_ = path;
   SetTitle(QFileInfo(path).fileName());
   return true;
+}
+
+QString CPellumDoc::ProposedSavePath() const {
+  return openedFrom_.isEmpty() ? QString() : ProposedOutputPath(openedFrom_);
 }
 
 namespace {

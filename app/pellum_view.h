@@ -1,10 +1,13 @@
-// The view of a document window: it shows its document and draws nothing.
+// The view of a document window: the explanation of its file's bulk dump as a tree (the
+// groups as expandable rows), the reason when the file has none, or nothing for a new document.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
 class CPellumDoc;
+class QLabel;
+class QTreeView;
 
 class CPellumView : public QWidget {
   Q_OBJECT
@@ -14,10 +17,16 @@ class CPellumView : public QWidget {
   ~CPellumView() override;
 
   CPellumDoc* GetDocument() const { return document_; }
+  // The tree of settings, or null when the document has no explanation.
+  QTreeView* Tree() const { return tree_; }
+  // The line that says why there is no tree, or null.
+  QLabel* ProblemLabel() const { return problem_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+  // A document window opens large enough to read the settings.
+  QSize sizeHint() const override { return {620, 400}; }
 
  private:
   QPointer<CPellumDoc> document_;
+  QTreeView* tree_ = nullptr;
+  QLabel* problem_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "explain/explain_file.h"
 
+#include <algorithm>
+
 #include "convert/conversion_context.h"
 #include "run/convert_image.h"
 
@@ -8,8 +10,12 @@ namespace explain {
 FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel) {
   Preferences preferences;
   preferences.outputVQLevel = outputLevel;
+  return ExplainFile(file, preferences);
+}
+
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preferences& preferences) {
   ConversionContext context(preferences);
-  Collector collector(outputLevel);
+  Collector collector(std::clamp<std::int16_t>(preferences.outputVQLevel, 0, 2));
   context.observer = &collector;
   const ConversionResult converted = ConvertImage(context, file);
 
@@ -19,6 +25,7 @@ FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t out
       result.outcome = FileExplanation::Outcome::kExplained;
       result.explanation = collector.Finish();
       result.explanation.dumpTrack = converted.dumpTrack;
+      result.setup = converted.output;
       break;
     case ConversionResult::Outcome::NoBulkData:
       result.outcome = FileExplanation::Outcome::kNoBulkData;

@@ -1,11 +1,13 @@
 // The explanation of a whole file: its first track that holds a bulk dump, converted at the
-// chosen level with a Collector watching.
+// chosen level with a Collector watching. The set-up that conversion makes comes with it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "convert/preferences.h"
 #include "explain/explanation.h"
 
 namespace explain {
@@ -17,12 +19,15 @@ struct FileExplanation {
     kOutOfMemory,  // the conversion ran out of memory: `failure` says so
   };
   Outcome outcome = Outcome::kNoBulkData;
-  Explanation explanation;  // its `file` is left for the caller to name
+  Explanation explanation;          // its `file` is left for the caller to name
+  std::vector<std::uint8_t> setup;  // kExplained: the set-up file the conversion made
   std::string failure;
   bool notMidi = false;  // kNoBulkData: the file has no MThd header chunk at all
 };
 
 // `outputLevel` as the preference holds it: 0 STANDARD, 1 Level 2, 2 Level 3.
 FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel);
+// The same with every preference (the format of the set-up too).
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preferences& preferences);
 
 }  // namespace explain

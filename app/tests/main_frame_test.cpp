@@ -191,43 +191,63 @@ void MainFrameTest::newWindowShowsTheDocumentTwiceAndCloseEndsBoth() {
   QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
 }
 
-// A document holds nothing yet: Save and Save As are disabled, their keys do nothing, and
-// the document itself refuses to write an empty file or over the song it was opened from.
+// An opened song's document holds its set-up: Save and Save As propose <stem>-setup.mid beside
+// it, refuse the song itself (by any path or link) and ask again, and never change the song. A
+// new document has nothing to save.
 void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
   const QString song = folder_->filePath("song.mid");
+  const QString setup = folder_->filePath("song-setup.mid");
   const QByteArray bytes = app_testing::ToByteArray(dumpgen::ExampleFile());
   QVERIFY(app_testing::WriteAll(song, bytes));
   QVERIFY(QFile::link(song, folder_->filePath("link.mid")));
   files_.Answer(song);
   Key(Qt::Key_O);
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
-  QVERIFY(!frame.ActionFor(command::kFileSave)->isEnabled());
-  QVERIFY(!frame.ActionFor(command::kFileSaveAs)->isEnabled());
-  files_.Answer(song);  // would be the Save As answer
+  QVERIFY(frame.ActionFor(command::kFileSave)->isEnabled());
+  QVERIFY(frame.ActionFor(command::kFileSaveAs)->isEnabled());
+
+  QStringList refusals;
+  app_testing::OnShown<QMessageBox> boxes(
+      [&refusals](QMessageBox* box) {
+        refusals.append(box->text());
+        box->accept();
+      },
+      true);
+  files_.Answer(song);
+  files_.Answer(folder_->filePath("link.mid"));
+  files_.Answer("");  // then Cancel
   Key(Qt::Key_S);
-  frame.ActionFor(command::kFileSaveAs)->trigger();
-  QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::OpenDocument});
+  QCOMPARE(files_.proposals.mid(1), (QStringList{setup, setup, setup}));
+  QCOMPARE(refusals.size(), 2);
+  QVERIFY(refusals[0].startsWith(song + " is the file being converted."));
   QCOMPARE(app_testing::ReadAll(song), bytes);
+  QVERIFY(!QFile::exists(setup));
 
   CPellumDoc* document = frame.ActiveView()->GetDocument();
-  for (const QString& target :
-       {song, folder_->filePath("link.mid"), folder_->filePath("new.mid")}) {
+  for (const QString& target : {song, folder_->filePath("link.mid")}) {
     QString reason;
     QVERIFY(!document->OnSaveDocument(target, &reason));
-    QCOMPARE(reason, QString("the document holds nothing to save"));
+    QCOMPARE(reason, QString("it is the file the document was opened from"));
   }
+
+  // Saved under the proposed name: the song's set-up, as Do Converting writes it.
+  files_.Answer(setup);
+  frame.ActionFor(command::kFileSaveAs)->trigger();
+  QCOMPARE(app_testing::ReadAll(setup), document->Serialize());
+  QVERIFY(app_testing::ReadAll(setup).startsWith("MThd"));
   QCOMPARE(app_testing::ReadAll(song), bytes);
   QCOMPARE(QDir(folder_->path()).entryList({"*.mid"}, QDir::Files),
-           (QStringList{"link.mid", "song.mid"}));
+           (QStringList{"link.mid", "song-setup.mid", "song.mid"}));
 
-  // A new document has nothing to save either.
+  // A new document has nothing to save.
+  const qsizetype asked = files_.asked.size();
   Key(Qt::Key_N);
   QVERIFY(!frame.ActionFor(command::kFileSave)->isEnabled());
   QVERIFY(!frame.ActionFor(command::kFileSaveAs)->isEnabled());
   Key(Qt::Key_S);
-  QCOMPARE(files_.asked.size(), 1);
+  QCOMPARE(files_.asked.size(), asked);
 }
 
 void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {

@@ -26,6 +26,7 @@
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
 #include "app/translation.h"
+#include "tools/dumpgen/dumpgen.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   bool ok = Save(frame.grab(), dir, "main-window.png");
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "main-window-menu2.png") && ok;
 
-  // A document window on an opened song (it shows nothing yet), then its menus.
+  // A document window on a file without a dump, then its menus.
   const QString song = scratch.filePath("SONG.MID");
   {
     QFile file(song);
@@ -100,6 +101,30 @@ int main(int argc, char** argv) {
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "document-menu3-file.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(1)), dir, "document-menu3-edit.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(2)), dir, "document-menu3-window.png") && ok;
+
+  // A document window on the bundled example: its explanation.
+  {
+    const QString example = scratch.filePath("setup-dump.mid");
+    QFile file(example);
+    const std::vector<std::uint8_t> bytes = dumpgen::ExampleFile();
+    ok = file.open(QIODevice::WriteOnly) &&
+         file.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+         ok;
+    file.close();
+    frame.resize(820, 600);
+    for (QMdiSubWindow* window : frame.MdiArea()->subWindowList()) window->close();
+    QApplication::processEvents();
+    app.OpenDocumentFile(example);
+    frame.MdiArea()->subWindowList().front()->setGeometry(12, 12, 780, 520);
+    QApplication::processEvents();
+    ok = Save(frame.grab(), dir, "document-explanation.png") && ok;
+    for (QMdiSubWindow* window : frame.MdiArea()->subWindowList()) window->close();
+    frame.resize(560, 380);
+    app.OpenDocumentFile(song);
+    frame.MdiArea()->subWindowList().front()->resize(300, 200);
+    QApplication::processEvents();
+  }
 
   // The same menu under a Japanese locale.
   if (std::unique_ptr<QTranslator> japanese =

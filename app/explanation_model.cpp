@@ -1,0 +1,113 @@
+#include "app/explanation_model.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+#include <algorithm>
+
+#include "explain/value_format.h"
+
+namespace {
+
+// Internal ids: 0 for a group row, group number + 1 for a setting row.
+constexpr quintptr kGroupRow = 0;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool all,
+                                   QObject* parent)
+    : QAbstractItemModel(parent), level_(Text(explain::LevelName(explanation.level))) {
+  for (const explain::Setting& setting : explanation.settings) {
+    if (!all && !setting.Sent() && !setting.LeftOut()) continue;
+    const QString title = Text(setting.group);
+    auto group = std::find_if(groups_.begin(), groups_.end(),
+                              [&](const Group& g) { return g.title == title; });
+    if (group == groups_.end()) group = groups_.insert(groups_.end(), Group{title, {}});
+    group->settings.push_back(setting);
+  }
+}
+
+QModelIndex ExplanationModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column < 0 || column >= kColumnCount || row < 0) return {};
+  if (!parent.isValid()) {
+    return row < static_cast<int>(groups_.size()) ? createIndex(row, column, kGroupRow)
+                                                  : QModelIndex();
+  }
+  if (parent.internalId() != kGroupRow) return {};
+  const Group& group = groups_[static_cast<std::size_t>(parent.row())];
+  if (row >= static_cast<int>(group.settings.size())) return {};
+  return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+}
+
+QModelIndex ExplanationModel::parent(const QModelIndex& child) const {
+  if (!child.isValid() || child.internalId() == kGroupRow) return {};
+  return createIndex(static_cast<int>(child.internalId() - 1), 0, kGroupRow);
+}
+
+int ExplanationModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return static_cast<int>(groups_.size());
+  if (parent.internalId() != kGroupRow || parent.column() != 0) return 0;
+  return static_cast<int>(groups_[static_cast<std::size_t>(parent.row())].settings.size());
+}
+
+int ExplanationModel::columnCount(const QModelIndex&) const { return kColumnCount; }
+
+QVariant ExplanationModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case kSetting:
+      return tr("Setting");
+    case kValue:
+      return tr("Value");
+    case kPowerOn:
+      return tr("Power-on");
+    case kSent:
+      return tr("Sent at %1").arg(level_);
+  }
+  return {};
+}
+
+QVariant ExplanationModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (index.internalId() == kGroupRow) {
+    const Group& group = groups_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole && index.column() == kSetting) return group.title;
+    if (role == Qt::FontRole) {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    return {};
+  }
+  const Group& group = groups_[static_cast<std::size_t>(index.internalId() - 1)];
+  return SettingData(group.settings[static_cast<std::size_t>(index.row())], index.column(), role);
+}
+
+QVariant ExplanationModel::SettingData(const explain::Setting& setting, int column,
+                                       int role) const {
+  if (role == Qt::ForegroundRole && !setting.Sent()) {
+    return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+  }
+  if (role == Qt::ToolTipRole) {
+    return tr("%1, address %2").arg(Text(setting.name), Text(explain::HexText(setting.address)));
+  }
+  if (role != Qt::DisplayRole) return {};
+  switch (column) {
+    case kSetting:
+      return Text(setting.shortName);
+    case kValue:
+      return Text(setting.shown);
+    case kPowerOn:
+      return Text(setting.powerOnShown);
+    case kSent:
+      if (setting.outcome == ParameterOutcome::kNotAtLevel) {
+        return setting.lowestLevel >= 3 ? tr("no, Level 3 only") : tr("no, Level 2 and 3");
+      }
+      if (setting.bankLsbCleared) return tr("yes, bank LSB as 0");
+      if (setting.Sent()) return tr("yes");
+      return setting.outcome == ParameterOutcome::kUnchanged ? tr("unchanged") : tr("no");
+  }
+  return {};
+}

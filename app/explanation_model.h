@@ -1,0 +1,40 @@
+// A file's explanation as a tree for a document window: one row per group (the system, an
+// effect, a part, a drum set-up note), its settings below it, in the columns Setting, Value,
+// Power-on and Sent at the chosen level.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QString>
+#include <vector>
+
+#include "explain/explanation.h"
+
+class ExplanationModel : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  enum Column { kSetting, kValue, kPowerOn, kSent, kColumnCount };
+
+  // The settings that differ from power-on (and those the level leaves out), or with `all`
+  // every setting of the dump.
+  explicit ExplanationModel(const explain::Explanation& explanation, bool all = false,
+                            QObject* parent = nullptr);
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  struct Group {
+    QString title;
+    std::vector<explain::Setting> settings;
+  };
+  QVariant SettingData(const explain::Setting& setting, int column, int role) const;
+
+  std::vector<Group> groups_;
+  QString level_;
+};
