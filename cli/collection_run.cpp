@@ -18,26 +18,39 @@ namespace {
 constexpr std::size_t kProgressWidth = 79;
 
 // SIGINT and SIGTERM held back from every thread of the run; the run looks for them between
-// files instead of being ended by them, so that no file is left half-written.
+// files instead of being ended by them, so that no file is left half-written. A second one,
+// once the first has been seen, ends the process at once, as the signal would have (the file
+// layer then removes the temporary files being written).
 class HeldSignals {
  public:
   HeldSignals() {
     sigemptyset(&set_);
-    sigaddset(&set_, SIGINT);
-    sigaddset(&set_, SIGTERM);
+    for (const int signal : {SIGINT, SIGTERM}) {
+      // One that the process was started ignoring (nohup, a background job) stays ignored.
+      struct sigaction action {};
+      if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+      sigaddset(&set_, signal);
+    }
     pthread_sigmask(SIG_BLOCK, &set_, &previous_);
   }
   ~HeldSignals() {
-    Arrived();  // one that came at the very end is taken too, rather than ending the process
+    Arrived(nullptr);  // one that came at the very end is taken too, rather than ending the run
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
   HeldSignals(const HeldSignals&) = delete;
   HeldSignals& operator=(const HeldSignals&) = delete;
 
-  // True once one of them has come.
-  bool Arrived() {
+  // True once one of them has come. With `errors`, a second one abandons the run.
+  bool Arrived(std::ostream* errors) {
     const timespec now{0, 0};
-    while (sigtimedwait(&set_, nullptr, &now) > 0) arrived_ = true;
+    for (int signal; (signal = sigtimedwait(&set_, nullptr, &now)) > 0;) {
+      if (arrived_ && errors != nullptr) {
+        *errors << "\npellum: interrupted again: the files under way are abandoned" << std::endl;
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        ::raise(signal);
+      }
+      arrived_ = true;
+    }
     return arrived_;
   }
 
@@ -106,7 +119,12 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     }
   };
   work.tick = [&] {
-    if (signals.Arrived()) {
+    if (signals.Arrived(&errors)) {
+      if (!interrupted && !settings.quiet) {
+        clearProgress();
+        errors << "pellum: interrupted: finishing the files under way (once more abandons them)\n"
+               << std::flush;
+      }
       interrupted = true;
       return true;
     }
@@ -119,7 +137,7 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     return false;
   };
   const std::size_t done = RunParallel(work);
-  if (signals.Arrived()) interrupted = true;
+  if (signals.Arrived(nullptr)) interrupted = true;
   clearProgress();
 
   for (std::size_t i = done; i < items.size(); ++i) totals.Count(outcomes[i]);  // not converted

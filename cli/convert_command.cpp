@@ -56,7 +56,8 @@ INPUT - reads standard input, and its set-up goes to standard output unless -o
 names a file. Without --level or --format the values come from the profile
 (see 'pellum preferences'). An input without a bulk dump writes nothing.
 With several files a progress line shows on a terminal, every failure is told
-as it happens, and a summary ends the run; Ctrl+C stops it between files.
+as it happens, and a summary ends the run; Ctrl+C stops it between files (a
+second Ctrl+C at once).
 Exit status: 0 written, 1 no input held a bulk dump, 2 wrong command line,
 3 a file failed, 130 interrupted.
 )";

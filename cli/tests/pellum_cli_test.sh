@@ -808,7 +808,12 @@ EOF
       # A file that takes a while to convert, then files that are never started.
       "$dumpgen" dense "$dir/songs/b.mid" --size 60000000 >/dev/null || fail "pellum-dumpgen dense failed"
       for i in $(seq 10 40); do make_dump "$dir/songs/c$i.mid"; done
-      "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
+      # (With job control, so that the background job does not start with SIGINT ignored.)
+      set -m
+      set -m
+    "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
+    set +m
+      set +m
       pid=$!
       waited=0
       # Once a.mid's set-up is there, the run holds the signals back and converts b.mid.
@@ -826,6 +831,31 @@ EOF
       [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
       expect_same_as_one_file "$dir/songs/a.mid" "$dir/out/a-setup.mid"
     done
+    # Interrupted twice: the file under way is abandoned, and nothing of it is left.
+    rm -rf "$dir/out"
+    "$dumpgen" dense "$dir/songs/b.mid" --size 60000000 --dump-last >/dev/null || fail "pellum-dumpgen dense failed"
+    set -m
+    "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
+    set +m
+    pid=$!
+    waited=0
+    while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
+      sleep 0.05
+      waited=$((waited + 1))
+    done
+    kill -s INT "$pid"
+    waited=0
+    while ! grep -q "interrupted: finishing" "$top/err" && [ "$waited" -lt 100 ]; do
+      sleep 0.05
+      waited=$((waited + 1))
+    done
+    kill -s INT "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 130
+    expect_err_has "pellum: interrupted again: the files under way are abandoned"
+    expect_no_strays "$dir/out"
+    [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "abandoned: written: $(files_under "$dir/out")"
   else
     skip "pellum-dumpgen is not built"
   fi
