@@ -4,9 +4,11 @@
 
 #include <span>
 
+#include "cli/capture_command.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/explain_command.h"
+#include "cli/ports_command.h"
 #include "cli/preferences_command.h"
 #include "cli/show.h"
 
@@ -23,7 +25,9 @@ class Commands {
   ExplainCommand explain_;
   PreferencesCommand preferences_;
   ShowCommand show_;
-  Command* const list_[4] = {&convert_, &explain_, &preferences_, &show_};
+  PortsCommand ports_;
+  CaptureCommand capture_;
+  Command* const list_[6] = {&convert_, &explain_, &preferences_, &show_, &ports_, &capture_};
 };
 
 }  // namespace cli

@@ -13,6 +13,7 @@
 #include "cli/convert_file.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
+#include "cli/midi_capture.h"
 #include "cli/output_paths.h"
 #include "cli/profile_use.h"
 #include "convert/conversion_context.h"
@@ -30,6 +31,8 @@ constexpr std::string_view kHelp =
     R"(Usage: pellum convert INPUT... [-o OUTPUT | --output-dir DIR] [-j N]
                          [--skip-existing | --force] [--level standard|2|3]
                          [--format 0|1] [--json] [--quiet] [--profile FILE]
+       pellum convert --from-midi [--port PORT] [--request] [--keep-capture FILE]
+                         [-o OUTPUT] [--force] [--level ...] [--format ...]
 Converts the first track of each INPUT that holds a VQ bulk dump into a
 Standard MIDI File of set-up messages at 480 ticks per quarter note. An INPUT
 may be a folder: every .mid, .midi, .smf and .kar file in it and in its
@@ -50,6 +53,12 @@ writes; links to folders are not followed).
                          output
   -q, --quiet            show only failures
       --profile=FILE     read the preferences from FILE
+      --from-midi        take the dump from a tone generator on a MIDI port
+                         instead of INPUT, then convert it (--port, --request,
+                         --out-port, --device, --wait and --timeout as in
+                         'pellum capture --help'; OUTPUT defaults to
+                         capture-DATE-TIME-setup.mid)
+      --keep-capture=FILE  with --from-midi, keep the received dump in FILE
   -h, --help             show this help
 
 INPUT - reads standard input, and its set-up goes to standard output unless -o
@@ -172,6 +181,9 @@ void ConvertCommand::Declare(CLI::App& parser) {
   parser.add_flag("--skip-existing", skipExisting_);
   parser.add_flag("--json", json_);
   parser.add_flag("-q,--quiet", quiet_);
+  parser.add_flag("--from-midi", fromMidi_);
+  midiOptions_.Declare(parser);
+  keepCapture_.Declare(parser, "--keep-capture");
 }
 
 std::string ConvertCommand::Check() {
@@ -192,6 +204,7 @@ std::string ConvertCommand::Check() {
     }
     options_.jobs = jobs;
   }
+  if (auto problem = CheckFromMidi(); !problem.empty() || fromMidi_) return problem;
   if (inputs_.empty()) return "missing input file";
   if (force_ && skipExisting_) return "--force and --skip-existing exclude each other";
   if (output_.Given() && outputDir_.Given()) return "-o and --output-dir exclude each other";
@@ -217,7 +230,28 @@ std::string ConvertCommand::Check() {
   return {};
 }
 
+std::string ConvertCommand::CheckFromMidi() {
+  if (!fromMidi_) {
+    const std::string given = keepCapture_.Given() ? "--keep-capture" : midiOptions_.FirstGiven();
+    return given.empty() ? "" : "option '" + given + "' needs --from-midi";
+  }
+  if (!inputs_.empty()) return "--from-midi takes no input file ('" + inputs_.front() + "')";
+  for (const auto& [given, name] :
+       {std::pair{outputDir_.Given(), "--output-dir"}, std::pair{jobs_.Given(), "--jobs"},
+        std::pair{skipExisting_, "--skip-existing"}, std::pair{json_, "--json"}}) {
+    if (given) return std::string(name) + " is for input files, not --from-midi";
+  }
+  if (output_.Text() == "-") return "--from-midi writes a file: choose it with -o";
+  if (auto problem = keepCapture_.CheckNotEmpty(); !problem.empty()) return problem;
+  options_.output = output_.Text();
+  options_.profile = profile_.Text();
+  options_.force = force_;
+  options_.quiet = quiet_;
+  return midiOptions_.Check(source_);
+}
+
 int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
+  if (fromMidi_) return RunConvertFromMidi(source_, keepCapture_.Text(), options_, out, errors);
   return RunConvert(options_, out, errors, ::isatty(STDERR_FILENO) == 1,
                     ::isatty(STDOUT_FILENO) == 1);
 }

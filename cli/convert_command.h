@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/midi_source.h"
 #include "cli/options.h"
 
 namespace cli {
@@ -35,6 +36,12 @@ class ConvertCommand : public Command {
   bool json_ = false;
   bool quiet_ = false;
   ConvertOptions options_;
+  // --from-midi: the dump from a MIDI port instead of an input file.
+  std::string CheckFromMidi();
+  bool fromMidi_ = false;
+  MidiSourceOptions midiOptions_;
+  TextOption keepCapture_;
+  MidiSource source_;
 };
 
 // Runs the conversion of the inputs; gives the exit status. `terminal`: `errors` is a terminal

@@ -89,8 +89,8 @@ FileOutcome Failure(std::string message) {
   return outcome;
 }
 
-// Why the output may not be written, or "" when it may. Makes its missing folders when the
-// rules say so.
+}  // namespace
+
 std::string OutputRefusal(const std::string& output, const FileRules& rules) {
   if (output == "-") return {};
   struct stat target {};
@@ -131,8 +131,6 @@ std::string OutputRefusal(const std::string& output, const FileRules& rules) {
   }
   return {};
 }
-
-}  // namespace
 
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
                         ConversionContext& context) {

@@ -41,6 +41,10 @@ struct FileRules {
   const std::set<std::pair<dev_t, ino_t>>* inputFiles = nullptr;  // never replaced
 };
 
+// Why `output` may not be written, or "" when it may ("pellum: ... already exists; ..."). Makes
+// its missing folders when the rules say so.
+std::string OutputRefusal(const std::string& output, const FileRules& rules);
+
 // Converts one item within `context` (which the calling thread alone uses). The input "-" is
 // standard input, the output "-" standard output.
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,

@@ -1,0 +1,88 @@
+#include "cli/midi_source.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+
+namespace cli {
+namespace {
+
+// A whole number in [low, high] written in decimal, or nothing.
+std::optional<long> WholeNumber(const std::string& text, long low, long high) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Seconds, with a fraction if wanted ("0.5"), from a millisecond up to an hour.
+std::optional<std::chrono::milliseconds> Seconds(const std::string& text) {
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds < 0.001 || seconds > 3600) {
+    return std::nullopt;
+  }
+  return std::chrono::milliseconds(std::lround(seconds * 1000));
+}
+
+}  // namespace
+
+void MidiSourceOptions::Declare(CLI::App& parser) {
+  port_.Declare(parser, "--port");
+  outPort_.Declare(parser, "--out-port");
+  requestFlag_ = parser.add_flag("--request", request_);
+  device_.Declare(parser, "--device");
+  timeout_.Declare(parser, "--timeout");
+  wait_.Declare(parser, "--wait");
+}
+
+std::string MidiSourceOptions::Check(MidiSource& source) const {
+  source = {};
+  for (const TextOption* option : {&port_, &outPort_, &device_, &timeout_, &wait_}) {
+    if (auto problem = option->CheckNotEmpty(); !problem.empty()) return problem;
+  }
+  source.port = port_.Text();
+  source.outPort = outPort_.Text();
+  source.request = request_;
+  if (!request_) {
+    if (outPort_.Given()) return "option '--out-port' needs --request";
+    if (device_.Given()) return "option '--device' needs --request";
+    if (wait_.Given()) return "option '--wait' needs --request";
+  } else if (timeout_.Given()) {
+    return "option '--timeout' is for a capture without --request (use --wait)";
+  }
+  if (device_.Given()) {
+    const auto device = WholeNumber(device_.Text(), 0, 15);
+    if (!device) return "invalid device number '" + device_.Text() + "' (choose 0 to 15)";
+    source.device = static_cast<std::uint8_t>(*device);
+  }
+  if (wait_.Given()) {
+    const auto wait = WholeNumber(wait_.Text(), 1, 60000);
+    if (!wait) return "invalid wait '" + wait_.Text() + "' (milliseconds, 1 to 60000)";
+    source.wait = std::chrono::milliseconds(*wait);
+  }
+  if (timeout_.Given()) {
+    const auto silence = Seconds(timeout_.Text());
+    if (!silence) return "invalid timeout '" + timeout_.Text() + "' (seconds, up to 3600)";
+    source.silence = *silence;
+  }
+  return {};
+}
+
+std::string MidiSourceOptions::FirstGiven() const {
+  const std::pair<const TextOption*, const char*> named[] = {{&port_, "--port"},
+                                                             {&outPort_, "--out-port"},
+                                                             {&device_, "--device"},
+                                                             {&timeout_, "--timeout"},
+                                                             {&wait_, "--wait"}};
+  for (const auto& [option, name] : named) {
+    if (option->Given()) return name;
+  }
+  if (requestFlag_ != nullptr && requestFlag_->count() > 0) return "--request";
+  return {};
+}
+
+}  // namespace cli

@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# pellum's MIDI commands against the simulated tone generator on a real JACK server (the dummy
+# backend: no sound hardware needed). Each run starts a JACK server of its own under a name of
+# its own, and ends it and every program it started by their process ids.
+# Usage: midi_jack_test.sh GROUP PELLUM TG_SIM EXAMPLE
+#   GROUP: request, listen or faults.
+set -u
+
+group=$1
+pellum=$2
+sim=$3
+example=$4
+LC_ALL=C
+export LC_ALL
+
+command -v jackd >/dev/null || { echo "SKIP: jackd is not installed (Debian's jackd2)"; exit 77; }
+
+top=$(mktemp -d "${TMPDIR:-/tmp}/pellum-midi-test.XXXXXX")
+export JACK_DEFAULT_SERVER="pellum-test-$$-$group"
+export JACK_NO_START_SERVER=1
+export PELLUM_MIDI_SYSTEM=jack
+export PELLUM_PROFILE="$top/profile.ini"
+jack_pid=""
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
+  if [ -n "$jack_pid" ]; then
+    kill "$jack_pid" 2>/dev/null
+    wait "$jack_pid" 2>/dev/null
+  fi
+  rm -rf "$top"
+}
+trap cleanup EXIT
+
+failures=0
+name=""
+fail() {
+  echo "FAIL [$name]: $*"
+  echo "  stdout: $(head -c 2000 "$top/out")"
+  echo "  stderr: $(head -c 2000 "$top/err")"
+  failures=$((failures + 1))
+}
+start() {
+  name=$1
+  dir="$top/$name"
+  mkdir -p "$dir"
+  : >"$top/out"
+  : >"$top/err"
+}
+run() {
+  "$pellum" "$@" >"$top/out" 2>"$top/err"
+  status=$?
+}
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_out_has() { grep -Fq -- "$1" "$top/out" || fail "stdout lacks: $1"; }
+expect_err_has() { grep -Fq -- "$1" "$top/err" || fail "stderr lacks: $1"; }
+expect_absent() { [ ! -e "$1" ] || fail "$1 was written"; }
+expect_same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
+# Polls up to ten seconds for a condition.
+wait_for() {
+  local i
+  for i in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Synchronous mode: a client that is late in a busy machine delays the cycle instead of losing
+# its MIDI data; and it may be late for up to five seconds.
+start_jack() {
+  jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -d dummy -r 48000 -p 128 \
+    >"$top/jackd.log" 2>&1 &
+  jack_pid=$!
+  if ! wait_for jack_lsp >/dev/null 2>&1; then
+    echo "FAIL: the JACK server did not start"
+    cat "$top/jackd.log"
+    exit 1
+  fi
+}
+
+# Starts a simulated tone generator under NAME with further options; waits until its ports
+# are open.
+start_tg() {
+  local tg=$1
+  shift
+  "$sim" --name "$tg" --ready "$top/$tg.ready" "$@" 2>"$top/$tg.log" &
+  started+=($!)
+  eval "${tg}_pid=$!"
+  wait_for test -e "$top/$tg.ready" || { echo "FAIL: $tg did not start"; cat "$top/$tg.log"; exit 1; }
+}
+
+# The set-up the bundled example converts to, for comparison.
+expected="$top/expected.mid"
+"$pellum" convert "$example" -o "$expected" >/dev/null || { echo "FAIL: example conversion"; exit 1; }
+
+case $group in
+request)
+  start_jack
+  start_tg tg
+
+  start ports_lists_the_tone_generator
+  run ports
+  expect_status 0
+  expect_out_has "MIDI input ports (JACK), for --port:"
+  grep -Eq '^  0  tg(-[0-9]+)?:out$' "$top/out" || fail "no input port of tg"
+  grep -Eq '^  0  tg(-[0-9]+)?:in$' "$top/out" || fail "no output port of tg"
+
+  start convert_from_midi_equals_the_example
+  run convert --from-midi --port tg --request -o "$dir/setup.mid"
+  expect_status 0
+  expect_out_has "204 blocks received, 0 missing, 0 with a wrong checksum"
+  expect_out_has "No answer for drum set-up 3 and drum set-up 4"
+  expect_out_has "Wrote $dir/setup.mid"
+  expect_same "$dir/setup.mid" "$expected"
+
+  start capture_writes_a_format_0_file_that_converts_alike
+  run capture --port tg --request -o "$dir/capture.mid"
+  expect_status 0
+  expect_out_has "Wrote $dir/capture.mid: 204 blocks received, 0 missing, 0 with a wrong checksum"
+  # MThd, length 6, format 0, one track, 480 ticks per quarter note.
+  [ "$(head -c 14 "$dir/capture.mid" | od -An -tx1 | tr -d ' \n')" = 4d546864000000060000000101e0 ] ||
+    fail "not a format 0 file at 480"
+  "$pellum" convert "$dir/capture.mid" -o "$dir/setup.mid" >/dev/null 2>&1
+  expect_same "$dir/setup.mid" "$expected"
+  run capture --port tg --request -o "$dir/capture.mid"
+  expect_status 3
+  expect_err_has "already exists; use --force"
+
+  start keep_capture_keeps_what_came
+  run convert --from-midi --port tg --request --keep-capture "$dir/dump.mid" --format 1
+  expect_status 0
+  expect_out_has "Wrote $dir/dump.mid: 204 blocks received"
+  [ -s "$dir/dump-setup.mid" ] || fail "no set-up beside the kept capture"
+  "$pellum" convert "$dir/dump.mid" -o "$dir/again.mid" --format 1 >/dev/null 2>&1
+  expect_same "$dir/dump-setup.mid" "$dir/again.mid"
+
+  start missing_and_damaged_blocks_are_reported
+  start_tg small --lack 080230 --bad-checksum 020140
+  run capture --port small --request -o "$dir/capture.mid"
+  expect_status 3
+  expect_out_has "203 blocks received, 1 missing, 1 with a wrong checksum"
+  expect_out_has "Missing: 08 02 30."
+  expect_out_has "Wrong checksum (kept in the file): 02 01 40."
+  expect_err_has "the capture is incomplete"
+  [ -s "$dir/capture.mid" ] || fail "what came was not written"
+  ;;
+
+listen)
+  start_jack
+  start_tg tg
+
+  start an_unasked_dump_is_captured_until_the_silence
+  "$pellum" capture --port tg --timeout 0.5 -o "$dir/capture.mid" >"$top/out" 2>"$top/err" &
+  capture_pid=$!
+  started+=($capture_pid)
+  wait_for grep -q "Waiting for the dump" "$top/err" || fail "the capture did not start"
+  kill -USR1 "$tg_pid"  # the dump button
+  wait "$capture_pid"
+  status=$?
+  expect_status 0
+  expect_out_has "Wrote $dir/capture.mid: 204 blocks received, 0 missing, 0 with a wrong checksum"
+  "$pellum" convert "$dir/capture.mid" -o "$dir/setup.mid" >/dev/null 2>&1
+  expect_same "$dir/setup.mid" "$expected"
+
+  start ctrl_c_before_any_message_writes_nothing
+  "$pellum" capture --port tg -o "$dir/capture.mid" >"$top/out" 2>"$top/err" &
+  capture_pid=$!
+  started+=($capture_pid)
+  wait_for grep -q "Waiting for the dump" "$top/err" || fail "the capture did not start"
+  kill -INT "$capture_pid"
+  wait "$capture_pid"
+  status=$?
+  expect_status 130
+  expect_err_has "nothing was received"
+  expect_absent "$dir/capture.mid"
+  ;;
+
+faults)
+  start no_server_running
+  JACK_DEFAULT_SERVER="pellum-test-none-$$" run ports
+  expect_status 3
+  expect_err_has "no MIDI system: no JACK server is running"
+  JACK_DEFAULT_SERVER="pellum-test-none-$$" run convert --from-midi --request -o "$dir/setup.mid"
+  expect_status 3
+  expect_absent "$dir/setup.mid"
+
+  start_jack
+  start_tg tga
+  start_tg tgb --device 3
+
+  start a_port_that_does_not_exist
+  run capture --port piano --request -o "$dir/capture.mid"
+  expect_status 3
+  expect_err_has "no MIDI input port matches 'piano'; there are: 0 tga"
+  expect_absent "$dir/capture.mid"
+
+  start a_name_that_matches_several_ports
+  run capture --port tg -o "$dir/capture.mid"
+  expect_status 3
+  expect_err_has "'tg' matches 2 MIDI input ports"
+  expect_absent "$dir/capture.mid"
+
+  start a_device_that_never_answers
+  run capture --port tga --request --device 5 -o "$dir/capture.mid"
+  expect_status 3
+  expect_err_has "no answer from the tone generator: 3 requests to"
+  expect_absent "$dir/capture.mid"
+
+  start the_device_number_reaches_the_tone_generator
+  run convert --from-midi --port tgb --request --device 3 -o "$dir/setup.mid"
+  expect_status 0
+  expect_out_has "204 blocks received, 0 missing"
+  # The parameter changes of the set-up carry the device number too.
+  "$pellum" show "$dir/setup.mid" | grep -q "F0 .* 43 13 4C" || fail "no change for device 3"
+
+  start wrong_options_are_usage_errors
+  for args in "--device 16 --request" "--out-port tg" "--wait 0 --request" "--timeout x" \
+              "--request --timeout 2"; do
+    # shellcheck disable=SC2086
+    run capture $args
+    [ "$status" -eq 2 ] || fail "capture $args: exit status $status, expected 2"
+  done
+  run convert "$example" --port tg
+  expect_status 2
+  expect_err_has "option '--port' needs --from-midi"
+  run convert --from-midi "$example"
+  expect_status 2
+  ;;
+
+*)
+  echo "unknown group $group"
+  exit 2
+  ;;
+esac
+
+echo "midi_jack_test $group: $failures failure(s)"
+[ "$failures" -eq 0 ]
