@@ -8,7 +8,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace midi {
 namespace {
@@ -39,6 +41,8 @@ std::string JackRefusal() {
   jack_client_close(client);
   return "";
 }
+
+constexpr std::chrono::seconds kCloseTimeout{2};
 
 constexpr const char* kAdvice =
     "On a desktop, load the ALSA sequencer (sudo modprobe snd-seq) or start a JACK server, "
@@ -174,7 +178,23 @@ std::unique_ptr<MidiPorts> MidiPorts::Open(const std::string& client, std::strin
 }
 
 MidiPorts::MidiPorts(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-MidiPorts::~MidiPorts() = default;
+
+MidiPorts::~MidiPorts() {
+  // Closing a JACK client can hang in libjack when another client of the server closes at the
+  // same moment. The ports are closed on a thread of their own, given up after a while: the
+  // server drops the client when the process ends.
+  auto closing = std::make_shared<std::promise<void>>();
+  std::future<void> closed = closing->get_future();
+  std::thread closer([impl = std::shared_ptr<Impl>(std::move(impl_)), closing]() mutable {
+    impl.reset();
+    closing->set_value();
+  });
+  if (closed.wait_for(kCloseTimeout) == std::future_status::ready) {
+    closer.join();
+  } else {
+    closer.detach();
+  }
+}
 
 const std::string& MidiPorts::SystemName() const { return impl_->systemName_; }
 

@@ -23,8 +23,11 @@ export PELLUM_PROFILE="$top/profile.ini"
 jack_pid=""
 started=()
 cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
+  # One after the other: JACK clients that close at the same moment can hold each other up.
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   if [ -n "$jack_pid" ]; then
     kill "$jack_pid" 2>/dev/null
     wait "$jack_pid" 2>/dev/null
