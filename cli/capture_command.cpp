@@ -26,9 +26,9 @@ model and not asked for further).
 )";
 
 constexpr std::string_view kTail =
-    R"(  -o, --output=OUTPUT  the file to write (default: capture-DATE-TIME.mid)
-  -f, --force          replace OUTPUT if it exists
-  -h, --help           show this help
+    R"(  -o, --output=OUTPUT    the file to write (default: capture-DATE-TIME.mid)
+  -f, --force            replace OUTPUT if it exists
+  -h, --help             show this help
 
 Exit status: 0 every block came whole; 3 no MIDI system, no such port, no
 answer, or blocks missing or damaged (what came is written all the same);

@@ -54,11 +54,11 @@ writes; links to folders are not followed).
   -q, --quiet            show only failures
       --profile=FILE     read the preferences from FILE
       --from-midi        take the dump from a tone generator on a MIDI port
-                         instead of INPUT, then convert it (--port, --request,
-                         --out-port, --device, --wait and --timeout as in
-                         'pellum capture --help'; OUTPUT defaults to
-                         capture-DATE-TIME-setup.mid)
-      --keep-capture=FILE  with --from-midi, keep the received dump in FILE
+                         instead of INPUT, then convert it (OUTPUT defaults
+                         to capture-DATE-TIME-setup.mid); see also 'pellum
+                         capture --help'
+      --keep-capture=FILE
+                         with --from-midi, keep the received dump in FILE
   -h, --help             show this help
 
 INPUT - reads standard input, and its set-up goes to standard output unless -o
@@ -167,7 +167,15 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
 
 }  // namespace
 
-std::string_view ConvertCommand::Help() const { return kHelp; }
+std::string_view ConvertCommand::Help() const {
+  // The options of --from-midi, as 'pellum capture' has them, after --keep-capture.
+  static const std::string text = [] {
+    std::string help(kHelp);
+    help.insert(help.find("  -h, --help"), kMidiSourceHelp);
+    return help;
+  }();
+  return text;
+}
 
 void ConvertCommand::Declare(CLI::App& parser) {
   parser.add_option("input", inputs_);

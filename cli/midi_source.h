@@ -40,18 +40,20 @@ class MidiSourceOptions {
 
 // The option lines of the help texts of both commands.
 inline constexpr std::string_view kMidiSourceHelp =
-    R"(      --port=PORT      the MIDI input port the tone generator sends on: its
-                       number, its name or a part of it (see 'pellum ports');
-                       without it, the only input port there is
-      --request        ask the tone generator for every block in turn instead
-                       of waiting for a dump started on the device
-      --out-port=PORT  with --request, the output port to send the requests on
-                       (default: the one PORT names)
-      --device=N       with --request, the device number to ask (0-15, default 0)
-      --wait=MS        with --request, how long to wait for each block (default
-                       500 milliseconds)
+    R"(      --port=PORT        the MIDI input port the tone generator sends on: its
+                         number, its name or a part of it (see 'pellum ports');
+                         without it, the only input port there is
+      --request          ask the tone generator for every block in turn instead
+                         of waiting for a dump started on the device
+      --out-port=PORT    with --request, the output port for the requests
+                         (default: the one PORT names)
+      --device=N         with --request, the device number to ask (0-15,
+                         default 0)
+      --wait=MS          with --request, how long to wait for each block
+                         (default 500 milliseconds)
       --timeout=SECONDS  without --request, the silence that ends the capture
-                       once the dump has begun (default 3); Ctrl+C ends it too
+                         once the dump has begun (default 3); Ctrl+C ends it
+                         too
 )";
 
 }  // namespace cli

@@ -201,14 +201,26 @@ const std::string& MidiPorts::SystemName() const { return impl_->systemName_; }
 std::vector<std::string> MidiPorts::InputPorts() { return impl_->Names(impl_->in_); }
 std::vector<std::string> MidiPorts::OutputPorts() { return impl_->Names(impl_->out_); }
 
+// A new connection takes effect with the server's next cycle or so: what is sent before may
+// be lost, so the first request waits this long.
+constexpr std::chrono::milliseconds kConnectionSettles{50};
+
 bool MidiPorts::ConnectInput(unsigned index, std::string* error) {
-  return impl_->Try([&] { impl_->in_.openPort(index, "dump in"); },
-                    "the MIDI input port " + impl_->in_.getPortName(index), error);
+  if (!impl_->Try([&] { impl_->in_.openPort(index, "dump in"); },
+                  "the MIDI input port " + impl_->in_.getPortName(index), error)) {
+    return false;
+  }
+  std::this_thread::sleep_for(kConnectionSettles);
+  return true;
 }
 
 bool MidiPorts::ConnectOutput(unsigned index, std::string* error) {
-  return impl_->Try([&] { impl_->out_.openPort(index, "requests out"); },
-                    "the MIDI output port " + impl_->out_.getPortName(index), error);
+  if (!impl_->Try([&] { impl_->out_.openPort(index, "requests out"); },
+                  "the MIDI output port " + impl_->out_.getPortName(index), error)) {
+    return false;
+  }
+  std::this_thread::sleep_for(kConnectionSettles);
+  return true;
 }
 
 bool MidiPorts::OpenOwnInput(const std::string& name, std::string* error) {
