@@ -104,6 +104,11 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   result.removedBlocks = static_cast<std::uint32_t>(made.removedBlocks);
   result.barsMoved = static_cast<std::uint32_t>(made.bars);
   result.setupStart = made.setupStart;
+  for (int track : made.otherDumpTracks) {
+    if (!result.message.empty()) result.message += '\n';
+    result.message +=
+        "track " + std::to_string(track) + " also holds a bulk dump; it is left as it is";
+  }
 }
 
 // What the dump changes, for a file that was converted: the explanation's own JSON document.

@@ -202,7 +202,7 @@
     switch (result.outcome) {
       case Outcome.WRITTEN:
         show(entry, 'written', `Converted to ${result.outputName}`,
-             { detail: writtenDetail(result, choices) });
+             { detail: writtenDetail(result, choices), message: result.message });
         offerDownload(entry, result);
         showExplanation(entry, result.explanation);
         break;

@@ -6,7 +6,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -56,20 +56,17 @@ function choicesToCompare() {
   return choices;
 }
 
-// What `pellum convert` makes of a file: { status, bytes, stderr }.
+// What `pellum convert` makes of a file: { status, bytes (when written), stderr }.
 function command(file, { level, format, song }, work) {
   const output = path.join(work, 'out.mid');
   fs.rmSync(output, { force: true });
   const profile = path.join(work, 'pellum.ini');  // no stored preference gets in the way
   const args = ['convert', file, '-o', output, '--level', ['standard', '2', '3'][level],
                 ...(song ? ['--song'] : ['--format', String(format)]), '--profile', profile];
-  try {
-    execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-    return { status: 0, bytes: fs.readFileSync(output), stderr: '' };
-  } catch (error) {
-    if (error.status === undefined || error.status === null) throw error;
-    return { status: error.status, bytes: null, stderr: error.stderr.toString() };
-  }
+  const run = spawnSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  if (run.error || run.status === null) throw run.error || new Error(`pellum stopped: ${run.signal}`);
+  const bytes = run.status === 0 ? fs.readFileSync(output) : null;
+  return { status: run.status, bytes, stderr: run.stderr.toString() };
 }
 
 // What `pellum explain --json` says of a file, with the file's name where it names the path.
@@ -105,7 +102,10 @@ async function main() {
             const ending = choice.song ? '-song.mid' : '-setup.mid';
             assert.equal(got.outputName, `${path.parse(name).name}${ending}`);
             if (!choice.song) assert.equal(got.format, choice.format);
-            assert.equal(got.message, '');
+            // The command's notes on what it wrote that the page shows: other dump tracks.
+            const notes = shownMessage(expected.stderr, file).split('\n')
+              .filter((line) => line.includes('also holds a bulk dump')).join('\n');
+            assert.equal(got.message, notes, 'the notes on the output');
             assert.deepEqual(JSON.parse(got.explanation), explanation(file, choice.level, work),
                              'the explanation is pellum explain\'s');
           } else {
