@@ -1,6 +1,5 @@
 #include "cli/convert_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -104,19 +103,15 @@ std::string Shown(const std::string& path, const char* dash) { return path == "-
 // One file, as the command has always converted it: its messages, and "Wrote ..." at the end.
 int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostream& out,
                std::ostream& errors) {
-  CollectionItem item;
-  item.input = options.inputs.front();
-  item.output = !options.output.empty() ? options.output
-                : item.input == "-"     ? "-"
-                                        : DefaultOutputPath(item.input);
-  Collection collection;
-  struct stat info {};
-  if (item.input != "-" && ::stat(item.input.c_str(), &info) == 0) {
-    collection.inputFiles.insert({info.st_dev, info.st_ino});
-  }
+  // The output as a collection of one names it (beside the input, or in --output-dir).
+  const Collection collection = GatherInputs(options.inputs, options.outputDir);
+  CollectionItem item = collection.items.front();
+  if (!options.output.empty()) item.output = options.output;
+  if (item.input == "-" && options.output.empty()) item.output = "-";
   FileRules rules;
   rules.force = options.force;
   rules.skipExisting = options.skipExisting;
+  rules.makeFolders = !options.outputDir.empty();
   rules.inputFiles = &collection.inputFiles;
   ConversionContext context(used);
   explain::LeftOutCounter leftOut;

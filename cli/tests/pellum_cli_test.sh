@@ -706,6 +706,13 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   expect_status 3
   expect_err "pellum: $dir/some/b-setup.mid exists; use --force or --skip-existing"
 
+  start one_file_into_an_output_folder
+  make_dump "$dir/a.mid"
+  run convert "$dir/a.mid" --output-dir "$dir/new/out"
+  expect_status 0
+  expect_out_matches "^Wrote $dir/new/out/a-setup.mid: format 0"
+  expect_same_as_one_file "$dir/a.mid" "$dir/new/out/a-setup.mid"
+
   start clashing_outputs
   mkdir "$dir/songs" "$dir/other"
   make_dump "$dir/songs/a.mid"
