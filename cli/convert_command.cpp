@@ -13,7 +13,6 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/midi_capture.h"
-#include "cli/output_paths.h"
 #include "cli/profile_use.h"
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
