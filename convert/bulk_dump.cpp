@@ -457,15 +457,15 @@ ParameterOutcome SendMappedMessages(Converter& converter, MessageSender& send, s
 // (its universal message) and a drum set-up's last byte equal to the byte before it.
 ParameterOutcome SendSystemExclusive(Converter& converter, MessageSender& send,
                                      const Parameter& parameter, const Walk& walk) {
-  const std::uint32_t t = parameter.tableIndex;
+  const std::uint32_t index = parameter.tableIndex;
   const std::uint8_t value = parameter.first();
-  if (walk.variationBlock && t == kVariationConnection) converter.variationConnection = value;
-  if (walk.key.drumBlock && t == kDrumLastByte) {
+  if (walk.variationBlock && index == kVariationConnection) converter.variationConnection = value;
+  if (walk.key.drumBlock && index == kDrumLastByte) {
     const std::uint8_t before =
         parameter.position > 0 ? walk.block.data[parameter.position - 1] : walk.block.address[2];
     if (value == before) return ParameterOutcome::kNotSent;
   }
-  if (walk.systemBlock && t == kMasterVolume) {
+  if (walk.systemBlock && index == kMasterVolume) {
     send.MasterVolume(value);
     return ParameterOutcome::kSent;
   }
@@ -479,9 +479,9 @@ ParameterOutcome SendSystemExclusive(Converter& converter, MessageSender& send,
 // set-up changes.
 ParameterOutcome SendChangedParameter(Converter& converter, const Parameter& parameter,
                                       const Walk& walk, bool& bankLsbCleared) {
-  const std::uint32_t t = parameter.tableIndex;
+  const std::uint32_t index = parameter.tableIndex;
   const std::uint8_t value = parameter.first();
-  auto category = static_cast<std::int16_t>(walk.table.levelCategory[t] >> 4);
+  auto category = static_cast<std::int16_t>(walk.table.levelCategory[index] >> 4);
   std::uint8_t channel = walk.key.part;
   bool withoutPart = false;
   if (walk.key.drumBlock) {
@@ -494,18 +494,18 @@ ParameterOutcome SendChangedParameter(Converter& converter, const Parameter& par
   }
   MessageSender send(converter, category);
 
-  if (walk.headBlock && t == kBankAndProgram) {
+  if (walk.headBlock && index == kBankAndProgram) {
     return SendBankAndProgram(converter, send, parameter, walk, channel, bankLsbCleared);
   }
-  if (walk.headBlock && t == kBendPitchControl && value >= 0x40) {
+  if (walk.headBlock && index == kBendPitchControl && value >= 0x40) {
     SendPitchBendRange(converter, channel, value);
     return ParameterOutcome::kSent;
   }
-  if (walk.headBlock && t == kReceiveChannel) {
+  if (walk.headBlock && index == kReceiveChannel) {
     return SendReceiveChannel(converter, send, parameter, walk);
   }
-  const std::uint16_t word = walk.table.Mapping(t);
-  const bool randomPan = walk.headBlock && t == kPan && value == 0;  // no control change for it
+  const std::uint16_t word = walk.table.Mapping(index);
+  const bool randomPan = walk.headBlock && index == kPan && value == 0;  // no control change for it
   if (word != 0 && !withoutPart && !randomPan) {
     return SendMappedMessages(converter, send, word, channel, value, walk);
   }
@@ -527,20 +527,25 @@ int PartPlayingDrumSetup(const Converter& converter, std::uint8_t setup) {
 // changed or not; the Element Reserve is never sent by itself.
 void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& report) {
   const DescriptionTable& table = walk.table;
-  for (std::uint32_t i = 0; i < walk.block.walked; ++i) {
-    const std::uint32_t t = walk.start + i;
-    if (t >= table.entryCount) continue;
-    const auto signedSize = static_cast<std::int8_t>(table.sizes[t]);
+  for (std::uint32_t position = 0; position < walk.block.walked; ++position) {
+    const std::uint32_t index = walk.start + position;
+    if (index >= table.entryCount) continue;
+    const auto signedSize = static_cast<std::int8_t>(table.sizes[index]);
     if (signedSize <= 0) continue;  // a following byte of a multi-byte parameter
-    const Parameter parameter{i, t, static_cast<std::uint32_t>(signedSize), walk.block.data + i};
-    if (i + parameter.size > walk.block.walked || t + parameter.size > table.entryCount) continue;
+    const Parameter parameter{position, index, static_cast<std::uint32_t>(signedSize),
+                              walk.block.data + position};
+    if (position + parameter.size > walk.block.walked ||
+        index + parameter.size > table.entryCount) {
+      continue;
+    }
 
     DumpParameter told;
-    told.position = i;
-    told.tableIndex = t;
+    told.position = position;
+    told.tableIndex = index;
     told.value = {parameter.value, parameter.size};
-    told.powerOn = {table.defaults + t, parameter.size};
-    told.lowestLevel = std::max<std::uint8_t>(table.levelCategory[t] & 0x0F, walk.key.lowestLevel);
+    told.powerOn = {table.defaults + index, parameter.size};
+    told.lowestLevel =
+        std::max<std::uint8_t>(table.levelCategory[index] & 0x0F, walk.key.lowestLevel);
     told.changed = DiffersFromPowerOn(parameter, table);
     auto tell = [&](ParameterOutcome outcome) {
       told.outcome = outcome;
@@ -557,13 +562,13 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
       tell(told.changed ? ParameterOutcome::kNotAtLevel : ParameterOutcome::kUnchanged);
       continue;
     }
-    if (walk.headBlock && t == kElementReserve) {
+    if (walk.headBlock && index == kElementReserve) {
       converter.elementReserve[walk.key.part] = parameter.first();
       if (told.changed) converter.reserveChanged = 1;
       tell(told.changed ? ParameterOutcome::kRecorded : ParameterOutcome::kUnchanged);
       continue;
     }
-    if (walk.headBlock && t == kPartMode) {
+    if (walk.headBlock && index == kPartMode) {
       const std::uint8_t mode = parameter.first();
       converter.partMode[walk.key.part] = mode;
       if (mode >= 2 && mode <= 5)
