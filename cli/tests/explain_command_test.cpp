@@ -2,12 +2,15 @@
 #include "cli/explain_command.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/convert_command.h"
 #include "cli/exit_status.h"
 #include "cli/parser.h"
 
@@ -80,6 +83,30 @@ TEST(ExplainCommand, ReportsEveryMistakeWithItsStatus) {
     EXPECT_NE(outcome.errors.find(c.errors), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.out, "") << c.errors;
   }
+}
+
+// convert names, in one line on standard error, what its level leaves out of the set-up.
+TEST(ConvertCommand, NamesTheSettingsItsLevelLeavesOut) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellum-leftout-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  for (const char* level : {"standard", "3"}) {
+    cli::ConvertCommand convert;
+    cli::Command* const commands[] = {&convert};
+    const std::vector<std::string> args = {
+        "convert", kExample, "-o",        (folder / "out.mid").string(), "--force",
+        "--level", level,    "--profile", (folder / "none.ini").string()};
+    const cli::ParseResult parsed = cli::ParseArguments(args, commands);
+    ASSERT_EQ(parsed.action, cli::ParseResult::Action::Run);
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(parsed.command->Run(out, errors), cli::kExitOk);
+    EXPECT_EQ(errors.str(), std::string(level) == "3"
+                                ? ""
+                                : "pellum: at STANDARD, 3 changed settings are not sent; 'pellum "
+                                  "explain --level standard examples/setup-dump.mid' lists them\n");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
