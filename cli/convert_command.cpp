@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -281,6 +282,19 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
            << " is a folder; use --output-dir for its files\n"
            << "Try 'pellum convert --help'.\n";
     return kExitUsage;
+  }
+  // An output folder that cannot be made fails the run once, not every file.
+  if (!options.outputDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.outputDir, error);
+    if (!error && !std::filesystem::is_directory(options.outputDir, error)) {
+      error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+      errors << "pellum: cannot make the output folder " << options.outputDir << ": "
+             << error.message() << '\n';
+      return kExitFileError;
+    }
   }
 
   CollectionSettings settings;

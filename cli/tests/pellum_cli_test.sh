@@ -713,6 +713,18 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   expect_out_matches "^Wrote $dir/new/out/a-setup.mid: format 0"
   expect_same_as_one_file "$dir/a.mid" "$dir/new/out/a-setup.mid"
 
+  start output_folder_that_cannot_be_made
+  mkdir "$dir/songs"
+  make_dump "$dir/songs/a.mid"
+  make_dump "$dir/songs/b.mid"
+  printf 'x' >"$dir/file"
+  run convert "$dir/songs" --output-dir "$dir/file/out"
+  expect_status 3
+  expect_err "pellum: cannot make the output folder $dir/file/out: Not a directory"
+  run convert "$dir/songs" --output-dir "$dir/file"
+  expect_status 3
+  expect_err "pellum: cannot make the output folder $dir/file: Not a directory"
+
   start clashing_outputs
   mkdir "$dir/songs" "$dir/other"
   make_dump "$dir/songs/a.mid"
