@@ -83,7 +83,8 @@ std::string RenderJson(const Explanation& explanation, bool all) {
     if (all || setting.Sent() || setting.LeftOut()) settings.push_back(SettingJson(setting));
   }
   document["settings"] = std::move(settings);
-  return document.dump(2) + "\n";
+  // A file name need not be UTF-8: a byte that is not becomes U+FFFD instead of an exception.
+  return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace explain

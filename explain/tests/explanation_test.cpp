@@ -226,6 +226,14 @@ TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
   EXPECT_EQ(explain::RenderText(level3, false).find("Not sent"), std::string::npos);
 }
 
+TEST(ExplanationJson, AFileNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) {
+  explain::Explanation explanation = Explained(DumpFile({{0x000004, {0x64}}}));
+  explanation.file = "bad\xFF.mid";
+  std::string json;
+  EXPECT_NO_THROW(json = explain::RenderJson(explanation, false));
+  EXPECT_NE(json.find("\"file\": \"bad\xEF\xBF\xBD.mid\""), std::string::npos) << json;
+}
+
 TEST(ExplainFile, AFileWithoutADumpHasNothingToExplain) {
   dumpgen::SmfSpec spec;
   spec.tracks = {dumpgen::Track{{{0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x00}}}}};
