@@ -7,6 +7,7 @@
 #include "app/about_dialog.h"
 #include "app/desktop_run_ui.h"
 #include "app/file_chooser.h"
+#include "app/from_midi_run.h"
 #include "app/main_frame.h"
 #include "app/messages.h"
 #include "app/pellum_doc.h"
@@ -59,6 +60,10 @@ void CPellumApp::OnAbout() {
 }
 
 void CPellumApp::OnDoConverting() {
+  if (settings_.inputVQBulkData == 1) {
+    OnDoConvertingFromMidi();
+    return;
+  }
   DesktopRunUi ui(mainFrame_.get(), *files_);
   ConversionRun run(ui, settings_);
   const RunReport report = run.Run();
@@ -71,6 +76,17 @@ void CPellumApp::OnDoConverting() {
   OpenDocumentFile(input);
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
   mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), report.setupEvents));
+}
+
+// The dump straight from the tone generator; the set-up is saved as for a file, but there is
+// no file to open or remember.
+void CPellumApp::OnDoConvertingFromMidi() {
+  const FromMidiReport report = ConvertFromMidi(mainFrame_.get(), *files_, settings_);
+  if (report.run.outcome != RunReport::Outcome::Written) return;
+  const QString written = QFile::decodeName(QByteArray::fromStdString(report.run.outputPath));
+  mainFrame_->ShowStatus(
+      messages::WrittenText(QFileInfo(written).fileName(), report.run.setupEvents) +
+      QStringLiteral(" (") + report.summary.section('\n', 0, 0) + QStringLiteral(")"));
 }
 
 void CPellumApp::OnPreferences() {

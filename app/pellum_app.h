@@ -61,6 +61,8 @@ class CPellumApp : public QObject {
   void AddToRecentFiles(const QString& path);
   void RemoveFromRecentFiles(const QString& path);
   void StoreRecentFiles();
+  // Do Converting with the bulk data "from MIDI".
+  void OnDoConvertingFromMidi();
 
   Preferences settings_;  // the values the Preferences dialog edits
   std::string profilePath_;

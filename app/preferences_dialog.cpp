@@ -9,14 +9,14 @@ using dialog_template::Kind;
 using dialog_template::kNoId;
 
 constexpr const char* kFromMidiTip =
-    "Not available: Pellum reads the bulk dump from a MIDI file only.";
+    "The bulk dump comes straight from the tone generator on a MIDI port.";
 
 // Template 101, with its two headings as group boxes and each row aligned under its label.
 const Control kPreferencesControls[] = {
     {kNoId, Kind::GroupBox, "Input", 4, 3, 62, 62},
     {kNoId, Kind::StaticText, "VQ Bulk Data :", 10, 17, 53, 8},
     {CPreferencesDialog::kFromSmf, Kind::RadioButton, "from SMF", 10, 34, 52, 9},
-    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 10, 44, 52, 9, true,
+    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 10, 44, 52, 9, false,
      kFromMidiTip},
     {kNoId, Kind::GroupBox, "Output", 70, 3, 130, 62},
     {kNoId, Kind::StaticText, "VQ Level :", 76, 17, 45, 8},

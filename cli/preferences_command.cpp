@@ -12,7 +12,7 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: pellum preferences [--level standard|2|3] [--format 0|1] [--input smf]
+    R"(Usage: pellum preferences [--level standard|2|3] [--format 0|1] [--input smf|midi]
                           [--profile FILE]
 Without options, shows the three values of the profile: where the bulk data
 comes from, the VQ level and the SMF format of the output. With options, stores
@@ -20,7 +20,9 @@ the values given and keeps the others.
 
       --level=LEVEL    standard, 2 or 3 (stored as 0, 1 or 2)
       --format=FORMAT  0 or 1
-      --input=smf      bulk data from a MIDI file, the only source there is
+      --input=INPUT    smf or midi: where the desktop application's Do Converting
+                       takes the bulk data from (a MIDI file, or a tone generator
+                       on a MIDI port; the command line has --from-midi)
       --profile=FILE   use FILE as the profile
   -h, --help           show this help
 
@@ -33,7 +35,8 @@ std::string InputMeaning(int value) {
     case 0:
       return "from SMF";
     case 1:
-      return "from MIDI, which conversions do not use: they always read a file";
+      return "from MIDI: the desktop application captures from a MIDI port; pellum convert "
+             "does with --from-midi";
     default:
       return "out of range";
   }
@@ -96,9 +99,9 @@ std::string PreferencesCommand::Check() {
     if (SameIgnoringCase(text, "smf")) {
       options_.input = 0;
     } else if (SameIgnoringCase(text, "midi")) {
-      return "bulk data from MIDI cannot be chosen; the input is always a MIDI file (smf)";
+      options_.input = 1;
     } else {
-      return "invalid input '" + text + "' (only smf can be chosen)";
+      return "invalid input '" + text + "' (choose smf or midi)";
     }
   }
   options_.profile = profile_.Text();

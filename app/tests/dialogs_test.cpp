@@ -55,7 +55,7 @@ class DialogsTest : public QObject {
   void preferencesOkCopiesTheChoiceAndCancelDoesNot();
   void preferencesKeepsAnOutOfRangeValueUnlessItsRowIsClicked();
   void preferencesWithoutTargetStartsAtZeroAndChecksNothing();
-  void preferencesGroupsItsRowsAndShowsFromMidiUnavailable();
+  void preferencesGroupsItsRowsAndOffersFromMidi();
 
   void progressShowsTheNameModelessAndCannotBeCancelled();
 
@@ -136,8 +136,7 @@ void DialogsTest::preferencesChecksOneButtonPerRowFromTheTarget() {
   Preferences target{std::int16_t(input), std::int16_t(level), std::int16_t(format)};
   CPreferencesDialog dialog(nullptr, &target);
   QCOMPARE(CheckedIds(dialog), checked);
-  // "from MIDI" can never be chosen; it only shows a stored 1.
-  QVERIFY(!Button(dialog, CPreferencesDialog::kFromMidi)->isEnabled());
+  QVERIFY(Button(dialog, CPreferencesDialog::kFromMidi)->isEnabled());
   QCOMPARE(dialog.windowTitle(), QString("Preferences"));
 }
 
@@ -151,12 +150,11 @@ void DialogsTest::preferencesRowsAreIndependent() {
   QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1004, 1006}));
   QTest::mouseClick(Button(dialog, CPreferencesDialog::kLevel2), Qt::LeftButton);
   QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1003, 1006}));
-  // A disabled button ignores the click.
   QTest::mouseClick(Button(dialog, CPreferencesDialog::kFromMidi), Qt::LeftButton);
-  QCOMPARE(CheckedIds(dialog), (QList<int>{1000, 1003, 1006}));
+  QCOMPARE(CheckedIds(dialog), (QList<int>{1001, 1003, 1006}));
   QCOMPARE(dialog.Working().outputVQLevel, 1);
   QCOMPARE(dialog.Working().outputSMFFormat, 1);
-  QCOMPARE(dialog.Working().inputVQBulkData, 0);
+  QCOMPARE(dialog.Working().inputVQBulkData, 1);
 }
 
 void DialogsTest::preferencesOkCopiesTheChoiceAndCancelDoesNot() {
@@ -198,8 +196,8 @@ void DialogsTest::preferencesWithoutTargetStartsAtZeroAndChecksNothing() {
 }
 
 // Two group boxes, Input and Output, frame the rows; each label stands over its buttons; the
-// "from MIDI" choice that cannot be made is drawn grey and says why.
-void DialogsTest::preferencesGroupsItsRowsAndShowsFromMidiUnavailable() {
+// "from MIDI" choice is drawn as the others and says what it does.
+void DialogsTest::preferencesGroupsItsRowsAndOffersFromMidi() {
   Preferences target;
   CPreferencesDialog dialog(nullptr, &target);
   const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
@@ -221,13 +219,13 @@ void DialogsTest::preferencesGroupsItsRowsAndShowsFromMidiUnavailable() {
   QCOMPARE(labelX.value("SMF Format :"), dialog.GetDlgItem(1005)->x());
 
   QWidget* fromMidi = dialog.GetDlgItem(CPreferencesDialog::kFromMidi);
-  QVERIFY(!fromMidi->isEnabled());
-  QVERIFY2(fromMidi->toolTip().startsWith("Not available"), qPrintable(fromMidi->toolTip()));
+  QVERIFY(fromMidi->isEnabled());
+  QVERIFY2(fromMidi->toolTip().contains("MIDI port"), qPrintable(fromMidi->toolTip()));
   const QColor enabledText = dialog.GetDlgItem(1000)->palette().color(QPalette::WindowText);
   const QColor disabledText = fromMidi->palette().color(QPalette::Disabled, QPalette::WindowText);
   QCOMPARE(enabledText, QColor(0, 0, 0));
   QCOMPARE(disabledText, QColor(128, 128, 128));
-  // As painted: the enabled label has black pixels, the disabled one none.
+  // As painted: both labels have black pixels.
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   auto hasBlack = [](QWidget* widget) {
@@ -240,7 +238,7 @@ void DialogsTest::preferencesGroupsItsRowsAndShowsFromMidiUnavailable() {
     return false;
   };
   QVERIFY(hasBlack(dialog.GetDlgItem(1000)));
-  QVERIFY(!hasBlack(fromMidi));
+  QVERIFY(hasBlack(fromMidi));
 }
 
 void DialogsTest::progressShowsTheNameModelessAndCannotBeCancelled() {

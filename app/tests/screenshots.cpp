@@ -1,6 +1,7 @@
 // pellum-gui-screenshots OUTDIR: pictures of the main window (with its hint, and its File menu
 // open), a document window (with its menus open, in English and Japanese), the Preferences,
-// About and progress dialogs, for review and the README.
+// About and progress dialogs, and the "from MIDI" port dialog and capture window, for review
+// and the README.
 // Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
 // it also takes whole-screen pictures with each dialog over the main window.
 #include <QApplication>
@@ -21,6 +22,8 @@
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
+#include "app/midi_capture_dialog.h"
+#include "app/midi_port_dialog.h"
 #include "app/pellum_app.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
@@ -162,5 +165,23 @@ int main(int argc, char** argv) {
   ok = Save(progress.grab(), dir, "progress.png") && ok;
   progress.hide();
   ok = SaveScreenWith(progress, dir, "screen-progress.png") && ok;
+
+  // Do Converting "from MIDI": the port dialog, and the capture's window under way.
+  CMidiPortDialog ports(&frame, {"UM-ONE:UM-ONE MIDI 1 20:0"}, {"UM-ONE:UM-ONE MIDI 1 20:0"},
+                        QStringLiteral("ALSA"));
+  ports.show();
+  QApplication::processEvents();
+  ok = Save(ports.grab(), dir, "from-midi-ports.png") && ok;
+  ports.hide();
+  CMidiCaptureDialog capture(&frame, QStringLiteral("UM-ONE:UM-ONE MIDI 1 20:0"), true);
+  midi::CaptureProgress received;
+  received.received = 137;
+  received.requested = 137;
+  received.planned = 362;
+  capture.ShowProgress(received);
+  capture.show();
+  QApplication::processEvents();
+  ok = Save(capture.grab(), dir, "from-midi-capture.png") && ok;
+  capture.hide();
   return ok ? 0 : 1;
 }

@@ -151,11 +151,8 @@ const Case kCases[] = {
     {"preferences --level 3 --format 1", "preferences level=2 format=1"},
     {"preferences --level standard --format 0 --input smf", "preferences input=0 level=0 format=0"},
     {"preferences --input=SMF", "preferences input=0"},
-    {"preferences --input midi",
-     "error(preferences): bulk data from MIDI cannot be chosen; the input is always a MIDI file "
-     "(smf)"},
-    {"preferences --input tape",
-     "error(preferences): invalid input 'tape' (only smf can be chosen)"},
+    {"preferences --input midi", "preferences input=1"},
+    {"preferences --input tape", "error(preferences): invalid input 'tape' (choose smf or midi)"},
     {"preferences extra", "error(preferences): unexpected argument 'extra'"},
     {"preferences --force", "error(preferences): unknown option '--force'"},
     {"preferences --help", "help(preferences)"},

@@ -146,7 +146,7 @@ convert|missing input file|pellum convert --help
 convert a.mid --bogus|unknown option '--bogus'|pellum convert --help
 convert a.mid --level 4|invalid level '4' (choose standard, 2 or 3)|pellum convert --help
 convert a.mid --format|option '--format' needs a value|pellum convert --help
-preferences --input midi|bulk data from MIDI cannot be chosen; the input is always a MIDI file (smf)|pellum preferences --help
+preferences --input tape|invalid input 'tape' (choose smf or midi)|pellum preferences --help
 show|missing file|pellum show --help
 EOF
   # A usage error touches no file.
@@ -314,12 +314,14 @@ preferences() {
     fail "the values not given changed"
   run preferences --input smf
   grep -Fxq "Input_VQ_Bulk_Data=0" "$dir/profile.ini" || fail "--input smf was not stored"
+  run preferences --input midi
+  grep -Fxq "Input_VQ_Bulk_Data=1" "$dir/profile.ini" || fail "--input midi was not stored"
 
   start shows_meanings_out_of_range
   printf '[Preference]\nInput_VQ_Bulk_Data=1\nOutput_VQ_Level=5\nOutput_SMF_Format=-2\n' >"$dir/profile.ini"
   run preferences
   expect_out "Profile $dir/profile.ini:
-  Input_VQ_Bulk_Data = 1  (from MIDI, which conversions do not use: they always read a file)
+  Input_VQ_Bulk_Data = 1  (from MIDI: the desktop application captures from a MIDI port; pellum convert does with --from-midi)
   Output_VQ_Level    = 5  (out of range; conversions use Level 3)
   Output_SMF_Format  = -2  (out of range; conversions use format 0)"
 

@@ -16,24 +16,20 @@ export LC_ALL
 command -v jackd >/dev/null || { echo "SKIP: jackd is not installed (Debian's jackd2)"; exit 77; }
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/pellum-midi-test.XXXXXX")
-export JACK_DEFAULT_SERVER="pellum-test-$$-$group"
-export JACK_NO_START_SERVER=1
-export PELLUM_MIDI_SYSTEM=jack
+jack_top=$top
+tg_sim=$sim
+# shellcheck source=jack_support.sh
+source "$(dirname "$0")/jack_support.sh"
 export PELLUM_PROFILE="$top/profile.ini"
-jack_pid=""
-started=()
 cleanup() {
-  # One after the other: JACK clients that close at the same moment can hold each other up.
   for pid in "${started[@]}"; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
-  if [ -n "$jack_pid" ]; then
-    kill "$jack_pid" 2>/dev/null
-    wait "$jack_pid" 2>/dev/null
-  fi
+  jack_cleanup
   rm -rf "$top"
 }
+started=()
 trap cleanup EXIT
 
 failures=0
@@ -60,48 +56,14 @@ expect_out_has() { grep -Fq -- "$1" "$top/out" || fail "stdout lacks: $1"; }
 expect_err_has() { grep -Fq -- "$1" "$top/err" || fail "stderr lacks: $1"; }
 expect_absent() { [ ! -e "$1" ] || fail "$1 was written"; }
 expect_same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
-# Polls up to ten seconds for a condition.
-wait_for() {
-  local i
-  for i in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Synchronous mode: a client that is late in a busy machine delays the cycle instead of losing
-# its MIDI data; and it may be late for up to five seconds.
-start_jack() {
-  jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -d dummy -r 48000 -p 128 \
-    >"$top/jackd.log" 2>&1 &
-  jack_pid=$!
-  if ! wait_for jack_lsp >/dev/null 2>&1; then
-    echo "FAIL: the JACK server did not start"
-    cat "$top/jackd.log"
-    exit 1
-  fi
-}
-
-# Starts a simulated tone generator under NAME with further options; waits until its ports
-# are open.
-start_tg() {
-  local tg=$1
-  shift
-  "$sim" --name "$tg" --ready "$top/$tg.ready" "$@" 2>"$top/$tg.log" &
-  started+=($!)
-  eval "${tg}_pid=$!"
-  wait_for test -e "$top/$tg.ready" || { echo "FAIL: $tg did not start"; cat "$top/$tg.log"; exit 1; }
-}
-
 # The set-up the bundled example converts to, for comparison.
 expected="$top/expected.mid"
-"$pellum" convert "$example" -o "$expected" >/dev/null || { echo "FAIL: example conversion"; exit 1; }
+"$pellum" convert "$example" -o "$expected" >/dev/null 2>&1 || { echo "FAIL: example conversion"; exit 1; }
 
 case $group in
 request)
-  start_jack
-  start_tg tg
+  jack_start
+  tg_start tg
 
   start ports_lists_the_tone_generator
   run ports
@@ -140,7 +102,7 @@ request)
   expect_same "$dir/dump-setup.mid" "$dir/again.mid"
 
   start missing_and_damaged_blocks_are_reported
-  start_tg small --lack 080230 --bad-checksum 020140
+  tg_start small --lack 080230 --bad-checksum 020140
   run capture --port small --request -o "$dir/capture.mid"
   expect_status 3
   expect_out_has "203 blocks received, 1 missing, 1 with a wrong checksum"
@@ -151,8 +113,8 @@ request)
   ;;
 
 listen)
-  start_jack
-  start_tg tg
+  jack_start
+  tg_start tg
 
   start an_unasked_dump_is_captured_until_the_silence
   "$pellum" capture --port tg --timeout 0.5 -o "$dir/capture.mid" >"$top/out" 2>"$top/err" &
@@ -189,9 +151,9 @@ faults)
   expect_status 3
   expect_absent "$dir/setup.mid"
 
-  start_jack
-  start_tg tga
-  start_tg tgb --device 3
+  jack_start
+  tg_start tga
+  tg_start tgb --device 3
 
   start a_port_that_does_not_exist
   run capture --port piano --request -o "$dir/capture.mid"

@@ -101,7 +101,7 @@ convert --le|--level
 convert --level |2 3 standard
 convert --level=s|standard
 convert --format |0 1
-preferences --input |smf
+preferences --input |midi smf
 convert |OLD.MID disk1/ song.mid take.kar
 convert song.mid -o |OLD.MID disk1/ song.mid take.kar
 convert --profile n|notes.txt

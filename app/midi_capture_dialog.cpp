@@ -1,0 +1,78 @@
+#include "app/midi_capture_dialog.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "app/dialog_template.h"
+
+CMidiCaptureDialog::CMidiCaptureDialog(QWidget* owner, const QString& port, bool request)
+    : QDialog(owner), request_(request) {
+  setWindowTitle(tr("Convert"));
+  dialog_template::ApplyDialogColors(this);
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* what = new QLabel(
+      request ? tr("Asking the tone generator on %1 for its bulk dump...").arg(port)
+              : tr("Start the bulk dump on the tone generator.\nWaiting on %1...").arg(port),
+      this);
+  layout->addWidget(what);
+  count_ = new QLabel(tr("0 blocks received"), this);
+  count_->setObjectName("count");
+  layout->addWidget(count_);
+  bar_ = new QProgressBar(this);
+  bar_->setRange(0, request ? 1 : 0);  // without requests the end is not known: busy
+  bar_->setTextVisible(false);
+  layout->addWidget(bar_);
+  stop_ = new QPushButton(tr("Stop"), this);
+  stop_->setToolTip(tr("End the capture; the blocks received so far are converted"));
+  layout->addWidget(stop_, 0, Qt::AlignRight);
+  connect(stop_, &QPushButton::clicked, this, &CMidiCaptureDialog::reject);
+  setMinimumWidth(360);
+}
+
+void CMidiCaptureDialog::ShowProgress(const midi::CaptureProgress& progress) {
+  if (request_) {
+    count_->setText(tr("%1 of %2 blocks received").arg(progress.received).arg(progress.planned));
+    bar_->setRange(0, std::max(1, progress.planned));
+    bar_->setValue(std::min(progress.requested, progress.planned));
+  } else {
+    count_->setText(tr("%n block(s) received", nullptr, progress.received));
+  }
+  if (progress.missing > 0) {
+    count_->setText(count_->text() + tr(", %1 missing").arg(progress.missing));
+  }
+}
+
+void CMidiCaptureDialog::reject() {
+  stopRequested_ = true;
+  if (!running_) QDialog::reject();
+}
+
+midi::CaptureResult CMidiCaptureDialog::Capture(midi::MessageInput& input,
+                                                midi::MessageOutput* output,
+                                                const midi::CaptureOptions& options) {
+  stopRequested_ = false;
+  running_ = true;
+  show();
+  QEventLoop loop;
+  midi::CaptureResult result;
+  // Progress reaches the window through its event queue; the end quits the loop.
+  auto report = [this](const midi::CaptureProgress& progress) {
+    QMetaObject::invokeMethod(
+        this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+  };
+  std::thread worker([&] {
+    midi::Capture capture(input, options, stopRequested_, report);
+    result = output != nullptr ? capture.Request(*output) : capture.Listen();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  running_ = false;
+  hide();
+  return result;
+}

@@ -1,0 +1,230 @@
+// Do Converting with the bulk data "from MIDI", against the simulated tone generator "tg" on a
+// JACK server (midi/tests/with_tone_generator.sh starts both): the port dialog, the capture's
+// window, the save dialog, and the messages when there is no MIDI system.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/midi_capture_dialog.h"
+#include "app/midi_port_dialog.h"
+#include "app/pellum_app.h"
+#include "app/tests/test_support.h"
+#include "run/conversion_run.h"
+#include "run/profile.h"
+#include "tools/dumpgen/dumpgen.h"
+
+namespace {
+
+using app_testing::ToByteArray;
+
+// The run's interface answered from fixed paths, for the bytes the capture must match.
+class ScriptedRunUi final : public RunUi {
+ public:
+  ScriptedRunUi(std::string input, std::string output) : input_(input), output_(output) {}
+  void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
+  void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
+  void ShowProgress(std::string_view) override {}
+  void HideProgress() override {}
+  void ShowMessage(std::string_view, std::string_view) override {}
+  void ShowFileError(const platform::FileResult&) override {}
+
+ private:
+  std::string input_;
+  std::string output_;
+};
+
+// Records every message box and closes it.
+class AllBoxes {
+ public:
+  AllBoxes()
+      : watcher_(
+            [this](QMessageBox* box) {
+              texts.append(box->text());
+              box->button(QMessageBox::Ok)->click();
+            },
+            true) {}
+  QStringList texts;
+
+ private:
+  app_testing::OnShown<QMessageBox> watcher_;
+};
+
+}  // namespace
+
+class FromMidiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void thePortDialogOffersThePortsAndTheOutputFollowsTheInput();
+  void requestingTheDumpWritesTheSetupOfTheExample();
+  void theCaptureWindowCountsTheBlocks();
+  void cancelInThePortDialogEndsSilently();
+  void withoutAMidiSystemAMessageSaysWhatToDo();
+
+ private:
+  QString Path(const QString& name) const { return folder_->filePath(name); }
+  void Start();
+  void CtrlD();
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<app_testing::ScriptedChooser> files_;
+  std::unique_ptr<CPellumApp> app_;
+};
+
+void FromMidiTest::init() {
+  folder_ = std::make_unique<QTemporaryDir>();
+  files_ = std::make_unique<app_testing::ScriptedChooser>();
+}
+
+void FromMidiTest::cleanup() {
+  app_.reset();
+  files_.reset();
+  folder_.reset();
+}
+
+// The application with "from MIDI" stored in its profile.
+void FromMidiTest::Start() {
+  const std::string profile = Path("pellum.ini").toStdString();
+  QVERIFY(profile::WritePreferences(profile, Preferences{1, 0, 0}, nullptr));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile, files_.get()});
+  QVERIFY(app_->InitInstance());
+  QCOMPARE(app_->Settings().inputVQBulkData, 1);
+  QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
+}
+
+void FromMidiTest::CtrlD() {
+  CMainFrame* frame = app_->MainFrame();
+  frame->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(frame, Qt::Key_D, Qt::ControlModifier);
+}
+
+void FromMidiTest::thePortDialogOffersThePortsAndTheOutputFollowsTheInput() {
+  CMidiPortDialog dialog(nullptr, {"keyboard:out", "tg-01:out"}, {"tg:in", "keyboard:in"}, "JACK");
+  QCOMPARE(dialog.InputPorts()->count(), 2);
+  QCOMPARE(dialog.OutputPorts()->currentText(), QString("keyboard:in"));
+  dialog.InputPorts()->setCurrentIndex(1);
+  QCOMPARE(dialog.OutputPorts()->currentText(), QString("tg:in"));
+  QVERIFY(dialog.Request()->isChecked());
+  dialog.Device()->setValue(3);
+  MidiPortChoice choice = dialog.Choice();
+  QCOMPARE(choice.input, 1u);
+  QCOMPARE(choice.output, 0u);
+  QVERIFY(choice.request);
+  QCOMPARE(choice.device, 3);
+  // Without asking, there is no output port or device number to choose.
+  dialog.Request()->setChecked(false);
+  QVERIFY(!dialog.OutputPorts()->isEnabled());
+  QVERIFY(!dialog.Device()->isEnabled());
+  QVERIFY(!dialog.Choice().request);
+
+  CMidiPortDialog listenOnly(nullptr, {"tg-01:out"}, {}, "JACK");
+  QVERIFY(!listenOnly.Request()->isChecked());
+  QVERIFY(!listenOnly.Request()->isEnabled());
+  QCOMPARE(PortDeviceName("UM-ONE:UM-ONE MIDI 1 20:0"), std::string("UM-ONE"));
+}
+
+void FromMidiTest::requestingTheDumpWritesTheSetupOfTheExample() {
+  // What the run writes for the bundled example, recorded as a file.
+  QVERIFY(app_testing::WriteAll(Path("example.mid"), ToByteArray(dumpgen::ExampleFile())));
+  ScriptedRunUi script(Path("example.mid").toStdString(), Path("expected.mid").toStdString());
+  QCOMPARE(ConversionRun(script, Preferences{}).Run().outcome, RunReport::Outcome::Written);
+  Start();
+
+  QStringList inputs;
+  app_testing::OnShown<CMidiPortDialog> choose([&](CMidiPortDialog* dialog) {
+    for (int i = 0; i < dialog->InputPorts()->count(); ++i) {
+      inputs.append(dialog->InputPorts()->itemText(i));
+    }
+    dialog->InputPorts()->setCurrentIndex(dialog->InputPorts()->findText("tg", Qt::MatchContains));
+    dialog->accept();
+  });
+  files_->Answer(Path("setup.mid"));
+  AllBoxes boxes;
+  CtrlD();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Path("setup.mid")), 30000);
+
+  QCOMPARE(choose.seen, 1);
+  QCOMPARE(inputs.size(), 1);
+  QVERIFY2(inputs[0].startsWith("tg"), qPrintable(inputs[0]));
+  QCOMPARE(boxes.texts, QStringList());
+  // The save dialog proposed the capture's name in the home folder, as no file was opened.
+  QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertOutput});
+  QVERIFY2(files_->proposals[0].startsWith(QDir::home().filePath("capture-")),
+           qPrintable(files_->proposals[0]));
+  QVERIFY(files_->proposals[0].endsWith("-setup.mid"));
+  QCOMPARE(app_testing::ReadAll(Path("setup.mid")), app_testing::ReadAll(Path("expected.mid")));
+  const QString status = app_->MainFrame()->statusBar()->currentMessage();
+  QVERIFY2(status.startsWith("Wrote setup.mid: ") &&
+               status.endsWith("(204 blocks received, 0 missing, 0 with a wrong checksum)"),
+           qPrintable(status));
+}
+
+void FromMidiTest::theCaptureWindowCountsTheBlocks() {
+  Start();
+  QStringList counts;
+  QPointer<CMidiCaptureDialog> window;
+  app_testing::OnShown<CMidiPortDialog> choose([](CMidiPortDialog* dialog) { dialog->accept(); });
+  app_testing::OnShown<CMidiCaptureDialog> watch([&](CMidiCaptureDialog* dialog) {
+    window = dialog;
+    QVERIFY(dialog->Bar()->maximum() >= 1);
+    // What the window shows as the blocks come in.
+    auto* timer = new QTimer(dialog);
+    connect(timer, &QTimer::timeout, dialog, [&counts, dialog] {
+      if (counts.isEmpty() || counts.back() != dialog->Count()->text()) {
+        counts.append(dialog->Count()->text());
+      }
+    });
+    timer->start(5);
+  });
+  // When the save dialog would open, the capture's window shows its last count.
+  QString last;
+  files_->onAsk = [&](FileDialogKind) {
+    if (window) last = window->Count()->text();
+  };
+  files_->Answer(QString());  // Cancel in the save dialog
+  CtrlD();
+  QTRY_COMPARE_WITH_TIMEOUT(files_->asked.size(), 1, 30000);
+  QCOMPARE(watch.seen, 1);
+  QVERIFY2(counts.size() > 2, qPrintable(counts.join(" / ")));
+  QCOMPARE(last, QString("204 of 206 blocks received"));
+}
+
+void FromMidiTest::cancelInThePortDialogEndsSilently() {
+  Start();
+  app_testing::OnShown<CMidiPortDialog> cancel([](CMidiPortDialog* dialog) { dialog->reject(); });
+  AllBoxes boxes;
+  CtrlD();
+  QTRY_COMPARE(cancel.seen, 1);
+  QTest::qWait(50);
+  QCOMPARE(boxes.texts, QStringList());
+  QCOMPARE(files_->asked, QList<FileDialogKind>{});
+}
+
+void FromMidiTest::withoutAMidiSystemAMessageSaysWhatToDo() {
+  const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+  qputenv("JACK_DEFAULT_SERVER", "pellum-test-no-such-server");
+  Start();
+  AllBoxes boxes;
+  CtrlD();
+  QTRY_COMPARE(boxes.texts.size(), 1);
+  qputenv("JACK_DEFAULT_SERVER", server);
+  QVERIFY2(boxes.texts[0].startsWith("No MIDI system: no JACK server is running."),
+           qPrintable(boxes.texts[0]));
+  QVERIFY(boxes.texts[0].contains("choose \"from SMF\" in Preferences"));
+  QCOMPARE(files_->asked, QList<FileDialogKind>{});
+}
+
+QTEST_MAIN(FromMidiTest)
+#include "from_midi_test.moc"
