@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/resource.h"
+#include "tables/resources.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ BlockHandle TableStore::Load(std::uint32_t tableClass, const char* key, std::uin
   std::uint32_t fixedLength = 0;
   FindTableName(tableClass, key, number, name, &fixedLength);
   // A table that does not exist could be loaded into no slot at all.
-  const platform::ResourceEntry* entry = name.empty() ? nullptr : platform::FindResource(name);
+  const platform::ResourceEntry* entry = name.empty() ? nullptr : tables::FindResource(name);
   if (entry == nullptr) return nullptr;
   for (std::int32_t index = BlockFirstFreeSlot(0); index >= 0;
        index = BlockFirstFreeSlot(index + 1)) {

@@ -1,26 +1,44 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
+
+#include "platform/interrupted_writes.h"
 
 namespace platform {
 namespace {
 
-FileFault injectedFault = FileFault::None;
+// The test seam. Process-wide on purpose: a test sets it on its own thread and the file
+// operation it aims at may run on another.
+std::atomic<FileFault> injectedFault = FileFault::None;
 
 // True (and errno set) when the test seam wants this step to fail.
 bool Injected(FileFault step) {
-  if (injectedFault != step) return false;
+  if (injectedFault.load() != step) return false;
   errno = step == FileFault::Open ? EACCES : (step == FileFault::Write ? ENOSPC : EIO);
   return true;
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+// The system's text for errno, from strerror_r: strerror shares one buffer between threads.
+std::string SystemReason() {
+  char buffer[256];
+  const int error = errno;
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+  return ::strerror_r(error, buffer, sizeof buffer);
+#else
+  if (::strerror_r(error, buffer, sizeof buffer) != 0) return "error " + std::to_string(error);
+  return buffer;
+#endif
+}
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -35,7 +53,7 @@ FileResult FileResult::Failure(FileStatus status, std::string path, std::string 
   return FileResult{status, std::move(path), std::move(reason)};
 }
 
-void InjectFileFaultForTesting(FileFault fault) { injectedFault = fault; }
+void InjectFileFaultForTesting(FileFault fault) { injectedFault.store(fault); }
 
 ReadableFile::~ReadableFile() { Close(); }
 
@@ -92,55 +110,102 @@ bool PathExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+namespace {
+
+constexpr int kMaxLinks = 40;  // as many links as the system follows in one path
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The path with every symbolic link at its end followed, also to a file that does not exist
+// yet. False (errno ELOOP) when the links go round.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int followed = 0; followed <= kMaxLinks; ++followed) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) return true;  // gone meanwhile: write the path as it is
+    link.resize(static_cast<std::size_t>(length));
+    target = !link.empty() && link[0] == '/' ? link : Joined(FolderOf(target), link);
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A new, empty temporary file beside `target`, opened for writing and closed on exec; its
+// mode is `mode` less the umask. -1 (errno set) when it cannot be made.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& temp) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".pellum-%08x%08x", random(), random());
+    temp = Joined(FolderOf(target), name);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
 FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   auto fail = [&](std::string reason) {
     return FileResult::Failure(FileStatus::CannotWrite, path, std::move(reason));
   };
+  std::string target;
+  if (!FollowLinks(path, target)) return fail(SystemReason());
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  const bool existed = ::stat(target.c_str(), &info) == 0;
+  if (existed && !S_ISREG(info.st_mode)) {
     return FileResult::Failure(
         FileStatus::NotRegularFile, path,
         S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
   }
-  const bool existed = ::stat(path.c_str(), &info) == 0;
-  const mode_t mode = existed ? (info.st_mode & 07777) : 0666;
 
-  std::string temp = FolderOf(path) + "/.pellum-XXXXXX";
+  // A new file is made with 0666, which the system reduces by the umask; an existing file's
+  // permissions are given to the replacement once it is written.
+  std::string temp;
   if (Injected(FileFault::Create)) return fail(SystemReason());
-  const int fd = ::mkstemp(temp.data());
+  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp);
   if (fd < 0) return fail(SystemReason());
-  auto abandon = [&](std::string reason) {
-    ::close(fd);
+  const int ticket = RememberTemporaryFile(temp.c_str());
+  auto abandon = [&](std::string reason, bool open) {
+    if (open) ::close(fd);
     ::unlink(temp.c_str());
+    ForgetTemporaryFile(ticket);
     return fail(std::move(reason));
   };
 
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (Injected(FileFault::Write)) return abandon(SystemReason());
+    if (Injected(FileFault::Interrupt)) ::raise(SIGTERM);
+    if (Injected(FileFault::Write)) return abandon(SystemReason(), true);
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return abandon(put < 0 ? SystemReason() : "nothing could be written");
+    if (put <= 0) return abandon(put < 0 ? SystemReason() : "nothing could be written", true);
     done += static_cast<std::size_t>(put);
   }
-  if (Injected(FileFault::Sync) || ::fsync(fd) != 0) return abandon(SystemReason());
-  if (!existed) {
-    // A new file gets the usual permissions (0666 less the umask), not mkstemp's 0600.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  } else {
-    ::fchmod(fd, mode);
-  }
-  if (::close(fd) != 0) {
+  if (Injected(FileFault::Sync) || ::fsync(fd) != 0) return abandon(SystemReason(), true);
+  if (existed && ::fchmod(fd, info.st_mode & 07777) != 0) return abandon(SystemReason(), true);
+  if (Injected(FileFault::Close)) {
     const std::string reason = SystemReason();
-    ::unlink(temp.c_str());
-    return fail(reason);
+    ::close(fd);
+    return abandon(reason, false);
   }
-  if (Injected(FileFault::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = SystemReason();
-    ::unlink(temp.c_str());
-    return fail(reason);
+  if (::close(fd) != 0) return abandon(SystemReason(), false);
+  if (Injected(FileFault::Rename) || ::rename(temp.c_str(), target.c_str()) != 0)
+    return abandon(SystemReason(), false);
+  ForgetTemporaryFile(ticket);
+
+  // The rename lasts only once the folder is on disk too. Some file systems cannot flush a
+  // folder; the file is in place either way, so this is not reported.
+  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
   return {FileStatus::Ok, path, {}};
 }

@@ -4,13 +4,6 @@
 
 namespace platform {
 
-const ResourceEntry* FindResource(std::string_view name) {
-  for (const ResourceEntry& entry : CompiledResources()) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
-
 MemHandle LoadResource(const ResourceEntry& entry, MemPool& pool) {
   MemHandle copy = MemAlloc(static_cast<std::uint32_t>(entry.stored.size()), pool);
   if (copy == nullptr) return nullptr;

@@ -1,4 +1,5 @@
-// Compiled-in raw-data resources, found by name, each with its stored bytes.
+// Compiled-in raw-data resources, each with its name and its stored bytes (the table library,
+// tables/resources.h, holds the program's own).
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,6 @@ struct ResourceEntry {
   std::string_view name;
   std::span<const std::uint8_t> stored;  // the stored form, size = the stored size
 };
-
-// Every resource of the program. Defined by the table library (tables/).
-std::span<const ResourceEntry> CompiledResources();
-
-// The entry of that name, or null.
-const ResourceEntry* FindResource(std::string_view name);
 
 // Loads a private, writable copy of the resource's stored bytes from the pool; null when
 // memory is refused. The copy is a memory block of its own: lock, unlock and free it with the

@@ -255,8 +255,9 @@ TEST_F(SmfHolderFiles, ReadFailuresSayWhyAndKeepTheFreshFile) {
 
 TEST_F(SmfHolderFiles, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::vector<std::uint8_t> old = {1, 2, 3};
-  for (auto fault : {platform::FileFault::Create, platform::FileFault::Write,
-                     platform::FileFault::Sync, platform::FileFault::Rename}) {
+  for (auto fault :
+       {platform::FileFault::Create, platform::FileFault::Write, platform::FileFault::Sync,
+        platform::FileFault::Close, platform::FileFault::Rename}) {
     Write(folder / "out.mid", old);
     platform::InjectFileFaultForTesting(fault);
     auto* holder = new SmfHolder;

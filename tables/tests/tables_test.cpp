@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/resource.h"
 #include "tables/description_layout.h"
+#include "tables/resources.h"
 #include "tables/stored_form.h"
 #include "tests/support/hex.h"
 
@@ -23,12 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using testing_support::Hex;
 using testing_support::ToHex;
 
-const platform::ResourceEntry* Entry(std::string_view name) {
-  for (const platform::ResourceEntry& entry : platform::CompiledResources()) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
+const platform::ResourceEntry* Entry(std::string_view name) { return tables::FindResource(name); }
 
 Bytes StoredForm(std::string_view name) {
   const platform::ResourceEntry* entry = Entry(name);
@@ -127,7 +122,7 @@ constexpr NamedSize kStoredSizes[] = {
 };
 
 TEST(CompiledTables, HoldEveryNamedTableOnceWithItsStoredSize) {
-  const auto all = platform::CompiledResources();
+  const auto all = tables::CompiledResources();
   EXPECT_EQ(all.size(), std::size(kStoredSizes));
   for (const NamedSize& expected : kStoredSizes) {
     SCOPED_TRACE(std::string(expected.name));
@@ -154,7 +149,7 @@ std::size_t UsedLength(std::string_view name, const Bytes& used) {
 }
 
 TEST(CompiledTables, AreStoredPaddedWithZerosToSixteenBytesWithPairsExchanged) {
-  for (const platform::ResourceEntry& entry : platform::CompiledResources()) {
+  for (const platform::ResourceEntry& entry : tables::CompiledResources()) {
     SCOPED_TRACE(std::string(entry.name));
     const Bytes used = UsedForm(entry.name);
     ASSERT_FALSE(used.empty());

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/resource.h"
 #include "tables/description_layout.h"
+#include "tables/resources.h"
 
 namespace dumpgen {
 namespace {
@@ -45,7 +45,7 @@ std::optional<Rows> LoadRows(std::string_view name) {
 }  // namespace
 
 Bytes UsedTable(std::string_view name) {
-  const platform::ResourceEntry* entry = platform::FindResource(name);
+  const platform::ResourceEntry* entry = tables::FindResource(name);
   if (entry == nullptr) return {};
   Bytes bytes(entry->stored.begin(), entry->stored.end());
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);

@@ -1,4 +1,4 @@
-// Reads the project's compiled-in tables (platform::CompiledResources, from the table library)
+// Reads the project's compiled-in tables (tables::CompiledResources)
 // in their used form: the stored bytes with the two bytes of every pair exchanged back.
 //
 // Only what the generator needs: the description tables' arrays, the rows of the effect
