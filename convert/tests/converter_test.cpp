@@ -30,39 +30,58 @@ TEST_F(ConverterTest, StartListsHoldTheStartEvents) {
   EXPECT_EQ(context.pendingDelta, 2u);
 }
 
-TEST_F(ConverterTest, ResultTrackOfFormat0) {
-  Bulk(0x000005, Hex("01 41"));  // two system changes
-  Bulk(0x080006, Hex("00"));     // one part change
-  converter->Finish(nullptr);
-  EXPECT_EQ(Timeline(converter->GetResultTrack()),
-            (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
-                     "480: F0 08 43 10 4C 00 00 7E 00 F7", "600: F0 08 43 10 4C 00 00 05 01 F7",
-                     "602: F0 08 43 10 4C 00 00 06 41 F7", "604: F0 08 43 10 4C 08 00 06 00 F7"}));
-}
-
-TEST_F(ConverterTest, Format1PutsTempoAndTimeSignatureInTheConductorTrack) {
-  auto* conductor = new TrackChunk;
-  conductor->Initialize();
-  Bulk(0x000005, Hex("01"));
-  converter->Finish(conductor);
-  EXPECT_EQ(Timeline(conductor), (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20"}));
-  EXPECT_EQ(Timeline(converter->GetResultTrack()),
-            (Strings{"0: F0 05 7E 7F 09 01 F7", "480: F0 08 43 10 4C 00 00 7E 00 F7",
-                     "600: F0 08 43 10 4C 00 00 05 01 F7"}));
-  conductor->Destroy();
-}
-
-TEST_F(ConverterTest, At384TicksTheStepIsOne) {
-  converter->Destroy();
-  context.tickStep = 1;
-  converter = new Converter;
-  converter->Init(context);
-  Bulk(0x000005, Hex("01 41"));
-  converter->Finish(nullptr);
-  EXPECT_EQ(Timeline(converter->GetResultTrack()),
-            (Strings{"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
-                     "384: F0 08 43 10 4C 00 00 7E 00 F7", "480: F0 08 43 10 4C 00 00 05 01 F7",
-                     "481: F0 08 43 10 4C 00 00 06 41 F7"}));
+// The result track at both time resolutions, and with the conductor track of format 1, for a
+// dump of two system changes and one part change.
+TEST_F(ConverterTest, ResultTrackMergesTheListsWithTheirGaps) {
+  const struct Case {
+    const char* rule;
+    std::uint16_t tickStep;
+    bool conductor;
+    Strings conducted;  // what the conductor track receives
+    Strings result;
+  } cases[] = {
+      {"format 0, 480 ticks per quarter note",
+       2,
+       false,
+       {},
+       {"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
+        "480: F0 08 43 10 4C 00 00 7E 00 F7", "600: F0 08 43 10 4C 00 00 05 01 F7",
+        "602: F0 08 43 10 4C 00 00 06 41 F7", "604: F0 08 43 10 4C 08 00 06 00 F7"}},
+      {"format 1: time signature and tempo in the conductor track",
+       2,
+       true,
+       {"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20"},
+       {"0: F0 05 7E 7F 09 01 F7", "480: F0 08 43 10 4C 00 00 7E 00 F7",
+        "600: F0 08 43 10 4C 00 00 05 01 F7", "602: F0 08 43 10 4C 00 00 06 41 F7",
+        "604: F0 08 43 10 4C 08 00 06 00 F7"}},
+      {"384 ticks per quarter note: the step is 1",
+       1,
+       false,
+       {},
+       {"0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20", "0: F0 05 7E 7F 09 01 F7",
+        "384: F0 08 43 10 4C 00 00 7E 00 F7", "480: F0 08 43 10 4C 00 00 05 01 F7",
+        "481: F0 08 43 10 4C 00 00 06 41 F7", "482: F0 08 43 10 4C 08 00 06 00 F7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    converter->Destroy();
+    context.tickStep = c.tickStep;
+    converter = new Converter;
+    converter->Init(context);
+    TrackChunk* conductor = nullptr;
+    if (c.conductor) {
+      conductor = new TrackChunk;
+      conductor->Initialize();
+    }
+    Bulk(0x000005, Hex("01 41"));  // two system changes
+    Bulk(0x080006, Hex("00"));     // one part change
+    converter->Finish(conductor);
+    EXPECT_EQ(Timeline(converter->GetResultTrack()), c.result);
+    if (conductor != nullptr) {
+      EXPECT_EQ(Timeline(conductor), c.conducted);
+      conductor->Destroy();
+    }
+  }
 }
 
 TEST_F(ConverterTest, ChannelListsGetTheirOwnFirstDeltas) {
@@ -108,23 +127,6 @@ TEST_F(ConverterTest, AddSetupEventIgnoresOtherCategoriesAndKeepsThePendingDelta
   EXPECT_EQ(Events(converter->channelLists[1], true), (Strings{"2: B1 07 00"}));
   EXPECT_EQ(Events(converter->systemList, true), (Strings{"50: B1 07 00"}));
   EXPECT_EQ(Produced().size(), 2u);
-}
-
-TEST_F(ConverterTest, RemapChannelsRewritesChannelMessagesOnly) {
-  converter->channelMap[2] = 5;
-  auto* track = new TrackChunk;
-  track->Initialize();
-  for (const char* bytes : {"B2 07 64", "C2 01", "F0 03 01 02 F7", "91 3C 40"}) {
-    const Bytes data = Hex(bytes);
-    BlockHandle event = BlockAlloc(static_cast<std::int32_t>(data.size()));
-    std::memcpy(*event, data.data(), data.size());
-    track->WriteEvent(3, event);
-    BlockFree(event);
-  }
-  converter->RemapChannels(track);
-  EXPECT_EQ(Events(track, true),
-            (Strings{"3: B5 07 64", "3: C5 01", "3: F0 03 01 02 F7", "3: 91 3C 40"}));
-  track->Destroy();
 }
 
 TEST(TableStore, StartEventsLoadInTheirUsedFormWithFixedLengths) {

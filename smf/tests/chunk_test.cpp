@@ -84,7 +84,6 @@ TEST_F(ChunkTest, ReaderGivesEventBlocksWithTheStatusAlwaysPresent) {
 // Damaged data ends the track where the damage starts: nothing is read outside the data.
 TEST_F(ChunkTest, DamagedDataEndsTheTrack) {
   const ReadCase cases[] = {
-      {"data byte with no running status", "00 3C 40", {}, {}, 0},
       {"delta time without its last byte", "00 90 3C 40 81 82", {"90 3C 40"}, {0}, 0x90},
       {"delta time at the very end", "00 90 3C 40 05", {"90 3C 40"}, {0}, 0x90},
       {"note cut off", "00 90 3C", {}, {}, 0x90},
@@ -112,12 +111,21 @@ TEST_F(ChunkTest, DamagedDataEndsTheTrack) {
   }
 }
 
-TEST_F(ChunkTest, DataByteWithoutStatusLeavesPositionBehindTheDelta) {
-  TrackChunk* track = TrackFromData(Hex("81 00 3C 40"));
-  std::uint32_t delta = 0;
+// A data byte with no status byte since Rewind does not end the track: ReadEvent gives null
+// and leaves position behind the delta time, so a reader that went on would take the data
+// byte for the next delta time. Every reader stops at the first null.
+TEST_F(ChunkTest, DataByteWithoutStatusGivesNullAndLeavesPositionBehindTheDelta) {
+  TrackChunk* track = TrackFromData(Hex("81 00 3C 90 3C 40"));
+  std::uint32_t delta = 7;
   EXPECT_EQ(track->ReadEvent(&delta), nullptr);
+  EXPECT_EQ(delta, 0u);
   EXPECT_EQ(track->position, 10u);
   EXPECT_EQ(track->eventCount, 0u);
+  BlockHandle next = track->ReadEvent(&delta);
+  ASSERT_NE(next, nullptr) << "the track has not ended";
+  EXPECT_EQ(delta, 0x3Cu);
+  EXPECT_EQ(std::vector<std::uint8_t>(*next, *next + BlockSize(next)), Hex("90 3C 40"));
+  BlockFree(next);
   track->Destroy();
 }
 
