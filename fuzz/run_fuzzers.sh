@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump cli_parser)
+targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory)
+# The seed corpus of a target (the real-memory conversion shares the conversion's).
+corpus_of() { if [ "$1" = conversion_real_memory ]; then echo conversion; else echo "$1"; fi; }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -25,9 +27,11 @@ for target in "${targets[@]}"; do
   artifacts=$build/fuzz-artifacts/$target
   rm -rf "$corpus" "$artifacts"
   mkdir -p "$corpus" "$artifacts"
-  cp fuzz/corpus/"$target"/* "$corpus"/
+  cp fuzz/corpus/"$(corpus_of "$target")"/* "$corpus"/
+  dict=(-dict="$(dictionary "$target")")
+  [ "$target" = profile ] && dict=()  # the profile is text of any kind
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -dict="$(dictionary "$target")" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "$corpus" >"$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done

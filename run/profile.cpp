@@ -31,9 +31,11 @@ namespace {
 // A profile larger than this is not a profile (a mistyped --profile, say); it is not read.
 constexpr std::uint64_t kMaxProfileSize = 4 * 1024 * 1024;
 
+// The text without the spaces around it. Always a view into `text`, also when nothing is left
+// (names are kept as offsets into their line).
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return text.substr(text.size());
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return text.substr(first, last - first + 1);
 }

@@ -114,6 +114,9 @@ const ReadCase kReadCases[] = {
     {"first_section_counts", "[Preference]\n[Preference]\nOutput_VQ_Level=2\n", "Preference",
      "Output_VQ_Level", -99},
     {"value_may_hold_equals", "[S]\nk = 4=5\n", "S", "k", 4},
+    {"empty_section_name_is_a_section",
+     "[ ]\nOutput_VQ_Level=2\n[]\n[Preference]\nOutput_VQ_Level=1\n", "Preference",
+     "Output_VQ_Level", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::ValuesIn(kReadCases),
