@@ -645,3 +645,8 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   if (observer != nullptr) observer->BlockRead(report);
   WalkParameters(*this, walk, report);
 }
+
+bool IsBulkDumpBlock(const std::uint8_t* event, std::uint32_t eventSize) {
+  BulkBlock block;
+  return RecogniseBulkDump(event, eventSize, block) != Recognition::kNotBulkDump;
+}

@@ -44,3 +44,8 @@ TableRange FindTableRange(BlockHandle tableList, std::uint32_t keyAddress);
 
 // True when the Level 3 voice list holds bank MSB, bank LSB and program.
 bool IsLevel3Program(std::uint8_t bankMsb, std::uint8_t bankLsb, std::uint8_t program);
+
+// True when a System Exclusive event's bytes (F0, its length, its data) are a VQ bulk dump
+// block as ConvertBulkDump recognises one, short and damaged blocks included: the test that
+// finds the dump, for the song output that removes the blocks it found.
+bool IsBulkDumpBlock(const std::uint8_t* event, std::uint32_t eventSize);

@@ -1,20 +1,13 @@
 #include "song/dump_blocks.h"
 
+#include "convert/bulk_dump.h"
+
 namespace song {
 
 bool IsBulkDumpBlock(std::span<const std::uint8_t> event) {
-  if (event.size() < 2 || event[0] != 0xF0) return false;
-  // The length, then the maker, device and model bytes within what the event holds.
-  std::uint32_t length = 0;
-  std::size_t at = 1;
-  for (; at < event.size() && at <= 4; ++at) {
-    length = (length << 7) | (event[at] & 0x7Fu);
-    if ((event[at] & 0x80) == 0) break;
-  }
-  if (at >= event.size() || (event[at] & 0x80) != 0) return false;
-  const std::span<const std::uint8_t> body = event.subspan(at + 1);
-  if (body.size() < 3 || length < 3) return false;
-  return body[0] == 0x43 && (body[1] & 0xF0) == 0 && body[2] == 0x4C;
+  // The converter hands only events that start with F0 to its recognition.
+  if (event.empty() || event[0] != 0xF0) return false;
+  return ::IsBulkDumpBlock(event.data(), static_cast<std::uint32_t>(event.size()));
 }
 
 bool IsBulkDumpBlock(const Song& song, const SongEvent& event) {

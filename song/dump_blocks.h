@@ -8,9 +8,9 @@
 
 namespace song {
 
-// True when a System Exclusive event (its bytes, status included) is a block of the VQ bulk
-// dump as the conversion recognises one: F0, its length, the maker 43, a device byte 0n and the
-// model 4C. Short and damaged blocks count: the conversion finds the dump by this test alone.
+// True when an event (its bytes, status included) is a block of the VQ bulk dump as the
+// conversion recognises one: F0, its length, the maker 43, a device byte 0n and the model 4C.
+// Short and damaged blocks count: the conversion finds the dump by this test alone.
 bool IsBulkDumpBlock(std::span<const std::uint8_t> event);
 
 // The same for an event of a song.
