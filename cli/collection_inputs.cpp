@@ -20,21 +20,23 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
          SameIgnoringCase(text.substr(text.size() - ending.size()), ending);
 }
 
-// The set-up's name for an input's name: "song.mid" gives "song-setup.mid".
-std::string SetupName(const fs::path& input) { return input.stem().string() + "-setup.mid"; }
+// The output's name for an input's name: "song.mid" gives "song-setup.mid" (or "song-song.mid").
+std::string OutputName(const fs::path& input, std::string_view suffix) {
+  return input.stem().string() + std::string(suffix);
+}
 
 class Gatherer {
  public:
-  Gatherer(const std::string& outputDir, Collection& collection)
-      : outputDir_(outputDir), collection_(collection) {}
+  Gatherer(const std::string& outputDir, std::string_view suffix, Collection& collection)
+      : outputDir_(outputDir), suffix_(suffix), collection_(collection) {}
 
   void AddFile(const std::string& input, const fs::path& mirrored) {
     CollectionItem item;
     item.input = input;
     if (outputDir_.empty()) {
-      item.output = DefaultOutputPath(input);
+      item.output = DefaultOutputPath(input, suffix_);
     } else {
-      item.output = (fs::path(outputDir_) / mirrored / SetupName(input)).string();
+      item.output = (fs::path(outputDir_) / mirrored / OutputName(input, suffix_)).string();
     }
     struct stat info {};
     if (::stat(input.c_str(), &info) == 0)
@@ -76,6 +78,7 @@ class Gatherer {
 
  private:
   const std::string& outputDir_;
+  std::string_view suffix_;
   Collection& collection_;
 };
 
@@ -116,9 +119,10 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, error);
 }
 
-Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir) {
+Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir,
+                        std::string_view suffix) {
   Collection collection;
-  Gatherer gatherer(outputDir, collection);
+  Gatherer gatherer(outputDir, suffix, collection);
   for (const std::string& input : inputs) {
     if (input != "-" && IsFolder(input)) {
       const std::size_t before = collection.items.size();

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/output_paths.h"
+
 namespace cli {
 
 struct CollectionItem {
@@ -35,7 +37,8 @@ bool IsCollectedName(std::string_view name);
 // links to folders are not followed. Outputs go beside their inputs, or under `outputDir`
 // (when not empty), where the folders below a given folder are mirrored and a file given by
 // itself goes straight in. Two items that would write the same output are both refused.
-Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir);
+Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir,
+                        std::string_view suffix = kSetUpSuffix);
 
 // True when `path` names a folder (following a link).
 bool IsFolder(const std::string& path);

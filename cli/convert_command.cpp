@@ -15,6 +15,7 @@
 #include "cli/messages.h"
 #include "cli/midi_capture.h"
 #include "cli/profile_use.h"
+#include "cli/song_report.h"
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
@@ -29,11 +30,14 @@ constexpr unsigned kMaxJobs = 256;
 constexpr std::string_view kHelp =
     R"(Usage: pellum convert INPUT... [-o OUTPUT | --output-dir DIR] [-j N]
                          [--skip-existing | --force] [--level standard|2|3]
-                         [--format 0|1] [--json] [--quiet] [--profile FILE]
+                         [--format 0|1 | --song | --set-up-only] [--json]
+                         [--quiet] [--profile FILE]
        pellum convert --from-midi [--port PORT] [--request] [--keep-capture FILE]
                          [-o OUTPUT] [--force] [--level ...] [--format ...]
 Converts the first track of each INPUT that holds a VQ bulk dump into a
-Standard MIDI File of set-up messages at 480 ticks per quarter note. An INPUT
+Standard MIDI File of set-up messages at 480 ticks per quarter note. With
+--song it writes each INPUT itself instead, its bulk dump replaced by those
+set-up messages: the song with its set-up, ready to play. An INPUT
 may be a folder: every .mid, .midi, .smf and .kar file in it and in its
 subfolders is converted (but not the -setup.mid and -song.mid files Pellum
 writes; links to folders are not followed).
@@ -48,6 +52,11 @@ writes; links to folders are not followed).
   -f, --force            replace an existing output (never an input)
       --level=LEVEL      standard, 2 or 3: the VQ level the output is meant for
       --format=FORMAT    0 or 1: the SMF format of the output
+      --song             write the song with its set-up (INPUT-song.mid): every
+                         other event kept, the song's format and division too;
+                         the events after the dump move later by whole bars
+                         only where the set-up needs the room
+      --set-up-only      write the set-up file, whatever the profile says
       --json             report every file as one JSON document on standard
                          output
   -q, --quiet            show only failures
@@ -61,8 +70,11 @@ writes; links to folders are not followed).
   -h, --help             show this help
 
 INPUT - reads standard input, and its set-up goes to standard output unless -o
-names a file. Without --level or --format the values come from the profile
-(see 'pellum preferences'). An input without a bulk dump writes nothing.
+names a file. Without --level, --format, --song or --set-up-only the values
+come from the profile (see 'pellum preferences'). An input without a bulk dump
+writes nothing; so does a song that cannot be rewritten safely (a damaged track,
+for one), which fails. For example, 'pellum convert song.mid --song' writes
+song-song.mid.
 With several files a progress line shows on a terminal, every failure is told
 as it happens, and a summary ends the run; Ctrl+C stops it between files (a
 second Ctrl+C at once).
@@ -89,6 +101,8 @@ Preferences ConversionPreferences(const ConvertOptions& options, const std::stri
          LevelName(used.outputVQLevel));
     warn(profile::kFormatKey, wanted.outputSMFFormat, used.outputSMFFormat,
          used.outputSMFFormat == 0 ? "format 0" : "format 1");
+    warn(profile::kSongKey, wanted.outputSong, used.outputSong,
+         used.outputSong == 0 ? "the set-up file only" : "the song with its set-up");
   }
   return used;
 }
@@ -104,7 +118,9 @@ std::string Shown(const std::string& path, const char* dash) { return path == "-
 int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostream& out,
                std::ostream& errors) {
   // The output as a collection of one names it (beside the input, or in --output-dir).
-  const Collection collection = GatherInputs(options.inputs, options.outputDir);
+  const bool song = used.outputSong == 1;
+  const Collection collection =
+      GatherInputs(options.inputs, options.outputDir, song ? kSongSuffix : kSetUpSuffix);
   CollectionItem item = collection.items.front();
   if (!options.output.empty()) item.output = options.output;
   if (item.input == "-" && options.output.empty()) item.output = "-";
@@ -113,6 +129,8 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
   rules.skipExisting = options.skipExisting;
   rules.makeFolders = !options.outputDir.empty();
   rules.inputFiles = &collection.inputFiles;
+  rules.song = song;
+  rules.songAsked = options.song.has_value();
   ConversionContext context(used);
   explain::LeftOutCounter leftOut;
   context.observer = &leftOut;
@@ -125,7 +143,13 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
   }
   switch (outcome.kind) {
     case FileOutcome::Kind::Written:
-      if (!options.json && !options.quiet) {
+      if (outcome.song) {
+        if (!options.quiet) NoteOtherDumps(outcome, errors);
+        if (!options.json && !options.quiet) {
+          ReportSong(Shown(item.output, "standard output"), outcome,
+                     item.output == "-" ? errors : out);
+        }
+      } else if (!options.json && !options.quiet) {
         // Beside a set-up on standard output, the line goes to standard error.
         (item.output == "-" ? errors : out)
             << "Wrote " << Shown(item.output, "standard output") << ": format " << outcome.format
@@ -187,6 +211,8 @@ void ConvertCommand::Declare(CLI::App& parser) {
   parser.add_flag("--from-midi", fromMidi_);
   midiOptions_.Declare(parser);
   keepCapture_.Declare(parser, "--keep-capture");
+  parser.add_flag("--song", song_);
+  parser.add_flag("--set-up-only", setUpOnly_);
 }
 
 std::string ConvertCommand::Check() {
@@ -207,6 +233,12 @@ std::string ConvertCommand::Check() {
     }
     options_.jobs = jobs;
   }
+  if (song_ && setUpOnly_) return "--song and --set-up-only exclude each other";
+  if (song_ && options_.format) {
+    return "--format does not go with --song: the song keeps its own SMF format";
+  }
+  if (song_ || setUpOnly_) options_.song = song_;
+  if (song_ && fromMidi_) return "--song does not go with --from-midi: a captured dump has no song";
   if (auto problem = CheckFromMidi(); !problem.empty() || fromMidi_) return problem;
   if (inputs_.empty()) return "missing input file";
   if (force_ && skipExisting_) return "--force and --skip-existing exclude each other";
@@ -264,7 +296,17 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   const auto started = std::chrono::steady_clock::now();
   const auto profilePath = ChooseProfile(options.profile, errors);
   if (!profilePath) return kExitFileError;
-  const Preferences used = ConversionPreferences(options, *profilePath, errors);
+  Preferences used = ConversionPreferences(options, *profilePath, errors);
+  if (options.song) used.outputSong = *options.song ? 1 : 0;
+  if (used.outputSong == 1 && options.format) {
+    errors << "pellum: --format does not go with the song output, which keeps the song's own "
+              "format ("
+           << profile::kSongKey << "=1 in " << *profilePath
+           << "); add --set-up-only for a set-up file\n";
+    return kExitUsage;
+  }
+  // The song takes the format 0 set-up; the profile's format is not used for it.
+  if (used.outputSong == 1) used.outputSMFFormat = 0;
 
   const std::string& first = options.inputs.front();
   const bool one = options.inputs.size() == 1 && (first == "-" || !IsFolder(first));
@@ -302,6 +344,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   settings.rules.skipExisting = options.skipExisting;
   settings.rules.collection = true;
   settings.rules.makeFolders = !options.outputDir.empty();
+  settings.rules.song = used.outputSong == 1;
+  settings.rules.songAsked = options.song.has_value();
   settings.preferences = used;
   settings.jobs =
       options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -309,7 +353,9 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   settings.quiet = options.quiet;
   settings.terminal = terminal;
   settings.started = started;
-  return RunCollection(GatherInputs(options.inputs, options.outputDir), settings, out, errors);
+  const std::string_view suffix = settings.rules.song ? kSongSuffix : kSetUpSuffix;
+  return RunCollection(GatherInputs(options.inputs, options.outputDir, suffix), settings, out,
+                       errors);
 }
 
 }  // namespace cli

@@ -35,6 +35,8 @@ class ConvertCommand : public Command {
   bool skipExisting_ = false;
   bool json_ = false;
   bool quiet_ = false;
+  bool song_ = false;
+  bool setUpOnly_ = false;
   ConvertOptions options_;
   // --from-midi: the dump from a MIDI port instead of an input file.
   std::string CheckFromMidi();

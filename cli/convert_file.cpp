@@ -14,8 +14,10 @@
 
 #include "cli/messages.h"
 #include "cli/output_paths.h"
+#include "cli/song_report.h"
 #include "platform/file.h"
 #include "run/convert_image.h"
+#include "song/song.h"
 
 namespace cli {
 namespace {
@@ -145,12 +147,27 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
   }
 
   ConversionResult converted;
+  FileOutcome song;  // what the song holds, when the song is written
   {
     std::vector<std::uint8_t> input;
     const FileResult read =
         item.input == "-" ? ReadStandardInput(input) : ReadNamedFile(item.input, input);
     if (!read.ok()) return Failure(FileErrorMessage(read, FileRole::Input));
     converted = ConvertImage(context, input);
+    // The song is the input with the format 0 set-up in place of its dump.
+    if (rules.song && converted.outcome == ConversionResult::Outcome::Converted) {
+      song::SongResult made = song::MakeSong(input, converted.output, converted.dumpTrack);
+      if (!made.made) return Failure(SongRefusal(item.input, made.refusal, rules.songAsked));
+      converted.output = std::move(made.bytes);
+      song.song = true;
+      song.format = made.format;
+      song.trackCount = static_cast<std::uint16_t>(made.trackCount);
+      song.setupEvents = static_cast<std::uint32_t>(made.setupEvents);
+      song.removedBlocks = made.removedBlocks;
+      song.bars = made.bars;
+      song.setupAtStart = made.setupStart == 0;
+      song.otherDumpTracks = made.otherDumpTracks;
+    }
   }  // the input's bytes are given back before the output is written
 
   FileOutcome outcome;
@@ -174,7 +191,9 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
                                  ? WriteStandardOutput(converted.output)
                                  : platform::ReplaceFile(item.output, converted.output);
   if (!written.ok()) return Failure(FileErrorMessage(written, FileRole::Output));
+  if (song.song) outcome = std::move(song);
   outcome.kind = FileOutcome::Kind::Written;
+  if (outcome.song) return outcome;
   outcome.setupEvents = converted.setupEvents;
   outcome.format = converted.format;
   outcome.trackCount = converted.trackCount;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli/collection_inputs.h"
 
@@ -29,7 +30,13 @@ struct FileOutcome {
   std::uint16_t format = 0;       // Written: of the output
   std::uint16_t trackCount = 0;   // Written: of the output
   bool notMidi = false;           // NoBulkDump: the input has no MThd header chunk at all
-  std::string message;            // Failed: why, "pellum: ...", without a line end
+  // Written as a song with its set-up: what the song holds and how it moved.
+  bool song = false;
+  std::size_t removedBlocks = 0;
+  std::uint64_t bars = 0;            // the events after the set-up moved by so many bars
+  bool setupAtStart = false;         // the dump, and so the set-up, lies at tick 0
+  std::vector<int> otherDumpTracks;  // later tracks that keep their dump
+  std::string message;               // Failed: why, "pellum: ...", without a line end
 };
 
 // What every file of a run shares.
@@ -38,6 +45,8 @@ struct FileRules {
   bool skipExisting = false;  // an existing output is left alone and the file skipped
   bool collection = false;    // the messages of a collection, which name --skip-existing
   bool makeFolders = false;   // missing folders of the output are made (--output-dir)
+  bool song = false;          // write the song with its set-up instead of the set-up file
+  bool songAsked = false;     // --song chose it (else the profile did), for the refusal
   const std::set<std::pair<dev_t, ino_t>>* inputFiles = nullptr;  // never replaced
 };
 

@@ -25,6 +25,7 @@ struct ConvertOptions {
   bool skipExisting = false;           // leave an existing output file and skip its input
   bool json = false;                   // the JSON report on standard output
   bool quiet = false;                  // failures only
+  std::optional<bool> song;            // --song, --set-up-only; else the profile's Output_Song
   std::string profile;                 // empty: the default profile
 };
 
@@ -32,9 +33,10 @@ struct PreferencesOptions {
   std::optional<std::int16_t> input;  // inputVQBulkData: only 0 (from SMF) can be chosen
   std::optional<std::int16_t> level;
   std::optional<std::int16_t> format;
+  std::optional<std::int16_t> song;  // outputSong: 0 the set-up file only, 1 the song with it
   std::string profile;
 
-  bool Stores() const { return input || level || format; }
+  bool Stores() const { return input || level || format || song; }
 };
 
 struct ShowOptions {

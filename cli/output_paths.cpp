@@ -23,9 +23,9 @@ std::string MissingFolder(const std::string& path) {
   return {};
 }
 
-std::string DefaultOutputPath(const std::string& input) {
+std::string DefaultOutputPath(const std::string& input, std::string_view suffix) {
   const std::filesystem::path path(input);
-  std::string name = path.stem().string() + "-setup.mid";
+  std::string name = path.stem().string() + std::string(suffix);
   const std::filesystem::path folder = path.parent_path();
   return folder.empty() ? name : (folder / name).string();
 }

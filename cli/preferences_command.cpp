@@ -13,16 +13,20 @@ namespace {
 
 constexpr std::string_view kHelp =
     R"(Usage: pellum preferences [--level standard|2|3] [--format 0|1] [--input smf|midi]
-                          [--profile FILE]
-Without options, shows the three values of the profile: where the bulk data
-comes from, the VQ level and the SMF format of the output. With options, stores
-the values given and keeps the others.
+                          [--song yes|no] [--profile FILE]
+Without options, shows the values of the profile: where the bulk data comes
+from, the VQ level and the SMF format of the output, and whether convert writes
+the song with its set-up. With options, stores the values given and keeps the
+others.
 
       --level=LEVEL    standard, 2 or 3 (stored as 0, 1 or 2)
       --format=FORMAT  0 or 1
       --input=INPUT    smf or midi: where the desktop application's Do Converting
                        takes the bulk data from (a MIDI file, or a tone generator
                        on a MIDI port; the command line has --from-midi)
+      --song=yes|no    yes: convert writes the song with its set-up, as with
+                       convert --song (stored as Output_Song=1); no: the set-up
+                       file only
       --profile=FILE   use FILE as the profile
   -h, --help           show this help
 
@@ -51,6 +55,14 @@ std::string LevelMeaning(int value) {
   return "out of range; conversions use " + std::string(value < 0 ? "STANDARD" : "Level 3");
 }
 
+// The output kind and the --song that chooses it: "song with set-up, --song yes".
+std::string SongMeaning(int value) {
+  if (value == 0) return "set-up only, --song no";
+  if (value == 1) return "song with set-up, --song yes";
+  return "out of range; conversions write " +
+         std::string(value < 0 ? "the set-up file only" : "the song with its set-up");
+}
+
 std::string FormatMeaning(int value) {
   if (value == 0 || value == 1) return "format " + std::to_string(value);
   return "out of range; conversions use format " + std::string(value < 0 ? "0" : "1");
@@ -74,7 +86,9 @@ void List(const std::string& title, const std::string& path, std::ostream& out,
       << "  " << profile::kLevelKey << "    = " << values.outputVQLevel << "  ("
       << LevelMeaning(values.outputVQLevel) << ")\n"
       << "  " << profile::kFormatKey << "  = " << values.outputSMFFormat << "  ("
-      << FormatMeaning(values.outputSMFFormat) << ")\n";
+      << FormatMeaning(values.outputSMFFormat) << ")\n"
+      << "  " << profile::kSongKey << "        = " << values.outputSong << "  ("
+      << SongMeaning(values.outputSong) << ")\n";
 }
 
 }  // namespace
@@ -85,6 +99,7 @@ void PreferencesCommand::Declare(CLI::App& parser) {
   level_.Declare(parser, "--level");
   format_.Declare(parser, "--format");
   input_.Declare(parser, "--input");
+  song_.Declare(parser, "--song");
   profile_.Declare(parser, "--profile");
 }
 
@@ -102,6 +117,16 @@ std::string PreferencesCommand::Check() {
       options_.input = 1;
     } else {
       return "invalid input '" + text + "' (choose smf or midi)";
+    }
+  }
+  if (song_.Given()) {
+    if (auto problem = song_.CheckNotEmpty(); !problem.empty()) return problem;
+    if (SameIgnoringCase(song_.Text(), "yes")) {
+      options_.song = 1;
+    } else if (SameIgnoringCase(song_.Text(), "no")) {
+      options_.song = 0;
+    } else {
+      return "invalid song choice '" + song_.Text() + "' (choose yes or no)";
     }
   }
   options_.profile = profile_.Text();
@@ -122,6 +147,7 @@ int RunPreferences(const PreferencesOptions& options, std::ostream& out, std::os
     if (options.input) values.inputVQBulkData = *options.input;
     if (options.level) values.outputVQLevel = *options.level;
     if (options.format) values.outputSMFFormat = *options.format;
+    if (options.song) values.outputSong = *options.song;
     std::string reason;
     if (!profile::WritePreferences(path, values, &reason)) {
       errors << "pellum: cannot store the preferences: " << reason

@@ -1,4 +1,4 @@
-// pellum preferences: shows or stores the three values of the profile.
+// pellum preferences: shows or stores the values of the profile.
 #pragma once
 
 #include <ostream>
@@ -26,6 +26,7 @@ class PreferencesCommand : public Command {
   TextOption input_;
   TextOption level_;
   TextOption format_;
+  TextOption song_;
   TextOption profile_;
   PreferencesOptions options_;
 };

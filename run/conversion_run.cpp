@@ -4,6 +4,17 @@
 #include <new>
 
 #include "run/convert_image.h"
+#include "run/output_maker.h"
+
+namespace {
+
+// An output maker works from the format 0 set-up, whatever format the preferences name.
+Preferences FormatZero(Preferences preferences) {
+  preferences.outputSMFFormat = 0;
+  return preferences;
+}
+
+}  // namespace
 
 platform::FileResult ReadInputFile(const std::string& path, InputBytes& input) {
   platform::ReadableFile file;
@@ -37,6 +48,9 @@ std::string NoBulkMessage(std::string_view displayName) {
   return "No VQ Bulk data found.\n  " + std::string(displayName);
 }
 
+ConversionRun::ConversionRun(RunUi& ui, Preferences preferences, OutputMaker& maker)
+    : ui_(ui), context_(FormatZero(preferences)), maker_(&maker) {}
+
 RunReport ConversionRun::Run() {
   RunReport report;
   FileChoice choice;
@@ -56,6 +70,18 @@ RunReport ConversionRun::Run() {
   const std::string name = DisplayName(choice.path);
   ui_.ShowProgress(name);
   ConversionResult converted = ConvertImage(context_, input.span());
+  if (maker_ != nullptr && converted.outcome == ConversionResult::Outcome::Converted) {
+    OutputMaker::Made made = maker_->Make(input.span(), converted, name);
+    if (!made.refusal.empty()) {
+      ui_.HideProgress();
+      report.outcome = RunReport::Outcome::Refused;
+      report.failure = platform::FileResult::Failure(platform::FileStatus::CannotOpen, choice.path,
+                                                     made.refusal);
+      ui_.ShowMessage(made.message, kConvertCaption);
+      return report;
+    }
+    converted.output = std::move(made.bytes);
+  }
   input = InputBytes{};
   ui_.HideProgress();
 

@@ -22,6 +22,8 @@ struct InputBytes {
 // reason when it cannot be read whole, or is too large to hold.
 platform::FileResult ReadInputFile(const std::string& path, InputBytes& input);
 
+class OutputMaker;
+
 // What the open and save dialogs fill.
 struct FileChoice {
   std::int16_t ok = 0;  // 1 confirmed, 0 cancelled
@@ -57,6 +59,8 @@ struct RunReport {
     NoBulkData,       // no track held a bulk dump (the message was shown)
     OutputCancelled,  // the save dialog was cancelled
     WriteFailed,      // the output could not be written (ShowFileError was called)
+    Refused,          // the output maker cannot make its kind of file of this input (the
+                      // message was shown; failure.reason says why)
     Written,          // the output file was written
   };
   Outcome outcome = Outcome::InputCancelled;
@@ -65,7 +69,7 @@ struct RunReport {
   std::uint16_t format = 0;       // of the written file
   std::uint16_t trackCount = 0;   // of the written file
   std::uint32_t setupEvents = 0;  // events written, end-of-track events not counted
-  platform::FileResult failure;   // ReadFailed, WriteFailed
+  platform::FileResult failure;   // ReadFailed, WriteFailed, Refused
 };
 
 // One Do Converting command with the preferences it is given. The conversion itself is
@@ -73,6 +77,9 @@ struct RunReport {
 class ConversionRun {
  public:
   ConversionRun(RunUi& ui, Preferences preferences) : ui_(ui), context_(preferences) {}
+  // A run that writes what `maker` makes of the input and its format 0 set-up (the song with
+  // its set-up) instead of the set-up file.
+  ConversionRun(RunUi& ui, Preferences preferences, OutputMaker& maker);
   // The whole command, from the open dialog to the saved file or the message.
   RunReport Run();
   // The context the conversion works in (tests set its memory seam through it).
@@ -81,6 +88,7 @@ class ConversionRun {
  private:
   RunUi& ui_;
   ConversionContext context_;
+  OutputMaker* maker_ = nullptr;
 };
 
 // The name shown for a path: the part after the last separator ('\\' or '/') past index 0.

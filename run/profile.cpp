@@ -329,24 +329,29 @@ Preferences ReadPreferences(const std::string& path, std::vector<NotANumber>* no
   values.inputVQBulkData = get(kInputKey);
   values.outputVQLevel = get(kLevelKey);
   values.outputSMFFormat = get(kFormatKey);
+  values.outputSong = get(kSongKey);
   return values;
 }
 
 bool WritePreferences(const std::string& path, const Preferences& values, std::string* reason) {
-  return Store(path, kSection,
-               {{kInputKey, values.inputVQBulkData},
-                {kLevelKey, values.outputVQLevel},
-                {kFormatKey, values.outputSMFFormat}},
-               reason);
+  std::vector<std::pair<std::string_view, int>> keys = {{kInputKey, values.inputVQBulkData},
+                                                        {kLevelKey, values.outputVQLevel},
+                                                        {kFormatKey, values.outputSMFFormat}};
+  const auto text = ReadText(WriteTarget(path), nullptr);
+  const bool songStored = text && Document(*text).Get(kSection, kSongKey).has_value();
+  if (values.outputSong != 0 || songStored) keys.push_back({kSongKey, values.outputSong});
+  return Store(path, kSection, keys, reason);
 }
 
 Preferences ClampForConversion(const Preferences& values, bool* clamped) {
   Preferences used = values;
   used.outputVQLevel = std::clamp<std::int16_t>(values.outputVQLevel, 0, 2);
   used.outputSMFFormat = std::clamp<std::int16_t>(values.outputSMFFormat, 0, 1);
+  used.outputSong = std::clamp<std::int16_t>(values.outputSong, 0, 1);
   if (clamped) {
     *clamped = used.outputVQLevel != values.outputVQLevel ||
-               used.outputSMFFormat != values.outputSMFFormat;
+               used.outputSMFFormat != values.outputSMFFormat ||
+               used.outputSong != values.outputSong;
   }
   return used;
 }

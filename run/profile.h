@@ -13,6 +13,7 @@ inline constexpr const char* kSection = "Preference";
 inline constexpr const char* kInputKey = "Input_VQ_Bulk_Data";
 inline constexpr const char* kLevelKey = "Output_VQ_Level";
 inline constexpr const char* kFormatKey = "Output_SMF_Format";
+inline constexpr const char* kSongKey = "Output_Song";
 
 // $PELLUM_PROFILE when set, else pellum.ini in $XDG_CONFIG_HOME, else in ~/.config.
 std::string DefaultProfilePath();
@@ -36,7 +37,7 @@ bool WriteProfileStrings(const std::string& path, const std::string& section,
                          const std::vector<std::pair<std::string, std::string>>& keys,
                          std::string* reason);
 
-// The three preference keys (missing ones read as 0).
+// The preference keys (missing ones read as 0).
 Preferences ReadPreferences(const std::string& path);
 
 // A key whose value is not a number, and so reads as 0: its name and its text in the file.
@@ -46,11 +47,12 @@ struct NotANumber {
 };
 // As above; also lists the keys whose value is not a number, in the order of the record.
 Preferences ReadPreferences(const std::string& path, std::vector<NotANumber>* notNumbers);
-// Stores the three keys in one replacement of the file.
+// Stores the keys in one replacement of the file. Output_Song is stored once it is 1 or the
+// file holds it already, so the profile of someone who never chose the song keeps its three.
 bool WritePreferences(const std::string& path, const Preferences& values, std::string* reason);
 
-// The values a conversion uses: level clamped to 0-2, format to 0-1. `clamped` tells whether
-// anything had to change.
+// The values a conversion uses: level clamped to 0-2, format and song to 0-1. `clamped` tells
+// whether anything had to change.
 Preferences ClampForConversion(const Preferences& values, bool* clamped);
 
 }  // namespace profile

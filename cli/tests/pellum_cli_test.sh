@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
 # Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
-#   GROUP: basics, convert, preferences, show, faults, large or collections.
+#   GROUP: basics, convert, preferences, show, faults, large, collections or song.
 #   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
 # Every case runs in a fresh temporary folder with its own profile, never the user's.
 set -u
@@ -285,7 +285,8 @@ preferences() {
   expect_out "Profile $dir/profile.ini (not there yet: every value is 0):
   Input_VQ_Bulk_Data = 0  (from SMF)
   Output_VQ_Level    = 0  (STANDARD, --level standard)
-  Output_SMF_Format  = 0  (format 0)"
+  Output_SMF_Format  = 0  (format 0)
+  Output_Song        = 0  (set-up only, --song no)"
   expect_absent "$dir/profile.ini"
 
   start stores_and_keeps_the_rest
@@ -296,7 +297,8 @@ preferences() {
   expect_out "Stored in $dir/profile.ini:
   Input_VQ_Bulk_Data = 0  (from SMF)
   Output_VQ_Level    = 2  (Level 3, --level 3)
-  Output_SMF_Format  = 1  (format 1)"
+  Output_SMF_Format  = 1  (format 1)
+  Output_Song        = 0  (set-up only, --song no)"
   printf '; my settings\n[Recent File List]\nFile1=/music/a.mid\r\n\n[preference]\noutput_vq_level = 2\nInput_VQ_Bulk_Data=0\nOutput_SMF_Format=1\nbroken line\n[Other]\nOutput_VQ_Level=9\n' \
     >"$dir/expected.ini"
   expect_same "$dir/profile.ini" "$dir/expected.ini"
@@ -323,7 +325,8 @@ preferences() {
   expect_out "Profile $dir/profile.ini:
   Input_VQ_Bulk_Data = 1  (from MIDI: the desktop application captures from a MIDI port; pellum convert does with --from-midi)
   Output_VQ_Level    = 5  (out of range; conversions use Level 3)
-  Output_SMF_Format  = -2  (out of range; conversions use format 0)"
+  Output_SMF_Format  = -2  (out of range; conversions use format 0)
+  Output_Song        = 0  (set-up only, --song no)"
 
   start values_that_are_not_numbers
   printf '[Preference]\nOutput_VQ_Level=three\nOutput_SMF_Format=1\n' >"$dir/profile.ini"
@@ -882,8 +885,100 @@ EOF
   fi
 }
 
+# The song with its set-up (convert --song, the profile's Output_Song).
+song() {
+  local example
+  example=$(cd "$(dirname "$0")/../.." && pwd)/examples/setup-dump.mid
+
+  start song_of_the_example
+  cp "$example" "$dir/example.mid"
+  cp "$example" "$dir/example.orig"
+  run convert "$dir/example.mid" --song
+  expect_status 0
+  expect_out "Wrote $dir/example-song.mid: the song (format 1, 3 tracks) with 174 set-up events in place of its bulk dump (204 blocks); its timing is unchanged."
+  expect_midi "$dir/example-song.mid"
+  grep -Fq "format 1, 3 tracks, division 480 ticks per quarter note" "$top/show" || fail "show lists another header"
+  grep -Fq "(VQ System On)" "$top/show" || fail "no VQ System On in the song"
+  expect_same "$dir/example.mid" "$dir/example.orig"
+  expect_no_strays "$dir"
+  if command -v midicsv >/dev/null; then
+    midicsv "$dir/example-song.mid" >"$dir/song.csv" || fail "midicsv cannot read the song"
+    [ "$(grep -c ', End_track$' "$dir/song.csv")" -eq 3 ] || fail "midicsv does not see three tracks"
+    [ "$(grep -c ', Note_on_c' "$dir/song.csv")" -eq "$(midicsv "$example" | grep -c ', Note_on_c')" ] ||
+      fail "the song lost notes"
+  fi
+
+  start song_the_same_at_every_level
+  cp "$example" "$dir/example.mid"
+  run convert "$dir/example.mid" --song --level 3 -o "$dir/level3.mid"
+  expect_status 0
+  run convert "$dir/example.mid" --song --level 3 -o "$dir/again.mid"
+  expect_same "$dir/level3.mid" "$dir/again.mid"
+
+  start song_without_a_dump
+  make_no_dump "$dir/notes.mid"
+  run convert "$dir/notes.mid" --song
+  expect_status 1
+  expect_err_has "No VQ Bulk data found."
+  expect_absent "$dir/notes-song.mid"
+
+  start song_of_a_damaged_file
+  # A dump, then a track that ends without its End of Track: the set-up file can still be
+  # written, the song cannot.
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x01\x00\x02\x01\xe0MTrk'
+    be32 18
+    printf '%b' "$bulk_dump_block" '\x00\xff\x2f\x00'
+    printf 'MTrk'
+    be32 4
+    printf '\x00\x90\x3c\x40'
+  } >"$dir/damaged.mid"
+  run convert "$dir/damaged.mid" --song
+  expect_status 3
+  expect_err "pellum: cannot write $dir/damaged.mid as a song with its set-up: track 1 ends without its End of Track; nothing was written. The set-up file still works: run without --song"
+  expect_no_out
+  expect_absent "$dir/damaged-song.mid"
+  expect_no_strays "$dir"
+  run convert "$dir/damaged.mid"
+  expect_status 0
+
+  start song_usage_errors
+  make_dump "$dir/dump.mid"
+  run convert "$dir/dump.mid" --song --format 1
+  expect_status 2
+  expect_err_has "--format does not go with --song"
+  run convert "$dir/dump.mid" --song --set-up-only
+  expect_status 2
+  expect_err_has "--song and --set-up-only exclude each other"
+  expect_absent "$dir/dump-song.mid"
+  expect_absent "$dir/dump-setup.mid"
+
+  start song_from_the_profile
+  make_dump "$dir/dump.mid"
+  run preferences --song yes
+  expect_status 0
+  grep -Fxq "Output_Song=1" "$dir/profile.ini" || fail "--song yes was not stored"
+  run convert "$dir/dump.mid"
+  expect_status 0
+  expect_out_matches "^Wrote $dir/dump-song.mid: the song \(format 0, 1 track\) with [0-9]+ set-up events in place of its bulk dump \(1 block\); its timing is unchanged.$"
+  run convert "$dir/dump.mid" --set-up-only
+  expect_status 0
+  expect_out_matches "^Wrote $dir/dump-setup.mid: format 0, 1 track"
+  run convert "$dir/dump.mid" --format 1 -o "$dir/format.mid"
+  expect_status 2
+  expect_err_has "(Output_Song=1 in $dir/profile.ini); add --set-up-only for a set-up file"
+  expect_absent "$dir/format.mid"
+  run preferences --song no
+  grep -Fxq "Output_Song=0" "$dir/profile.ini" || fail "--song no was not stored"
+  printf '[Preference]\nOutput_Song=4\n' >"$dir/profile.ini"
+  run convert "$dir/dump.mid" -o "$dir/clamped.mid"
+  expect_status 0
+  expect_err "pellum: warning: $dir/profile.ini holds Output_Song=4, which is out of range; converting with the song with its set-up"
+  expect_out_matches "^Wrote $dir/clamped.mid: the song"
+}
+
 case "$group" in
-  basics | convert | preferences | show | faults | large | collections) "$group" ;;
+  basics | convert | preferences | show | faults | large | collections | song) "$group" ;;
   *)
     echo "unknown group $group" >&2
     exit 2

@@ -130,6 +130,23 @@ TEST_F(ProfileTest, ReadPreferencesTakesTheThreeKeysAndSaturatesTo16Bits) {
   EXPECT_EQ(values.outputSMFFormat, -32768);
 }
 
+// Output_Song is written once the song is chosen; a profile that never had it keeps its three
+// keys, one that has it gets it back as 0.
+TEST_F(ProfileTest, TheSongKeyIsStoredOnceChosen) {
+  std::string reason;
+  Put("[Preference]\nOutput_VQ_Level=1\n");
+  ASSERT_TRUE(profile::WritePreferences(path_, {0, 1, 0, 0}, &reason)) << reason;
+  EXPECT_EQ(Contents(),
+            "[Preference]\nOutput_VQ_Level=1\nInput_VQ_Bulk_Data=0\nOutput_SMF_Format=0\n");
+  ASSERT_TRUE(profile::WritePreferences(path_, {0, 1, 0, 1}, &reason)) << reason;
+  EXPECT_EQ(profile::ReadPreferences(path_).outputSong, 1);
+  ASSERT_TRUE(profile::WritePreferences(path_, {0, 1, 0, 0}, &reason)) << reason;
+  EXPECT_EQ(Contents(),
+            "[Preference]\nOutput_VQ_Level=1\nInput_VQ_Bulk_Data=0\nOutput_SMF_Format=0\n"
+            "Output_Song=0\n");
+  EXPECT_EQ(profile::ReadPreferences(path_).outputSong, 0);
+}
+
 struct WriteCase {
   const char* name;
   std::optional<std::string> before;  // nullopt: no file
@@ -316,16 +333,19 @@ TEST(DefaultProfilePath, FollowsTheEnvironment) {
   }
 }
 
-TEST(ClampForConversion, ClampsLevelAndFormatOnly) {
+TEST(ClampForConversion, ClampsLevelFormatAndSongOnly) {
   struct Case {
     Preferences in;
     Preferences out;
     bool clamped;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}, false}, {{1, 2, 1}, {1, 2, 1}, false}, {{0, 3, 0}, {0, 2, 0}, true},
-      {{0, -1, 0}, {0, 0, 0}, true}, {{0, 0, 2}, {0, 0, 1}, true},  {{0, 0, -5}, {0, 0, 0}, true},
+      {{0, 0, 0}, {0, 0, 0}, false},       {{1, 2, 1}, {1, 2, 1}, false},
+      {{0, 3, 0}, {0, 2, 0}, true},        {{0, -1, 0}, {0, 0, 0}, true},
+      {{0, 0, 2}, {0, 0, 1}, true},        {{0, 0, -5}, {0, 0, 0}, true},
       {{7, 1, 1}, {7, 1, 1}, false},  // the input source is not the conversion's business
+      {{0, 0, 0, 1}, {0, 0, 0, 1}, false}, {{0, 0, 0, 4}, {0, 0, 0, 1}, true},
+      {{0, 0, 0, -1}, {0, 0, 0, 0}, true},
   };
   for (const Case& c : cases) {
     bool clamped = !c.clamped;
@@ -333,6 +353,7 @@ TEST(ClampForConversion, ClampsLevelAndFormatOnly) {
     EXPECT_EQ(out.inputVQBulkData, c.out.inputVQBulkData);
     EXPECT_EQ(out.outputVQLevel, c.out.outputVQLevel);
     EXPECT_EQ(out.outputSMFFormat, c.out.outputSMFFormat);
+    EXPECT_EQ(out.outputSong, c.out.outputSong);
     EXPECT_EQ(clamped, c.clamped) << c.in.outputVQLevel << " " << c.in.outputSMFFormat;
   }
 }

@@ -133,11 +133,10 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
     SCOPED_TRACE("song " + std::to_string(n));
     const GeneratedSong generated = Generate(random);
     const auto level = static_cast<std::int16_t>(n % 3);
-    const song::SetupConversion setup = SetupOf(generated.bytes, level);
-    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
+    const ConversionResult setup = SetupOf(generated.bytes, level);
+    ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
     ASSERT_EQ(setup.dumpTrack, generated.dumpTrack);
-    const song::SongResult result =
-        song::MakeSong(generated.bytes, setup.setupFile, setup.dumpTrack);
+    const song::SongResult result = song::MakeSong(generated.bytes, setup.output, setup.dumpTrack);
     ASSERT_TRUE(result.made) << result.refusal;
 
     const song::SongReading inReading = song::ReadSong(generated.bytes);
@@ -151,7 +150,7 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
 
     const std::uint64_t start = generated.dumpTick;
     const std::uint64_t shift = result.shift;
-    const song::SetupEvents expected = song::SetupEventsOf(setup.setupFile);
+    const song::SetupEvents expected = song::SetupEventsOf(setup.output);
     const std::size_t setupCount = expected.events.size();
     EXPECT_EQ(result.setupEvents, setupCount);
     std::uint64_t setupEnd = start;

@@ -181,11 +181,11 @@ TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
   const Bytes input = SongFile({TrackOf({{0, block}, {1920, Note(60)}})}, 0);
   for (std::int16_t level = 0; level < 3; ++level) {
     SCOPED_TRACE(level);
-    const song::SetupConversion setup = SetupOf(input, level);
-    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
-    const song::SongResult result = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+    const ConversionResult setup = SetupOf(input, level);
+    ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+    const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack);
     ASSERT_TRUE(result.made) << result.refusal;
-    const song::SetupEvents expected = song::SetupEventsOf(setup.setupFile);
+    const song::SetupEvents expected = song::SetupEventsOf(setup.output);
     EXPECT_GT(expected.events.size(), 2u);
     const Listing listing = ListEvents(result.bytes);
     ASSERT_EQ(listing[0].size(), expected.events.size() + 2);
@@ -199,7 +199,7 @@ TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
 
 TEST(SongTest, ASongWithoutADumpHasNoSetUp) {
   const Bytes input = SongFile({TrackOf({{0, Note(60)}})}, 0);
-  EXPECT_EQ(SetupOf(input, 0).outcome, song::SetupConversion::Outcome::NoBulkData);
+  EXPECT_EQ(SetupOf(input, 0).outcome, ConversionResult::Outcome::NoBulkData);
 }
 
 TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
@@ -256,9 +256,9 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Bytes input = Hex(c.hex);
-    const song::SetupConversion setup = SetupOf(input, 0);
-    ASSERT_EQ(setup.outcome, song::SetupConversion::Outcome::Converted);
-    const song::SongResult result = song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+    const ConversionResult setup = SetupOf(input, 0);
+    ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+    const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack);
     EXPECT_FALSE(result.made);
     EXPECT_EQ(result.refusal, c.reason);
     EXPECT_TRUE(result.bytes.empty());

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "smf/block.h"
-#include "song/setup_conversion.h"
+#include "run/convert_image.h"
 #include "song/song.h"
 #include "song/song_reader.h"
 #include "tests/support/hex.h"
@@ -17,22 +16,21 @@ namespace song_testing {
 using Bytes = std::vector<std::uint8_t>;
 using Listing = std::vector<std::vector<std::string>>;  // per track: "tick: HEX"
 
-// The conversion of `input` into its set-up (the block table made once).
-inline song::SetupConversion SetupOf(const Bytes& input, std::int16_t level = 0) {
-  static const bool ready = (BlockTableInit(), true);
-  (void)ready;
-  return song::ConvertSetup(input, level);
+// The conversion of `input` into its format 0 set-up at `level`, as the song output takes it.
+inline ConversionResult SetupOf(const Bytes& input, std::int16_t level = 0) {
+  ConversionContext context(Preferences{0, level, 0});
+  return ConvertImage(context, input);
 }
 
 // The conversion, then the song.
 inline song::SongResult SongOf(const Bytes& input, std::int16_t level = 0) {
-  const song::SetupConversion setup = SetupOf(input, level);
-  if (setup.outcome != song::SetupConversion::Outcome::Converted) {
+  const ConversionResult setup = SetupOf(input, level);
+  if (setup.outcome != ConversionResult::Outcome::Converted) {
     song::SongResult none;
     none.refusal = "no bulk dump";
     return none;
   }
-  return song::MakeSong(input, setup.setupFile, setup.dumpTrack);
+  return song::MakeSong(input, setup.output, setup.dumpTrack);
 }
 
 // Every event of every track as "tick: HEX" (status byte always present); a file the strict
