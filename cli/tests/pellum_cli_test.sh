@@ -915,6 +915,18 @@ song() {
   run convert "$dir/example.mid" --song --level 3 -o "$dir/again.mid"
   expect_same "$dir/level3.mid" "$dir/again.mid"
 
+  start song_of_a_collection
+  mkdir -p "$dir/songs/more"
+  cp "$example" "$dir/songs/a.mid"
+  cp "$example" "$dir/songs/more/b.mid"
+  make_no_dump "$dir/songs/notes.mid"
+  run convert "$dir/songs" --song --output-dir "$dir/out"
+  expect_status 0
+  [ -f "$dir/out/a-song.mid" ] && [ -f "$dir/out/more/b-song.mid" ] || fail "the songs were not written"
+  expect_absent "$dir/out/notes-song.mid"
+  run convert "$dir/songs/a.mid" --song -o "$dir/one.mid"
+  expect_same "$dir/out/a-song.mid" "$dir/one.mid"
+
   start song_without_a_dump
   make_no_dump "$dir/notes.mid"
   run convert "$dir/notes.mid" --song
