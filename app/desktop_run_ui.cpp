@@ -27,7 +27,8 @@ void Fill(FileChoice& choice, const QString& path) {
 
 }  // namespace
 
-DesktopRunUi::DesktopRunUi(QWidget* owner, FileChooser& files) : owner_(owner), files_(files) {}
+DesktopRunUi::DesktopRunUi(QWidget* owner, FileChooser& files, bool song)
+    : owner_(owner), files_(files), song_(song) {}
 
 DesktopRunUi::~DesktopRunUi() = default;
 
@@ -37,18 +38,18 @@ void DesktopRunUi::ChooseInputFile(FileChoice& choice) {
 }
 
 // The command's rule: the name without its last extension (".mid" stays a name of its own).
-QString ProposedOutputPath(const QString& input) {
+QString ProposedOutputPath(const QString& input, bool song) {
   const std::filesystem::path path(QFile::encodeName(input).toStdString());
-  const std::filesystem::path name = path.stem().string() + "-setup.mid";
+  const std::filesystem::path name = path.stem().string() + (song ? "-song.mid" : "-setup.mid");
   const std::string proposed = (path.parent_path() / name).string();
   return QFile::decodeName(QByteArray::fromStdString(proposed));
 }
 
-// The dialog proposes <stem>-setup.mid beside the input. The set-up never replaces the file it
-// comes from: choosing that file again (by any path or link) is refused with the reason, and the
-// dialog opens again.
+// The dialog proposes <stem>-setup.mid (or -song.mid) beside the input. The set-up never replaces
+// the file it comes from: choosing that file again (by any path or link) is refused with the
+// reason, and the dialog opens again.
 void DesktopRunUi::ChooseOutputFile(FileChoice& choice) {
-  const QString proposed = ProposedOutputPath(FromPathBytes(inputPath_));
+  const QString proposed = ProposedOutputPath(FromPathBytes(inputPath_), song_);
   for (;;) {
     Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_, proposed));
     if (choice.ok == 0 || !SameFile(choice.path, inputPath_)) break;

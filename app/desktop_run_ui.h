@@ -12,13 +12,15 @@ class CProgressDialog;
 class FileChooser;
 class QWidget;
 
-// What the save dialog proposes for the set-up of `input`: <stem>-setup.mid in its folder.
-QString ProposedOutputPath(const QString& input);
+// What the save dialog proposes for the set-up of `input`: <stem>-setup.mid in its folder, or
+// <stem>-song.mid for the song with its set-up.
+QString ProposedOutputPath(const QString& input, bool song = false);
 
 class DesktopRunUi final : public RunUi {
  public:
   // `owner` is the main window: the dialogs stay above it and keep it from being used meanwhile.
-  DesktopRunUi(QWidget* owner, FileChooser& files);
+  // `song`: the run writes the song with its set-up, and the save dialog proposes its name.
+  DesktopRunUi(QWidget* owner, FileChooser& files, bool song = false);
   ~DesktopRunUi() override;
 
   void ChooseInputFile(FileChoice& choice) override;
@@ -33,6 +35,7 @@ class DesktopRunUi final : public RunUi {
  private:
   QWidget* owner_;
   FileChooser& files_;
+  bool song_;
   std::unique_ptr<CProgressDialog> progress_;
   std::string inputPath_;      // the file being converted, as the file system's bytes
   bool outputChosen_ = false;  // a file error after this is the output's

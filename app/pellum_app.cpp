@@ -16,6 +16,7 @@
 #include "run/conversion_run.h"
 #include "run/profile.h"
 #include "smf/block.h"
+#include "song/song_maker.h"
 
 namespace {
 
@@ -64,8 +65,11 @@ void CPellumApp::OnDoConverting() {
     OnDoConvertingFromMidi();
     return;
   }
-  DesktopRunUi ui(mainFrame_.get(), *files_);
-  ConversionRun run(ui, settings_);
+  // The preference names the kind of file: the set-up file, or the song with its set-up.
+  const bool song = settings_.outputSong == 1;
+  DesktopRunUi ui(mainFrame_.get(), *files_, song);
+  song::SongMaker maker;
+  ConversionRun run = song ? ConversionRun(ui, settings_, maker) : ConversionRun(ui, settings_);
   const RunReport report = run.Run();
   if (report.outcome == RunReport::Outcome::InputCancelled) return;
   const QString input = QFile::decodeName(QByteArray::fromStdString(report.inputPath));
@@ -75,7 +79,9 @@ void CPellumApp::OnDoConverting() {
   if (report.outcome != RunReport::Outcome::Written) return;
   OpenDocumentFile(input);
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
-  mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), report.setupEvents));
+  const unsigned events =
+      song ? static_cast<unsigned>(maker.Result().setupEvents) : report.setupEvents;
+  mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), events));
 }
 
 // The dump straight from the tone generator; the set-up is saved as for a file, but there is

@@ -19,6 +19,8 @@ class CPreferencesDialog : public dialog_template::TemplateDialog {
   static constexpr int kLevel3 = 1004;
   static constexpr int kFormat0 = 1005;
   static constexpr int kFormat1 = 1006;
+  static constexpr int kSetupOnly = 1007;
+  static constexpr int kSongWithSetup = 1008;
 
   // Edits a copy of `target`; OK writes the copy back. A null target starts from 0, 0, 0 and
   // writes nothing back.
@@ -31,8 +33,10 @@ class CPreferencesDialog : public dialog_template::TemplateDialog {
 
  private:
   void OnInitDialog();
+  // The song keeps its own SMF format: the format row is off while the song is chosen.
+  void UpdateFormatRow();
 
   Preferences working_;
   Preferences* target_;
-  QButtonGroup* rows_[3];
+  QButtonGroup* rows_[4];
 };

@@ -14,10 +14,14 @@
 #include "app/file_chooser.h"
 #include "app/main_frame.h"
 #include "app/pellum_app.h"
+#include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
 #include "platform/file.h"
 #include "run/conversion_run.h"
+#include "run/profile.h"
+#include "song/setup_conversion.h"
+#include "song/song.h"
 #include "tests/support/hex.h"
 #include "tools/dumpgen/dumpgen.h"
 
@@ -129,6 +133,8 @@ class ConversionTest : public QObject {
   void unwritableOutputIsReportedAndTheSaveDialogComesAgain();
   void theSaveDialogRefusesTheInputByAnyPath();
   void aFullDiskKeepsTheConversionForAnotherChoice();
+  void theSongPreferenceIsStoredAndDoConvertingWritesTheSong();
+  void aSongThatCannotBeRewrittenIsExplainedAndNothingWritten();
 
  private:
   void Start();
@@ -424,6 +430,71 @@ void ConversionTest::aFullDiskKeepsTheConversionForAnotherChoice() {
   QCOMPARE(app_testing::ReadAll(Path("setup.mid")), app_testing::ReadAll(Path("expected.mid")));
   QCOMPARE(app_testing::ReadAll(Path("SONG.MID")), song);
   QCOMPARE(Files(), (QStringList{"SONG.MID", "expected.mid", "setup.mid"}));
+}
+
+// "song with set-up" in the Preferences is stored, read back at the next start, and Do
+// Converting then writes the song as the command does (the same rules on the same set-up).
+void ConversionTest::theSongPreferenceIsStoredAndDoConvertingWritesTheSong() {
+  const std::vector<std::uint8_t> example = dumpgen::ExampleFile();
+  QVERIFY(app_testing::WriteAll(Path("SONG.MID"), ToByteArray(example)));
+  Start();
+  bool formatOff = false;
+  app_testing::OnShown<CPreferencesDialog> choose([&](CPreferencesDialog* dialog) {
+    app_testing::Click(*dialog, CPreferencesDialog::kFormat1);
+    app_testing::Click(*dialog, CPreferencesDialog::kSongWithSetup);
+    formatOff = !app_testing::Button(*dialog, CPreferencesDialog::kFormat0)->isEnabled() &&
+                !app_testing::Button(*dialog, CPreferencesDialog::kFormat1)->isEnabled();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  app_->OnPreferences();
+  QCOMPARE(choose.seen, 1);
+  QVERIFY(formatOff);  // the song keeps its own format
+  QCOMPARE(app_->Settings().outputSong, 1);
+
+  // The next start reads it back.
+  app_.reset();
+  Start();
+  QCOMPARE(app_->Settings().outputSong, 1);
+  QCOMPARE(app_->Settings().outputSMFFormat, 1);
+
+  files_->Answer(Path("SONG.MID"));
+  files_->Answer(Path("song.mid"));
+  MessageBoxCatcher box;
+  CtrlD();
+  QCOMPARE(box.Seen(), 0);
+  QCOMPARE(files_->proposals, (QStringList{QString(), Path("SONG-song.mid")}));
+
+  const song::SetupConversion setup = song::ConvertSetup(example, 0);
+  QCOMPARE(setup.outcome, song::SetupConversion::Outcome::Converted);
+  const song::SongResult expected = song::MakeSong(example, setup.setupFile, setup.dumpTrack);
+  QVERIFY(expected.made);
+  QCOMPARE(app_testing::ReadAll(Path("song.mid")), ToByteArray(expected.bytes));
+  QCOMPARE(app_->MainFrame()->statusBar()->currentMessage(),
+           QString("Wrote song.mid: %1 set-up events").arg(expected.setupEvents));
+}
+
+void ConversionTest::aSongThatCannotBeRewrittenIsExplainedAndNothingWritten() {
+  // A dump, then a track without its End of Track: the set-up file can be written, the song
+  // cannot.
+  QVERIFY(app_testing::WriteAll(Path("DAMAGED.MID"), ToByteArray(testing_support::Hex(R"(
+      4D 54 68 64 00 00 00 06 00 01 00 02 01 E0
+      4D 54 72 6B 00 00 00 0A 00 F0 03 43 00 4C 00 FF 2F 00
+      4D 54 72 6B 00 00 00 04 00 90 3C 40)"))));
+  static QTemporaryDir profileFolder;
+  const QString profile = profileFolder.filePath("song.ini");
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\n"));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
+  QVERIFY(app_->InitInstance());
+  files_->Answer(Path("DAMAGED.MID"));
+  MessageBoxCatcher box;
+  app_->OnDoConverting();
+  QCOMPARE(box.Seen(), 1);
+  QCOMPARE(box.shown.caption, QString("Convert"));
+  QVERIFY2(box.shown.text.contains("DAMAGED.MID: track 1 ends without its End of Track"),
+           qPrintable(box.shown.text));
+  QVERIFY(box.shown.text.contains("choose \"set-up only\" in the Preferences"));
+  QCOMPARE(files_->asked, (QList<FileDialogKind>{FileDialogKind::ConvertInput}));
+  QCOMPARE(Files(), (QStringList{"DAMAGED.MID"}));
 }
 
 QTEST_MAIN(ConversionTest)
