@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Converts the bundled example at every level and format and checks that another MIDI tool
-# (midicsv) reads each output whole: the header it reports and an end for every track.
+# Converts the bundled example at every level and format, and into the song with its set-up,
+# and checks that another MIDI tool (midicsv) reads each output whole: the header it reports
+# and an end for every track.
 set -euo pipefail
 pellum=$1
 example=$2
@@ -25,4 +26,14 @@ for level in standard 2 3; do
     [ "$sysex" -ge 2 ] || { echo "level $level format $format: $sysex System Exclusive events"; exit 1; }
   done
 done
-echo "midicsv read all six outputs"
+# The song with its set-up: the example's three tracks, every note of it, the set-up's
+# System Exclusive events in place of the dump.
+out="$work/song.mid"
+"$pellum" convert "$example" -o "$out" --song >/dev/null
+csv=$(midicsv "$out")
+header=${csv%%$'\n'*}
+[ "$header" = "0, 0, Header, 1, 3, 480" ] || { echo "song: header '$header'"; exit 1; }
+[ "$(printf '%s\n' "$csv" | grep -c ', End_track$')" -eq 3 ] || { echo "song: track ends"; exit 1; }
+notes=$(printf '%s\n' "$csv" | grep -c ', Note_on_c' || true)
+[ "$notes" -eq "$(midicsv "$example" | grep -c ', Note_on_c')" ] || { echo "song: $notes notes"; exit 1; }
+echo "midicsv read all six outputs and the song"
