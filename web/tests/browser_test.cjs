@@ -372,7 +372,7 @@ async function main() {
     assert.deepEqual(problems, [], 'no script errors');
     assert.deepEqual(foreign, [], 'no request leaves the page');
     const siteBytes = fs.readdirSync(site).reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
-    console.log(`browser test: ${inputs.length} files at 3 levels and 2 formats agree with ` +
+    console.log(`browser test: ${inputs.length} files at 3 levels, 2 formats and as songs agree with ` +
                 `pellum convert; the example converted in ` +
                 `${shown.find((r) => r.name === 'setup-dump.mid').milliseconds} ms; the page's ` +
                 `files hold ${siteBytes} bytes`);
