@@ -509,6 +509,39 @@ pellum: $dir/$input.mid is not a Standard MIDI File: it has no MThd header chunk
   expect_same "$dir/out.mid" "$dir/fresh.mid"
   expect_no_strays "$dir"
 
+  # --force onto a symbolic link writes the file it names; the link stays a link.
+  start force_onto_a_link
+  make_dump "$dir/dump.mid"
+  "$pellum" convert "$dir/dump.mid" -o "$dir/fresh.mid" >/dev/null 2>&1
+  mkdir "$dir/real"
+  printf 'precious' >"$dir/real/old.mid"
+  ln -s real/old.mid "$dir/link.mid"
+  run convert "$dir/dump.mid" -o "$dir/link.mid"
+  expect_status 3
+  expect_err "pellum: $dir/link.mid already exists; use --force to replace it or -o to choose another name"
+  run convert "$dir/dump.mid" -o "$dir/link.mid" --force
+  expect_status 0
+  [ -L "$dir/link.mid" ] || fail "the link was replaced by a file"
+  expect_same "$dir/real/old.mid" "$dir/fresh.mid"
+  # A link to a file not there yet: the file is made where the link points.
+  ln -s real/new.mid "$dir/ahead.mid"
+  run convert "$dir/dump.mid" -o "$dir/ahead.mid"
+  expect_status 0
+  [ -L "$dir/ahead.mid" ] || fail "the link to a new file was replaced by a file"
+  expect_same "$dir/real/new.mid" "$dir/fresh.mid"
+  # The same in a collection: its output a link to an older set-up.
+  mkdir "$dir/songs"
+  make_dump "$dir/songs/a.mid"
+  printf 'old' >"$dir/real/a-old.mid"
+  ln -s ../real/a-old.mid "$dir/songs/a-setup.mid"
+  run convert "$dir/songs" --force
+  expect_status 0
+  [ -L "$dir/songs/a-setup.mid" ] || fail "the collection replaced the link by a file"
+  expect_same "$dir/real/a-old.mid" "$dir/fresh.mid"
+  expect_no_strays "$dir"
+  expect_no_strays "$dir/real"
+  expect_no_strays "$dir/songs"
+
   start full_disk_device
   make_dump "$dir/dump.mid"
   run convert "$dir/dump.mid" -o /dev/full --force
