@@ -102,6 +102,8 @@ convert --level |2 3 standard
 convert --level=s|standard
 convert --format |0 1
 preferences --input |midi smf
+preferences --song |no yes
+convert --song |OLD.MID disk1/ song.mid take.kar
 convert |OLD.MID disk1/ song.mid take.kar
 convert song.mid -o |OLD.MID disk1/ song.mid take.kar
 convert --profile n|notes.txt
