@@ -95,6 +95,6 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLUM_FUZZ=ON \
 	  -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_smf_load fuzz_conversion fuzz_bulk_dump \
-	  fuzz_cli_parser fuzz_profile fuzz_conversion_real_memory \
+	  fuzz_cli_parser fuzz_profile fuzz_conversion_real_memory fuzz_song \
 	  -- --no-print-directory
 	@bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

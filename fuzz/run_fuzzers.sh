@@ -11,9 +11,11 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory)
-# The seed corpus of a target (the real-memory conversion shares the conversion's).
-corpus_of() { if [ "$1" = conversion_real_memory ]; then echo conversion; else echo "$1"; fi; }
+targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song)
+# The seed corpus of a target (the real-memory conversion and the song share the conversion's).
+corpus_of() {
+  case $1 in conversion_real_memory | song) echo conversion ;; *) echo "$1" ;; esac
+}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
