@@ -66,7 +66,8 @@ void CPellumApp::OnDoConverting() {
     return;
   }
   // The preference names the kind of file: the set-up file, or the song with its set-up.
-  const bool song = settings_.outputSong == 1;
+  // An edited profile's value out of range is brought into range, as for the command.
+  const bool song = profile::ClampForConversion(settings_, nullptr).outputSong == 1;
   DesktopRunUi ui(mainFrame_.get(), *files_, song);
   song::SongMaker maker;
   ConversionRun run = song ? ConversionRun(ui, settings_, maker) : ConversionRun(ui, settings_);

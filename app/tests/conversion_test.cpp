@@ -482,7 +482,8 @@ void ConversionTest::aSongThatCannotBeRewrittenIsExplainedAndNothingWritten() {
       4D 54 72 6B 00 00 00 04 00 90 3C 40)"))));
   static QTemporaryDir profileFolder;
   const QString profile = profileFolder.filePath("song.ini");
-  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\n"));
+  // 3 is out of range: brought into range, it chooses the song, as for the command.
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=3\n"));
   app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
   QVERIFY(app_->InitInstance());
   files_->Answer(Path("DAMAGED.MID"));
