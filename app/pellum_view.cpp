@@ -16,6 +16,15 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (const explain::Explanation* explanation = document_->Explanation()) {
+    QString summary = QString::fromStdString(explain::Summary(*explanation));
+    if (const std::size_t leftOut = explanation->LeftOutCount(); leftOut > 0) {
+      summary += tr(" %n of them not sent at %1 (greyed).", nullptr, static_cast<int>(leftOut))
+                     .arg(QString::fromStdString(explain::LevelName(explanation->level)));
+    }
+    summary_ = new QLabel(summary, this);
+    summary_->setWordWrap(true);
+    summary_->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(summary_);
     tree_ = new QTreeView(this);
     tree_->setModel(new ExplanationModel(*explanation, false, tree_));
     tree_->setUniformRowHeights(true);

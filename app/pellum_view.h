@@ -19,6 +19,8 @@ class CPellumView : public QWidget {
   CPellumDoc* GetDocument() const { return document_; }
   // The tree of settings, or null when the document has no explanation.
   QTreeView* Tree() const { return tree_; }
+  // The line above the tree: the dump's track, its blocks and how many settings differ.
+  QLabel* SummaryLabel() const { return summary_; }
   // The line that says why there is no tree, or null.
   QLabel* ProblemLabel() const { return problem_; }
 
@@ -28,5 +30,6 @@ class CPellumView : public QWidget {
  private:
   QPointer<CPellumDoc> document_;
   QTreeView* tree_ = nullptr;
+  QLabel* summary_ = nullptr;
   QLabel* problem_ = nullptr;
 };

@@ -93,6 +93,9 @@ std::string LeftOutNote(std::size_t count, std::int16_t level, const std::string
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);
 
+// "VQ bulk dump in track 2, 204 blocks; 111 settings differ from power-on."
+std::string Summary(const Explanation& explanation);
+
 // The explanation as text: the changed settings by group, then those the level leaves out.
 // With `all`, every parameter of the dump.
 std::string RenderText(const Explanation& explanation, bool all);

@@ -65,19 +65,21 @@ std::string Groups(const Explanation& explanation, Take take, Describe describe)
 
 }  // namespace
 
-std::string RenderText(const Explanation& explanation, bool all) {
+std::string Summary(const Explanation& explanation) {
   const std::size_t differing =
       explanation.SentCount() +
       static_cast<std::size_t>(std::count_if(
           explanation.settings.begin(), explanation.settings.end(),
           [](const Setting& s) { return s.outcome == ParameterOutcome::kNotAtLevel; }));
-  std::string text = explanation.file + ": VQ bulk dump in track " +
-                     std::to_string(explanation.dumpTrack + 1) + ", " +
+  std::string text = "VQ bulk dump in track " + std::to_string(explanation.dumpTrack + 1) + ", " +
                      std::to_string(explanation.blocks) +
                      (explanation.blocks == 1 ? " block; " : " blocks; ");
   text += differing == 1 ? "1 setting differs" : std::to_string(differing) + " settings differ";
-  text += " from power-on.\n";
+  return text + " from power-on.";
+}
 
+std::string RenderText(const Explanation& explanation, bool all) {
+  std::string text = explanation.file + ": " + Summary(explanation) + "\n";
   text += "\n";
   text += Groups(
       explanation,

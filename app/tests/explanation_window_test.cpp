@@ -100,6 +100,9 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
   QVERIFY(view->parentWidget()->height() >= 300);
   QVERIFY(view->parentWidget()->width() >= 500);
 
+  QCOMPARE(view->SummaryLabel()->text(),
+           QString("VQ bulk dump in track 2, 204 blocks; 111 settings differ from power-on. 3 of "
+                   "them not sent at STANDARD (greyed)."));
   QTreeView* tree = view->Tree();
   QVERIFY(tree != nullptr);
   const QAbstractItemModel& model = *tree->model();
