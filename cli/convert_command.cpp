@@ -158,7 +158,9 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
             << ")\n";
       }
       if (!options.quiet && leftOut.Count() > 0) {
-        const std::string file = item.input == "-" ? "FILE" : item.input;
+        const std::string file = !options.shownInput.empty() ? options.shownInput
+                                 : item.input == "-"         ? "FILE"
+                                                             : item.input;
         errors << explain::LeftOutNote(leftOut.Count(), used.outputVQLevel, file) << '\n';
       }
       return kExitOk;

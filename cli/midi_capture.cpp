@@ -183,6 +183,11 @@ int CaptureStatus(const CommandCapture& capture, std::ostream& errors) {
     return Fail(errors, "cannot send to " + capture.outputPort + ": " + result.sendError +
                             "; the capture holds what came before");
   }
+  if (result.noAnswer) {
+    return Fail(errors, "no answer from the tone generator to the first " +
+                            std::to_string(midi::kUnansweredRequestLimit) +
+                            " requests; the capture holds only what came unasked");
+  }
   if (result.requested && result.stopped) {
     errors << "pellum: stopped before every block was asked for; the capture holds what came\n";
     return kExitInterrupted;
@@ -229,6 +234,12 @@ int RunConvertFromMidi(const MidiSource& source, const std::string& keepCapture,
 
   CommandCapture capture;
   if (const int status = CaptureDump(source, errors, capture); status != kExitOk) return status;
+  if (capture.result.blocks == 0) {
+    errors << "pellum: no bulk dump block came from " << capture.inputPort << " ("
+           << capture.result.otherMessages
+           << " other System Exclusive messages); nothing was written\n";
+    return kExitNothingFound;
+  }
 
   TemporaryFolder folder;
   std::string capturePath = keepCapture;
@@ -244,6 +255,8 @@ int RunConvertFromMidi(const MidiSource& source, const std::string& keepCapture,
       out, keepCapture.empty() ? "From " + capture.inputPort + ": " : "Wrote " + capturePath + ": ",
       capture);
   options.inputs = {capturePath};
+  // A temporary capture cannot be explained afterwards; a kept one can.
+  if (keepCapture.empty()) options.shownInput = "FILE";
   const int converted = RunConvert(options, out, errors, false, false);
   const int captured = CaptureStatus(capture, errors);
   return converted != kExitOk ? converted : captured;
