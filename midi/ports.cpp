@@ -31,15 +31,22 @@ std::string AlsaRefusal() {
   return "";
 }
 
-// Why no JACK server can be used, or "".
+// Why no JACK server can be used, or "". A server that is busy may not answer the first
+// time; one that is not there says so at once.
 std::string JackRefusal() {
   jack_set_error_function(QuietJack);
   jack_set_info_function(QuietJack);
   jack_status_t status{};
-  jack_client_t* client = jack_client_open("pellum-probe", JackNoStartServer, &status);
-  if (client == nullptr) return "no JACK server is running";
-  jack_client_close(client);
-  return "";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    jack_client_t* client = jack_client_open("pellum-probe", JackNoStartServer, &status);
+    if (client != nullptr) {
+      jack_client_close(client);
+      return "";
+    }
+  }
+  if ((status & JackServerFailed) != 0) return "no JACK server is running";
+  return "the JACK server refuses connections (status " + std::to_string(int{status}) + ")";
 }
 
 constexpr std::chrono::seconds kCloseTimeout{2};

@@ -152,13 +152,12 @@ void FromMidiTest::requestingTheDumpWritesTheSetupOfTheExample() {
   });
   files_->Answer(Path("setup.mid"));
   AllBoxes boxes;
-  CtrlD();
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Path("setup.mid")), 30000);
+  CtrlD();  // returns when the whole command has run
 
+  QCOMPARE(boxes.texts, QStringList());
   QCOMPARE(choose.seen, 1);
   QCOMPARE(inputs.size(), 1);
   QVERIFY2(inputs[0].startsWith("tg"), qPrintable(inputs[0]));
-  QCOMPARE(boxes.texts, QStringList());
   // The save dialog proposed the capture's name in the home folder, as no file was opened.
   QCOMPARE(files_->asked, QList<FileDialogKind>{FileDialogKind::ConvertOutput});
   QVERIFY2(files_->proposals[0].startsWith(QDir::home().filePath("capture-")),
@@ -194,8 +193,10 @@ void FromMidiTest::theCaptureWindowCountsTheBlocks() {
     if (window) last = window->Count()->text();
   };
   files_->Answer(QString());  // Cancel in the save dialog
+  AllBoxes boxes;
   CtrlD();
-  QTRY_COMPARE_WITH_TIMEOUT(files_->asked.size(), 1, 30000);
+  QCOMPARE(boxes.texts, QStringList());
+  QCOMPARE(files_->asked.size(), 1);
   QCOMPARE(watch.seen, 1);
   QVERIFY2(counts.size() > 2, qPrintable(counts.join(" / ")));
   QCOMPARE(last, QString("204 of 206 blocks received"));

@@ -25,16 +25,29 @@ wait_for() {
 }
 
 # Synchronous mode: a client that is late in a busy machine delays the cycle instead of losing
-# its MIDI data; and it may be late for up to five seconds.
+# its MIDI data; and it may be late for up to five seconds. Servers that start at the same
+# moment can fail on JACK's shared registry, so one starts or ends at a time (a lock in the
+# temporary folder), and a start that fails is tried again.
 jack_start() {
-  jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -d dummy -r 48000 -p 128 \
-    >"$jack_top/jackd.log" 2>&1 &
-  jack_pid=$!
-  if ! wait_for jack_lsp >/dev/null 2>&1; then
-    echo "FAIL: the JACK server did not start"
-    cat "$jack_top/jackd.log"
-    exit 1
-  fi
+  local try started
+  for try in 1 2 3; do
+    exec 9>"${TMPDIR:-/tmp}/pellum-jackd-start.lock"
+    flock 9
+    jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -d dummy -r 48000 -p 128 \
+      >"$jack_top/jackd.log" 2>&1 9>&- &
+    jack_pid=$!
+    started=0
+    wait_for jack_lsp >/dev/null 2>&1 && started=1
+    exec 9>&-  # the lock goes with it
+    [ "$started" = 1 ] && return 0
+    kill "$jack_pid" 2>/dev/null
+    wait "$jack_pid" 2>/dev/null
+    jack_pid=""
+    sleep 0.5
+  done
+  echo "FAIL: the JACK server did not start"
+  cat "$jack_top/jackd.log"
+  exit 1
 }
 
 tg_start() {
@@ -50,15 +63,31 @@ tg_start() {
   fi
 }
 
+# Ends a program started here: SIGTERM, and SIGKILL when it has not ended five seconds later
+# (closing a JACK client can hang in libjack).
+jack_stop() {
+  local i
+  kill "$1" 2>/dev/null || return 0
+  for i in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    echo "note: process $1 did not end on SIGTERM; killed" >&2
+    kill -KILL "$1" 2>/dev/null
+  fi
+  wait "$1" 2>/dev/null
+}
+
 jack_cleanup() {
   # One after the other: JACK clients that close at the same moment can hold each other up.
   local pid
-  for pid in "${jack_started[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  for pid in "${jack_started[@]}"; do jack_stop "$pid"; done
   if [ -n "$jack_pid" ]; then
-    kill "$jack_pid" 2>/dev/null
-    wait "$jack_pid" 2>/dev/null
+    # Under the start lock too: a server that ends changes the shared registry as well.
+    exec 9>"${TMPDIR:-/tmp}/pellum-jackd-start.lock"
+    flock 9
+    jack_stop "$jack_pid"
+    exec 9>&-
   fi
 }

@@ -22,10 +22,7 @@ tg_sim=$sim
 source "$(dirname "$0")/jack_support.sh"
 export PELLUM_PROFILE="$top/profile.ini"
 cleanup() {
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  for pid in "${started[@]}"; do jack_stop "$pid"; done
   jack_cleanup
   rm -rf "$top"
 }
