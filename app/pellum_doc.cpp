@@ -10,6 +10,8 @@
 #include "app/pellum_view.h"
 #include "app/same_file.h"
 #include "explain/explain_file.h"
+#include "run/profile.h"
+#include "song/song.h"
 
 CPellumDoc::CPellumDoc(QObject* parent) : QObject(parent) {}
 
@@ -28,13 +30,23 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
   }
   const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             static_cast<std::size_t>(bytes.size()));
-  explain::FileExplanation explained = explain::ExplainFile(image, preferences_);
+  // The song is made from the format 0 set-up, as Do Converting makes it.
+  Preferences used = profile::ClampForConversion(preferences_, nullptr);
+  song_ = used.outputSong == 1;
+  if (song_) used.outputSMFFormat = 0;
+  explain::FileExplanation explained = explain::ExplainFile(image, used);
   switch (explained.outcome) {
     case explain::FileExplanation::Outcome::kExplained: {
       explained.explanation.file = QFileInfo(path).fileName().toStdString();
+      std::vector<std::uint8_t> saved = std::move(explained.setup);
+      if (song_) {
+        song::SongResult made = song::MakeSong(image, saved, explained.explanation.dumpTrack);
+        saved = made.made ? std::move(made.bytes) : std::vector<std::uint8_t>{};
+        if (!made.made) songRefusal_ = QString::fromStdString(made.refusal);
+      }
       explanation_ = std::move(explained.explanation);
-      setup_ = QByteArray(reinterpret_cast<const char*>(explained.setup.data()),
-                          static_cast<qsizetype>(explained.setup.size()));
+      setup_ = QByteArray(reinterpret_cast<const char*>(saved.data()),
+                          static_cast<qsizetype>(saved.size()));
       break;
     }
     case explain::FileExplanation::Outcome::kNoBulkData:
@@ -51,7 +63,7 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
 }
 
 QString CPellumDoc::ProposedSavePath() const {
-  return openedFrom_.isEmpty() ? QString() : ProposedOutputPath(openedFrom_);
+  return openedFrom_.isEmpty() ? QString() : ProposedOutputPath(openedFrom_, song_);
 }
 
 namespace {

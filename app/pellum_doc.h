@@ -1,6 +1,7 @@
 // The document of a document window. An opened MIDI file is read whole: the document holds
 // the explanation of its bulk dump and its set-up (at the level and format of the preferences
-// it was opened with), and saving writes that set-up to a new file. A document without content
+// it was opened with), or with the song preference the song with that set-up, and saving writes
+// it to a new file. A document without content
 // (File > New, a file without a dump) cannot be saved. Nothing but the opened file's own bytes
 // may ever be written over the file a document was opened from.
 #pragma once
@@ -34,7 +35,7 @@ class CPellumDoc : public QObject {
   // (by any path or link) and the content is not that file's own.
   bool OnSaveDocument(const QString& path, QString* reason);
 
-  // What Save writes: the set-up of the opened file's dump, or nothing.
+  // What Save writes: the set-up of the opened file's dump (or its song), or nothing.
   QByteArray Serialize() const { return setup_; }
   // Save and Save As are offered only for a document with content.
   bool HasContent() const { return !Serialize().isEmpty(); }
@@ -45,7 +46,7 @@ class CPellumDoc : public QObject {
   const QString& PathName() const { return pathName_; }
   // The file the document shows, or empty.
   const QString& OpenedFrom() const { return openedFrom_; }
-  // What Save As proposes: <stem>-setup.mid in the opened file's folder, or nothing.
+  // What Save As proposes: <stem>-setup.mid (<stem>-song.mid) in the opened file's folder.
   QString ProposedSavePath() const;
   // The explanation of the opened file's dump, or null (no file, or no dump in it).
   const explain::Explanation* Explanation() const {
@@ -53,6 +54,8 @@ class CPellumDoc : public QObject {
   }
   // Why an opened file shows no explanation ("No VQ Bulk data found."), or empty.
   const QString& Problem() const { return problem_; }
+  // With the song preference: why the song cannot be made (nothing to save then), or empty.
+  const QString& SongRefusal() const { return songRefusal_; }
 
   // The views that show the document; the document ends with its last view.
   const QList<CPellumView*>& Views() const { return views_; }
@@ -72,5 +75,7 @@ class CPellumDoc : public QObject {
   std::optional<explain::Explanation> explanation_;
   QByteArray setup_;
   QString problem_;
+  QString songRefusal_;
+  bool song_ = false;  // Save writes the song with its set-up
   QList<CPellumView*> views_;
 };

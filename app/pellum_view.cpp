@@ -21,6 +21,10 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
       summary += tr(" %n of them not sent at %1 (greyed).", nullptr, static_cast<int>(leftOut))
                      .arg(QString::fromStdString(explain::LevelName(explanation->level)));
     }
+    if (!document_->SongRefusal().isEmpty()) {
+      summary +=
+          tr(" The song cannot be written with its set-up: %1.").arg(document_->SongRefusal());
+    }
     summary_ = new QLabel(summary, this);
     summary_->setWordWrap(true);
     summary_->setContentsMargins(6, 4, 6, 4);

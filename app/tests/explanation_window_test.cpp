@@ -21,6 +21,7 @@
 #include "app/pellum_view.h"
 #include "app/tests/test_support.h"
 #include "run/convert_image.h"
+#include "song/song.h"
 #include "tools/dumpgen/dumpgen.h"
 
 namespace {
@@ -56,6 +57,7 @@ class ExplanationWindowTest : public QObject {
   void doConvertingOpensTheConvertedFile();
   void aFileWithoutADumpSaysSoAndHasNothingToSave();
   void saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas();
+  void withTheSongPreferenceSaveWritesTheSong();
 
  private:
   void Start();
@@ -201,6 +203,27 @@ void ExplanationWindowTest::saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas() 
   QCOMPARE(files_->asked.size(), asked);
   QCOMPARE(app_testing::ReadAll(Path("setup-dump-setup.mid")),
            app_testing::ToByteArray(converted.output));
+  QCOMPARE(app_testing::ReadAll(Path("setup-dump.mid")), example_);
+}
+
+void ExplanationWindowTest::withTheSongPreferenceSaveWritesTheSong() {
+  QVERIFY(app_testing::WriteAll(Path("pellum.ini"), "[Preference]\nOutput_Song=1\n"));
+  Start();
+  files_->Answer(Path("setup-dump.mid"));
+  app_->OnFileOpen();
+  QVERIFY(ActiveView()->Tree() != nullptr);
+  files_->Answer(Path("setup-dump-song.mid"));
+  app_->MainFrame()->ActionFor(command::kFileSave)->trigger();
+  QCOMPARE(files_->proposals.last(), Path("setup-dump-song.mid"));
+
+  // The song that Do Converting writes: the input with the format 0 set-up in place of its dump.
+  ConversionContext context(Preferences{});
+  const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(example_.data()),
+                                            static_cast<std::size_t>(example_.size()));
+  const ConversionResult converted = ConvertImage(context, input);
+  const song::SongResult song = song::MakeSong(input, converted.output, converted.dumpTrack);
+  QVERIFY(song.made);
+  QCOMPARE(app_testing::ReadAll(Path("setup-dump-song.mid")), app_testing::ToByteArray(song.bytes));
   QCOMPARE(app_testing::ReadAll(Path("setup-dump.mid")), example_);
 }
 
