@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 #include "cli/options.h"
@@ -40,7 +39,7 @@ class Gatherer {
     }
     struct stat info {};
     if (::stat(input.c_str(), &info) == 0)
-      collection_.inputFiles.insert({info.st_dev, info.st_ino});
+      collection_.inputFiles.push_back({info.st_dev, info.st_ino});
     collection_.items.push_back(std::move(item));
   }
 
@@ -82,23 +81,38 @@ class Gatherer {
   Collection& collection_;
 };
 
-// Items that would write the same output are all refused, each naming another of them.
+std::string Normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+// Items that would write the same output are all refused, each naming another of them. The
+// outputs are compared by a hash first, so that the check holds no second copy of every path.
 void RefuseClashes(Collection& collection) {
-  std::map<std::string, std::vector<std::size_t>> byOutput;
+  std::vector<std::pair<std::size_t, std::size_t>> byHash;  // hash of the output, item
   for (std::size_t i = 0; i < collection.items.size(); ++i) {
     const CollectionItem& item = collection.items[i];
-    if (item.refusal.empty()) {
-      byOutput[fs::path(item.output).lexically_normal().string()].push_back(i);
+    if (item.refusal.empty()) byHash.push_back({std::hash<std::string>{}(Normal(item.output)), i});
+  }
+  std::sort(byHash.begin(), byHash.end());
+  std::vector<std::size_t> clashing;
+  for (std::size_t first = 0, last = 0; first < byHash.size(); first = last) {
+    while (last < byHash.size() && byHash[last].first == byHash[first].first) ++last;
+    // Items of one hash, in input order: those whose output one of the others shares.
+    for (std::size_t a = first; a < last; ++a) {
+      const std::size_t i = byHash[a].second;
+      const std::string output = Normal(collection.items[i].output);
+      for (std::size_t b = first; b < last; ++b) {
+        const std::size_t j = byHash[b].second;
+        if (j == i || Normal(collection.items[j].output) != output) continue;
+        clashing.push_back(i);
+        clashing.push_back(j);  // the other it names: the first in input order
+        break;
+      }
     }
   }
-  for (const auto& [output, indexes] : byOutput) {
-    if (indexes.size() < 2) continue;
-    for (std::size_t i : indexes) {
-      CollectionItem& item = collection.items[i];
-      const CollectionItem& other = collection.items[indexes[i == indexes[0] ? 1 : 0]];
-      item.refusal = "pellum: " + item.input + " and " + other.input + " would both write " +
-                     item.output + "; neither is converted (rename one of them)";
-    }
+  for (std::size_t k = 0; k < clashing.size(); k += 2) {
+    CollectionItem& item = collection.items[clashing[k]];
+    item.refusal = "pellum: " + item.input + " and " + collection.items[clashing[k + 1]].input +
+                   " would both write " + item.output +
+                   "; neither is converted (rename one of them)";
   }
 }
 
@@ -133,7 +147,12 @@ Collection GatherInputs(const std::vector<std::string>& inputs, const std::strin
     }
   }
   RefuseClashes(collection);
+  std::sort(collection.inputFiles.begin(), collection.inputFiles.end());
   return collection;
+}
+
+bool Holds(const FileIds& files, dev_t device, ino_t inode) {
+  return std::binary_search(files.begin(), files.end(), std::make_pair(device, inode));
 }
 
 }  // namespace cli

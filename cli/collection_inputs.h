@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,10 +21,14 @@ struct CollectionItem {
   std::string refusal;
 };
 
+// Device and inode numbers of files, sorted.
+using FileIds = std::vector<std::pair<dev_t, ino_t>>;
+bool Holds(const FileIds& files, dev_t device, ino_t inode);
+
 struct Collection {
   std::vector<CollectionItem> items;  // in the order of the inputs; a folder's files sorted
   // Device and inode of every input that exists, so that no output replaces an input.
-  std::set<std::pair<dev_t, ino_t>> inputFiles;
+  FileIds inputFiles;
   std::vector<std::string> emptyFolders;  // folders given that hold no file to take
 };
 

@@ -114,7 +114,7 @@ std::string OutputRefusal(const std::string& output, const FileRules& rules) {
     return {};
   }
   // The same file by any name (a link, another spelling of the path) is still an input.
-  if (rules.inputFiles != nullptr && rules.inputFiles->count({target.st_dev, target.st_ino})) {
+  if (rules.inputFiles != nullptr && Holds(*rules.inputFiles, target.st_dev, target.st_ino)) {
     if (rules.collection) return "pellum: " + output + " is an input file; it is never replaced";
     return "pellum: " + output + " is the input file; choose another output name with -o";
   }

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,13 +40,13 @@ struct FileOutcome {
 
 // What every file of a run shares.
 struct FileRules {
-  bool force = false;         // an existing output is replaced (never an input)
-  bool skipExisting = false;  // an existing output is left alone and the file skipped
-  bool collection = false;    // the messages of a collection, which name --skip-existing
-  bool makeFolders = false;   // missing folders of the output are made (--output-dir)
-  bool song = false;          // write the song with its set-up instead of the set-up file
-  bool songAsked = false;     // --song chose it (else the profile did), for the refusal
-  const std::set<std::pair<dev_t, ino_t>>* inputFiles = nullptr;  // never replaced
+  bool force = false;                   // an existing output is replaced (never an input)
+  bool skipExisting = false;            // an existing output is left alone and the file skipped
+  bool collection = false;              // the messages of a collection, which name --skip-existing
+  bool makeFolders = false;             // missing folders of the output are made (--output-dir)
+  bool song = false;                    // write the song with its set-up instead of the set-up file
+  bool songAsked = false;               // --song chose it (else the profile did), for the refusal
+  const FileIds* inputFiles = nullptr;  // never replaced
 };
 
 // Why `output` may not be written, or "" when it may ("pellum: ... already exists; ..."). Makes
