@@ -328,7 +328,11 @@ TEST(DescriptionTables, HeadersGiveTheArrayCountAndConsecutiveArrays) {
   }
 }
 
-TEST(DescriptionTables, EveryEntryBelongsToOneParameterWithOneLevelAndCategory) {
+// The rows' own rules (1 to 4 bytes, level 1 to 3, an odd category up to 11, no gap) are
+// checked when the tables are compiled; what is left is how a row spreads over its entries:
+// the first entry holds the size, the ones after it 0, and all of them its level, category
+// and no mapping of their own.
+TEST(DescriptionTables, EveryParameterSpreadsOverItsEntries) {
   for (const DescriptionShape& shape : kDescriptionShapes) {
     SCOPED_TRACE(std::string(shape.name));
     const Description table(shape.name);
@@ -337,12 +341,7 @@ TEST(DescriptionTables, EveryEntryBelongsToOneParameterWithOneLevelAndCategory) 
     while (k < table.entries) {
       const unsigned size = table.Size(k);
       ASSERT_GE(size, 1u) << "entry " << k << " starts no parameter";
-      ASSERT_LE(size, 4u) << "entry " << k;
       ASSERT_LE(k + size, table.entries) << "parameter at " << k << " runs past the table";
-      EXPECT_GE(table.Level(k), 1u) << "entry " << k;
-      EXPECT_LE(table.Level(k), 3u) << "entry " << k;
-      EXPECT_EQ(table.Category(k) % 2, 1u) << "entry " << k;
-      EXPECT_LE(table.Category(k), 11u) << "entry " << k;
       for (std::size_t j = k + 1; j < k + size; ++j) {
         EXPECT_EQ(table.Size(j), 0u) << "following entry " << j;
         EXPECT_EQ(table.used.at(table.levelCategory + j), table.used.at(table.levelCategory + k))
