@@ -65,8 +65,8 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
     outputLevel = std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
   }
 
-  InputBytes input;
-  if (const platform::FileResult read = ReadInputFile(path, input); !read.ok()) {
+  platform::FileBytes input;
+  if (const platform::FileResult read = platform::ReadWholeFile(path, input); !read.ok()) {
     errors << FileErrorMessage(read, FileRole::Input) << '\n';
     return kExitFileError;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string_view>
 
@@ -103,6 +104,25 @@ void ReadableFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
+}
+
+FileResult ReadWholeFile(const std::string& path, FileBytes& file, std::uint64_t limit) {
+  ReadableFile input;
+  FileResult result = input.Open(path);
+  if (!result.ok()) return result;
+  const std::uint64_t size = input.Size();
+  if (size > limit) {
+    return FileResult::Failure(FileStatus::TooLarge, path,
+                               "it holds " + std::to_string(size) + " bytes; at most " +
+                                   std::to_string(limit) + " can be read");
+  }
+  // Not zero-filled: every byte is read over.
+  file.bytes.reset(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+  if (file.bytes == nullptr) {
+    return FileResult::Failure(FileStatus::TooLarge, path, "there is not enough memory to read it");
+  }
+  file.size = static_cast<std::size_t>(size);
+  return input.ReadAll(file.bytes.get(), size);
 }
 
 bool PathExists(const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -45,6 +46,18 @@ class ReadableFile {
   std::uint64_t size_ = 0;
   std::string path_;
 };
+
+// A whole file in memory.
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+  std::span<const std::uint8_t> span() const { return {bytes.get(), size}; }
+};
+
+// Reads a regular file whole. Refused with the reason when it cannot be opened or read whole,
+// or when it holds more than `limit` bytes or more than memory can take (TooLarge).
+FileResult ReadWholeFile(const std::string& path, FileBytes& file,
+                         std::uint64_t limit = 0x7FFFFFFF);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
 // the target, so that an existing file is either replaced whole or left as it was. A symbolic

@@ -1,8 +1,5 @@
 #include "run/conversion_run.h"
 
-#include <memory>
-#include <new>
-
 #include "run/convert_image.h"
 #include "run/output_maker.h"
 
@@ -15,26 +12,6 @@ Preferences FormatZero(Preferences preferences) {
 }
 
 }  // namespace
-
-platform::FileResult ReadInputFile(const std::string& path, InputBytes& input) {
-  platform::ReadableFile file;
-  platform::FileResult result = file.Open(path);
-  if (!result.ok()) return result;
-  const std::uint64_t size = file.Size();
-  if (size > static_cast<std::uint64_t>(INT32_MAX)) {
-    return platform::FileResult::Failure(
-        platform::FileStatus::TooLarge, path,
-        "it holds " + std::to_string(size) + " bytes; at most 2147483647 can be read");
-  }
-  // Not zero-filled: every byte is read over.
-  input.bytes.reset(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
-  if (input.bytes == nullptr) {
-    return platform::FileResult::Failure(platform::FileStatus::TooLarge, path,
-                                         "there is not enough memory to read it");
-  }
-  input.size = static_cast<std::size_t>(size);
-  return file.ReadAll(input.bytes.get(), size);
-}
 
 std::string DisplayName(std::string_view path) {
   // The character at index 0 is never taken as a separator.
@@ -58,8 +35,8 @@ RunReport ConversionRun::Run() {
   if (choice.ok == 0) return report;
   report.inputPath = choice.path;
 
-  InputBytes input;
-  const platform::FileResult read = ReadInputFile(choice.path, input);
+  platform::FileBytes input;
+  const platform::FileResult read = platform::ReadWholeFile(choice.path, input);
   if (!read.ok()) {
     report.outcome = RunReport::Outcome::ReadFailed;
     report.failure = read;
@@ -82,7 +59,7 @@ RunReport ConversionRun::Run() {
     }
     converted.output = std::move(made.bytes);
   }
-  input = InputBytes{};
+  input = platform::FileBytes{};
   ui_.HideProgress();
 
   switch (converted.outcome) {

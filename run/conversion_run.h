@@ -11,17 +11,6 @@
 #include "convert/preferences.h"
 #include "platform/file.h"
 
-// The whole input file in memory.
-struct InputBytes {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t size = 0;
-  std::span<const std::uint8_t> span() const { return {bytes.get(), size}; }
-};
-
-// Reads the file the run converts (also for the commands that explain it): refused with the
-// reason when it cannot be read whole, or is too large to hold.
-platform::FileResult ReadInputFile(const std::string& path, InputBytes& input);
-
 class OutputMaker;
 
 // What the open and save dialogs fill.

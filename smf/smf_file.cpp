@@ -143,24 +143,9 @@ void SmfHolder::Create() {
 }
 
 platform::FileResult SmfHolder::ReadFile(const std::string& path) {
-  platform::ReadableFile input;
-  platform::FileResult result = input.Open(path);
-  if (!result.ok()) return result;
-  const std::uint64_t size = input.Size();
-  if (size > static_cast<std::uint64_t>(INT32_MAX)) {
-    return platform::FileResult::Failure(
-        platform::FileStatus::TooLarge, path,
-        "it holds " + std::to_string(size) + " bytes; at most 2147483647 can be read");
-  }
-  BlockHandle image = BlockAlloc(static_cast<std::int32_t>(size));
-  if (image == nullptr) {
-    return platform::FileResult::Failure(platform::FileStatus::TooLarge, path,
-                                         "there is not enough memory to read it");
-  }
-  result = input.ReadAll(*image, size);
-  input.Close();
-  if (result.ok()) file_->LoadImage(image);
-  BlockFree(image);
+  platform::FileBytes bytes;
+  const platform::FileResult result = platform::ReadWholeFile(path, bytes);
+  if (result.ok()) file_->LoadImage(bytes.span());
   return result;
 }
 
