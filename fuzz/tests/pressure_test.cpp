@@ -81,7 +81,11 @@ TEST(ConversionUnderPressure, FewerFreeSlotsGiveTheSameBytesOrOutOfMemory) {
 // With the memory service refusing the n-th request, for every n, once alone (the next
 // request is granted) and once with every request after it.
 TEST(ConversionUnderPressure, ARefusedAllocationAnywhereGivesTheSameBytesOrOutOfMemory) {
-  for (const Input& input : Inputs()) {
+  // The example once (at Level 3, format 1: the longest path) and the special rules: every
+  // request of each is refused in turn.
+  std::vector<Input> inputs = Inputs();
+  inputs.erase(inputs.begin());
+  for (const Input& input : inputs) {
     SCOPED_TRACE(input.name);
     ConversionContext free(input.preferences);
     const ConversionResult whole = ConvertImage(free, input.file);
