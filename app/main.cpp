@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QStringList>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/app_resources.h"
 #include "app/command_line.h"
@@ -22,6 +26,38 @@ int PrintAndExit(gui_command_line::Action action) {
   return 0;
 }
 
+const char* Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// While the toolkit starts: a window system named but not reachable (DISPLAY names no running
+// server) ends here with one line instead of the toolkit's abort. Other messages go on as before.
+QtMessageHandler previous_handler = nullptr;
+
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (previous_handler != nullptr) previous_handler(type, context, message);
+    return;
+  }
+  std::string where = "DISPLAY is '" + std::string(Environment("DISPLAY")) + "'";
+  if (*Environment("WAYLAND_DISPLAY") != '\0') {
+    where += ", WAYLAND_DISPLAY '" + std::string(Environment("WAYLAND_DISPLAY")) + "'";
+  }
+  if (*Environment("QT_QPA_PLATFORM") != '\0') {
+    where += ", QT_QPA_PLATFORM '" + std::string(Environment("QT_QPA_PLATFORM")) + "'";
+  }
+  std::fprintf(stderr, "pellum-gui: no display to open a window on (none could be reached: %s)\n",
+               where.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+int UsageError(const std::string& error) {
+  std::cerr << "pellum-gui: " << error << "\nTry 'pellum-gui --help'.\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,12 +65,22 @@ int main(int argc, char** argv) {
   const gui_command_line::Action early = gui_command_line::EarlyAction(argc, argv);
   if (early != gui_command_line::Action::Run) return PrintAndExit(early);
 
-  QApplication qt(argc, argv);
-  const gui_command_line::Arguments arguments = gui_command_line::Parse(argc, argv);
-  if (arguments.action == gui_command_line::Action::UsageError) {
-    std::cerr << "pellum-gui: " << arguments.error << "\nTry 'pellum-gui --help'.\n";
-    return 2;
+  // A wrong command line and a missing display are told before the toolkit starts too.
+  const gui_command_line::Arguments before = gui_command_line::ParseBeforeToolkit(argc, argv);
+  if (before.action == gui_command_line::Action::UsageError) return UsageError(before.error);
+  const std::string missing =
+      gui_command_line::MissingDisplay(argc, argv, std::getenv("QT_QPA_PLATFORM"),
+                                       std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (!missing.empty()) {
+    std::cerr << "pellum-gui: " << missing << '\n';
+    return 1;
   }
+
+  previous_handler = qInstallMessageHandler(StartupMessages);
+  QApplication qt(argc, argv);
+  qInstallMessageHandler(previous_handler);
+  const gui_command_line::Arguments arguments = gui_command_line::Parse(argc, argv);
+  if (arguments.action == gui_command_line::Action::UsageError) return UsageError(arguments.error);
   QApplication::setApplicationName(QStringLiteral("Pellum"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(CPellumApp::kTitle));
   QApplication::setApplicationVersion(QStringLiteral(PELLUM_VERSION));
