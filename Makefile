@@ -46,12 +46,15 @@ clean:
 	rm -rf $(BUILD) $(WEB_BUILD)
 
 # make web: the page, converting in the browser, in build-web/site (emscripten; see web/).
-# Debian's emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
+# Debian's emscripten finds its JavaScript modules (acorn) only through NODE_PATH. emcmake's
+# own "configure: cmake ..." line is left out; cmake's messages and its status stay.
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web: deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@err=$$($(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  $(CMAKE_FLAGS) 2>&1 >/dev/null); status=$$?; \
+	  [ -z "$$err" ] || printf '%s\n' "$$err" | grep -v '^configure: ' >&2; exit $$status
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
 
 # The browser test's driver, from package-lock.json.
