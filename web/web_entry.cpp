@@ -91,8 +91,9 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack);
   if (!made.made) {
     result.outcome = kCannotConvert;
-    result.message = "The song of " + shown + " cannot be made: " + made.refusal +
-                     ".\nThe set-up file still works: choose \"Set-up file\".";
+    // The command's refusal, with the page's way to the set-up file.
+    result.message = "cannot write " + shown + " as a song with its set-up: " + made.refusal +
+                     "; nothing was written. The set-up file still works: choose \"Set-up file\"";
     return;
   }
   result.outcome = kWritten;

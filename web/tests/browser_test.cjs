@@ -189,7 +189,11 @@ async function checkSongsWithoutCommand(page, inputs, level, work) {
       assert.equal(file.bytes.subarray(0, 4).toString(), 'MThd', label);
     } else {
       assert.equal(got.outcome, 'failed', label);
-      assert.match(got.message, /cannot be made: .*\nThe set-up file still works/, label);
+      // The command's refusal, with the page's way to the set-up file.
+      const refusal = `cannot write ${path.basename(inputs[i])} as a song with its set-up: `;
+      const hint = '; nothing was written. The set-up file still works: choose "Set-up file"';
+      assert.ok(got.message.startsWith(refusal) && got.message.endsWith(hint),
+                `${label}: ${got.message}`);
       assert.equal(got.download, null, label);
     }
   }

@@ -112,10 +112,10 @@ async function main() {
             assert.equal(got.output, null, 'nothing to download');
             assert.equal(got.outputName, '');
             assert.equal(got.explanation, '', 'no explanation');
-            // The song's refusals are worded for the page ("choose Set-up file").
-            if (!choice.song || expected.status === Outcome.NO_BULK_DATA) {
-              assert.equal(got.message, shownMessage(expected.stderr, file), 'the command\'s message');
-            }
+            // The command's message; a song refused points to the page's set-up file choice.
+            const message = shownMessage(expected.stderr, file)
+              .replace('run without --song', 'choose "Set-up file"');
+            assert.equal(got.message, message, 'the command\'s message');
           }
         } catch (error) {
           failures.push(`${label}: ${error.message}`);
