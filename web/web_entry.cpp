@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ struct WebResult {
   std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
   std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
   std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
-  std::string explanation;          // what the dump changes, as `pellum explain --json` has it
+  std::string explanation;          // what the dump changes, as `pellum explain --json` has it,
+                                    // with each setting's name within its group ("shortName")
 };
 
 // The name the command gives the output when none is chosen: the input's stem and `ending`.
@@ -118,7 +120,32 @@ std::string Explanation(std::span<const std::uint8_t> input, const std::string& 
   explain::FileExplanation explained = explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
   explained.explanation.file = shown;
-  return explain::RenderJson(explained.explanation, false);
+  const std::string json = explain::RenderJson(explained.explanation, false);
+  // The page names a setting as the command's text and the desktop do, within its group
+  // ("Type" under Reverb): each setting of the document gets its short name beside its name.
+  // The document lists the settings RenderJson takes, in the same order.
+  std::vector<const std::string*> shortNames;
+  for (const explain::Setting& setting : explained.explanation.settings) {
+    if (setting.Sent() || setting.LeftOut()) shortNames.push_back(&setting.shortName);
+  }
+  using nlohmann::ordered_json;
+  ordered_json document =
+      ordered_json::parse(json, nullptr, false);  // no exceptions: a bad document stays as it is
+  if (document.is_discarded() || !document["settings"].is_array() ||
+      document["settings"].size() != shortNames.size()) {
+    return json;
+  }
+  std::size_t next = 0;
+  for (ordered_json& item : document["settings"]) {
+    ordered_json named;
+    for (auto& [key, value] : item.items()) {
+      named[key] = value;
+      if (key == "name") named["shortName"] = *shortNames[next];
+    }
+    item = std::move(named);
+    ++next;
+  }
+  return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace

@@ -190,7 +190,8 @@
         rows.insertRow().append(th);
       }
       const row = rows.insertRow();
-      row.append(cell('td', setting.name), cell('td', setting.shown),
+      // Named within its group, as `pellum explain` and the desktop name it ("Type" under Reverb).
+      row.append(cell('td', setting.shortName || setting.name), cell('td', setting.shown),
                  cell('td', setting.powerOnShown),
                  cell('td', sentText(setting, explanation.level), setting.sent ? '' : 'not-sent'));
     }

@@ -14,6 +14,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { textNames } = require('./explain_names.cjs');
 
 const [pellum, dumpgen, site, outputDir] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!pellum || !dumpgen || !site || !outputDir) {
@@ -284,9 +285,12 @@ async function main() {
     const shown = await checkAgainstCommand(page, inputs, { level: 1, format: 0, song: false }, work);
 
     // The example's explanation: opened from the keyboard, one row per setting of
-    // `pellum explain --json`, with its name, value, power-on value and whether Level 2 sends it.
+    // `pellum explain --json`, with its name as the command's text has it ("Type" under
+    // Reverb), value, power-on value and whether Level 2 sends it.
     const example = inputs.find((f) => f.endsWith('setup-dump.mid'));
     const explained = JSON.parse(execFileSync(pellum, ['explain', '--json', '--level', '2', example]));
+    const names = textNames(explained.settings,
+                            execFileSync(pellum, ['explain', '--level', '2', example]).toString());
     const card = page.locator('#result-list .result').nth(inputs.indexOf(example));
     await card.locator('.explanation summary').focus();
     await page.keyboard.press('Enter');
@@ -294,7 +298,7 @@ async function main() {
         (trs) => trs.map((tr) => Array.from(tr.cells, (td) => td.textContent)));
     assert.equal(rows.length, explained.settings.length, 'one row per setting');
     explained.settings.forEach((setting, i) => {
-      assert.deepEqual(rows[i].slice(0, 3), [setting.name, setting.shown, setting.powerOnShown]);
+      assert.deepEqual(rows[i].slice(0, 3), [names[i], setting.shown, setting.powerOnShown]);
       assert.equal(rows[i][3].startsWith(setting.sent ? 'yes' : 'no'), true, setting.name);
     });
     const groups = await card.locator('.explanation tbody th').allTextContents();

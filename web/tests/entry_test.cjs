@@ -1,6 +1,7 @@
 // The page's entry point under Node against the command: every input at every level and format
 // gives the same outcome as pellum's exit status, the same bytes as the file it writes, the
-// same explanation as `pellum explain --json` and, for a file without a dump, the same message.
+// same explanation as `pellum explain --json` (with the names of its text, within their group)
+// and the same message.
 //
 // node entry_test.cjs PELLUM SITE_DIR INPUT...   (an INPUT that is a folder means every file in it)
 'use strict';
@@ -18,6 +19,7 @@ if (!pellum || !site || inputs.length === 0) {
 }
 
 const createPellum = require(path.resolve(site, 'pellum.js'));
+const { textNames } = require('./explain_names.cjs');
 const { Outcome, convertBytes } = require(path.resolve(site, 'convert.js'));
 
 function inputFiles() {
@@ -69,13 +71,15 @@ function command(file, { level, format, song }, work) {
   return { status: run.status, bytes, stderr: run.stderr.toString() };
 }
 
-// What `pellum explain --json` says of a file, with the file's name where it names the path.
+// What `pellum explain` says of a file: its JSON document, with the file's name where it names
+// the path, and its text.
 function explanation(file, level, work) {
-  const args = ['explain', '--json', file, '--level', ['standard', '2', '3'][level],
+  const args = ['explain', file, '--level', ['standard', '2', '3'][level],
                 '--profile', path.join(work, 'pellum.ini')];
-  const document = JSON.parse(execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] }));
+  const run = (more) => execFileSync(pellum, [...args, ...more], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const document = JSON.parse(run(['--json']));
   document.file = path.basename(file);
-  return document;
+  return { document, text: run([]).toString() };
 }
 
 async function main() {
@@ -106,8 +110,14 @@ async function main() {
             const notes = shownMessage(expected.stderr, file).split('\n')
               .filter((line) => line.includes('also holds a bulk dump')).join('\n');
             assert.equal(got.message, notes, 'the notes on the output');
-            assert.deepEqual(JSON.parse(got.explanation), explanation(file, choice.level, work),
-                             'the explanation is pellum explain\'s');
+            // The explanation is pellum explain's, each setting named too as its text names it.
+            const explained = explanation(file, choice.level, work);
+            const document = JSON.parse(got.explanation);
+            assert.deepEqual(document.settings.map((setting) => setting.shortName),
+                             textNames(explained.document.settings, explained.text),
+                             'the names of pellum explain\'s text');
+            for (const setting of document.settings) delete setting.shortName;
+            assert.deepEqual(document, explained.document, 'the explanation is pellum explain\'s');
           } else {
             assert.equal(got.output, null, 'nothing to download');
             assert.equal(got.outputName, '');
