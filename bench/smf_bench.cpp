@@ -8,6 +8,8 @@
 #include "bench/bench_support.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
+#include "smf/image_scanner.h"
+#include "smf/smf_file.h"
 #include "tools/dumpgen/generated_files.h"
 
 namespace {
@@ -76,6 +78,49 @@ void BM_ReadEvent(benchmark::State& state) {
   BlockTableRelease();
 }
 BENCHMARK(BM_ReadEvent)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+// The same track stepped over in place, as the conversion run does: every event, and the walk
+// to the end of the track that finds no System Exclusive event. Argument: the file size.
+void BM_ScanEvents(benchmark::State& state) {
+  dumpgen::DenseOptions options;
+  options.size = static_cast<std::uint64_t>(state.range(0));
+  options.tracks = 1;
+  const std::vector<std::uint8_t> file = dumpgen::DenseFile(options);
+  std::span<const std::uint8_t> track;
+  ChunkScanner(file).Next(kTagMTrk, track);
+  std::int64_t events = 0;
+  for (auto _ : state) {
+    EventScanner scanner(track);
+    ScannedEvent event;
+    while (scanner.Next(event)) ++events;
+    benchmark::DoNotOptimize(scanner.Position());
+  }
+  state.SetItemsProcessed(events);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * track.size()));
+}
+BENCHMARK(BM_ScanEvents)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanForSystemExclusive(benchmark::State& state) {
+  dumpgen::DenseOptions options;
+  options.size = static_cast<std::uint64_t>(state.range(0));
+  options.tracks = 1;
+  const std::vector<std::uint8_t> file = dumpgen::DenseFile(options);
+  std::span<const std::uint8_t> track;
+  ChunkScanner(file).Next(kTagMTrk, track);
+  for (auto _ : state) {
+    EventScanner scanner(track);
+    ScannedEvent event;
+    while (scanner.NextSystemExclusive(event)) {
+    }
+    benchmark::DoNotOptimize(scanner.Position());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * track.size()));
+}
+BENCHMARK(BM_ScanForSystemExclusive)
+    ->Arg(64 << 10)
+    ->Arg(4 << 20)
+    ->Arg(100 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 // Appending events to a fresh track, as the converter fills its lists. Argument: events.
 void BM_WriteEvent(benchmark::State& state) {

@@ -27,26 +27,6 @@ using platform::FileStatus;
 
 constexpr std::uint64_t kMaxInput = INT32_MAX;
 
-FileResult TooLarge(const std::string& path, std::uint64_t size) {
-  return FileResult::Failure(FileStatus::TooLarge, path,
-                             "it holds " + std::to_string(size) + " bytes; at most " +
-                                 std::to_string(kMaxInput) + " can be read");
-}
-
-FileResult ReadNamedFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  platform::ReadableFile file;
-  FileResult result = file.Open(path);
-  if (!result.ok()) return result;
-  const std::uint64_t size = file.Size();
-  if (size > kMaxInput) return TooLarge(path, size);
-  try {
-    bytes.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return FileResult::Failure(FileStatus::TooLarge, path, "there is not enough memory to read it");
-  }
-  return file.ReadAll(bytes.data(), size);
-}
-
 // Standard input, read to its end.
 FileResult ReadStandardInput(std::vector<std::uint8_t>& bytes) {
   const std::string name = "standard input";
@@ -149,10 +129,16 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
   ConversionResult converted;
   FileOutcome song;  // what the song holds, when the song is written
   {
-    std::vector<std::uint8_t> input;
-    const FileResult read =
-        item.input == "-" ? ReadStandardInput(input) : ReadNamedFile(item.input, input);
+    // A named file is read into memory that is not zero-filled first; standard input grows
+    // as it comes.
+    platform::FileBytes file;
+    std::vector<std::uint8_t> standardInput;
+    const bool fromStandardInput = item.input == "-";
+    const FileResult read = fromStandardInput ? ReadStandardInput(standardInput)
+                                              : platform::ReadWholeFile(item.input, file);
     if (!read.ok()) return Failure(FileErrorMessage(read, FileRole::Input));
+    const std::span<const std::uint8_t> input =
+        fromStandardInput ? std::span<const std::uint8_t>(standardInput) : file.span();
     converted = ConvertImage(context, input);
     // The song is the input with the format 0 set-up in place of its dump.
     if (rules.song && converted.outcome == ConversionResult::Outcome::Converted) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,12 +123,23 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& file, std::uint64_t
     return FileResult::Failure(FileStatus::TooLarge, path, "there is not enough memory to read it");
   }
   file.size = static_cast<std::size_t>(size);
+  PreferLargePages(file.bytes.get(), file.size);
   return input.ReadAll(file.bytes.get(), size);
 }
 
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+void PreferLargePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
+  const std::uintptr_t last = (start + size) / kLargePage * kLargePage;
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 namespace {

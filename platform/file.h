@@ -1,6 +1,7 @@
 // Whole-file input and output: open, size, read all; replace a file by writing all of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +59,11 @@ struct FileBytes {
 // or when it holds more than `limit` bytes or more than memory can take (TooLarge).
 FileResult ReadWholeFile(const std::string& path, FileBytes& file,
                          std::uint64_t limit = 0x7FFFFFFF);
+
+// Offers 2 MB pages for the whole, aligned 2 MB pieces of `size` bytes at `data`: memory that
+// a large file is about to be read into, which then takes far fewer page faults. Advice only;
+// the memory works the same without it.
+void PreferLargePages(std::uint8_t* data, std::size_t size);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
 // the target, so that an existing file is either replaced whole or left as it was. A symbolic

@@ -6,6 +6,7 @@
 #include "convert/converter.h"
 #include "convert/table_store.h"
 #include "run/profile.h"
+#include "smf/image_scanner.h"
 #include "smf/smf_file.h"
 
 namespace {
@@ -22,6 +23,34 @@ std::uint32_t TimeResolution() {
     TableStore::ReleaseTable(entry);
   }
   return resolution;
+}
+
+// What the run takes from the input's header chunk, read where it lies in the image: whether
+// there is one (without it the input is no MIDI file) and its own track count, signed, so that
+// 0x8000 and more gives no track. Where there is no header chunk, or it ends before the count,
+// the bytes of a fresh header stand in (one track), as when the header chunk is loaded.
+struct InputHeader {
+  bool found = false;
+  std::int16_t trackCount = 1;
+};
+
+InputHeader ReadInputHeader(std::span<const std::uint8_t> input) {
+  std::span<const std::uint8_t> data;
+  if (!ChunkScanner(input).Next(kTagMThd, data)) return {};
+  std::uint8_t count[2] = {0x00, 0x01};  // a fresh header's track count
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (2 + i < data.size()) count[i] = data[2 + i];
+  }
+  return {true, static_cast<std::int16_t>(LoadBigEndian16(count))};
+}
+
+// A new event block as the reader makes it: the status byte, then the event's bytes.
+BlockHandle EventBlock(const ScannedEvent& event) {
+  BlockHandle block = BlockAlloc(static_cast<std::int32_t>(1 + event.data.size()));
+  if (block == nullptr) return nullptr;
+  (*block)[0] = event.status;
+  if (!event.data.empty()) std::memcpy(*block + 1, event.data.data(), event.data.size());
+  return block;
 }
 
 // Events in the file's tracks, end-of-track events not counted.
@@ -80,19 +109,15 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   ConversionResult result;
   {
-    ScopedHolder in;
     ScopedHolder out;
-    in.File()->LoadImage(input);
-    // Without an MThd chunk the header's block is left empty: the input is no MIDI file.
-    const HeaderChunk* header = in.File()->GetHeader();
-    result.headerChunk = BlockSize(header->data) >= 8 && header->tag == kTagMThd;
+    result.headerChunk = ReadInputHeader(input).found;
     const std::uint32_t resolution = TimeResolution();
     context.tickStep = resolution == 480 ? 2 : 1;
     SmfFile* output = out.File();
     SetUpOutput(output, static_cast<std::uint16_t>(resolution & 0xFFFF),
                 preferences.outputSMFFormat);
 
-    result.dumpTrack = ConvertTracks(context, in.File(), output,
+    result.dumpTrack = ConvertTracks(context, input, output,
                                      static_cast<std::uint16_t>(preferences.outputVQLevel + 1));
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
       result.setupEvents = CountEvents(output);
@@ -134,52 +159,41 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
   return result;
 }
 
-std::int16_t ConvertTracks(ConversionContext& context, SmfFile* input, SmfFile* output,
-                           std::uint16_t level) {
+std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
+                           SmfFile* output, std::uint16_t level) {
   const std::int16_t destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
-  // The header chunk's own count, signed: 0x8000 and more loads no track.
-  const auto count = static_cast<std::int16_t>(input->GetHeader()->GetField(1));
+  const std::int16_t count = ReadInputHeader(input).trackCount;
+  ChunkScanner chunks(input);
+  std::span<const std::uint8_t> track;
+  // The places behind the last track chunk would hold empty tracks, which hold no dump.
   for (std::int16_t place = 0; place < count && place < kMaxTracks; ++place) {
-    TrackChunk* track = input->GetTrack(place);
-    if (track == nullptr) break;
-    auto* source = new TrackChunk;
-    source->Initialize();
-    BlockHandle image = track->CopyImage();
-    source->LoadImage(image);
-    source->Rewind();
-    source->UpdateLength();
-    BlockFree(image);
-
+    if (!chunks.Next(kTagMTrk, track)) break;
     auto* destination = new TrackChunk;
     destination->Initialize();
-    const bool found = ConvertTrack(context, source, destination, level, conductor) == 1;
-    if (found) {
+    if (ConvertTrack(context, track, destination, level, conductor) == 1) {
       output->ReplaceTrack(destination, destinationPlace);
-    } else {
-      destination->Destroy();
+      return place;
     }
-    source->Destroy();
-    if (found) return place;
+    destination->Destroy();
   }
   return -1;
 }
 
-std::uint16_t ConvertTrack(ConversionContext& context, TrackChunk* source, TrackChunk* destination,
-                           std::uint16_t level, TrackChunk* conductor) {
+std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
+                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor) {
   auto* converter = new Converter;
   converter->Init(context);
-  source->Rewind();
-  std::uint32_t delta = 0;
-  while (BlockHandle event = source->ReadEvent(&delta)) {
-    // An event block holds at least its status byte, and only a meta event (FF) can be the
-    // end of the track: the full check is left for those.
-    if ((*event)[0] == 0xFF && IsEndOfTrack(event)) {
-      BlockFree(event);
-      break;
-    }
-    converter->PutEvent(event, level);
-    BlockFree(event);
+  // The converter uses only the System Exclusive events (PutEvent ignores every other): the
+  // scanner steps over the rest where they lie and stops at the end-of-track event. Each one
+  // it finds reaches the converter as the reader's event block.
+  EventScanner events(source);
+  ScannedEvent event;
+  while (events.NextSystemExclusive(event)) {
+    BlockHandle block = EventBlock(event);
+    if (block == nullptr) break;  // refused: the conversion reports it
+    converter->PutEvent(block, level);
+    BlockFree(block);
   }
   const std::uint16_t found = converter->FoundBulk();
   if (found == 1) {

@@ -39,13 +39,16 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
 // `resolution`, the format, and for format 1 an empty conductor track in front.
 void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format);
 
-// Converts the first track of `input` that holds a bulk dump into `output` (place 0 for
-// format 0, 1 for format 1). Gives that track's place, or -1 when no track held one.
-std::int16_t ConvertTracks(ConversionContext& context, SmfFile* input, SmfFile* output,
-                           std::uint16_t level);
+// Converts the first track of the file image `input` that holds a bulk dump into `output`
+// (place 0 for format 0, 1 for format 1). The tracks are read where they lie in the image, in
+// file order, as many as its header chunk counts (at most 16). Gives that track's place, or -1
+// when no track held one.
+std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
+                           SmfFile* output, std::uint16_t level);
 
-// Feeds one track through a Converter. When it held a bulk dump, fills `destination` with the
-// set-up, writes the time signature and tempo to `conductor` (null: into `destination` too)
+// Feeds the System Exclusive events of one track's data (the bytes behind its chunk header) to
+// a Converter, up to its end-of-track event. When it held a bulk dump, fills `destination` with
+// the set-up, writes the time signature and tempo to `conductor` (null: into `destination` too)
 // and gives 1; otherwise 0.
-std::uint16_t ConvertTrack(ConversionContext& context, TrackChunk* source, TrackChunk* destination,
-                           std::uint16_t level, TrackChunk* conductor);
+std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
+                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor);

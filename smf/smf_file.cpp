@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "smf/image_scanner.h"
+
 // ---- SmfFile ----
 
 void SmfFile::Initialize() {
@@ -100,9 +102,8 @@ void SmfFile::Destroy() {
 
 void SmfFile::Setup() { Initialize(); }
 
-// The chunk walk. A chunk whose declared length runs past the end of the image is taken with
-// the bytes that are there, and the copy records that shorter length. Offsets are 64-bit, so
-// lengths near 2^32 cannot wrap around.
+// The chunk walk is ChunkScanner's. A chunk whose declared length runs past the end of the
+// image is taken with the bytes that are there, and the copy records that shorter length.
 BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal) {
   const auto size = static_cast<std::size_t>(BlockSize(image));
   if (size == 0) return nullptr;
@@ -111,26 +112,17 @@ BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal
 
 BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag,
                       std::int32_t ordinal) {
-  const std::uint64_t size = image.size();
-  if (size == 0) return nullptr;
-  const std::uint8_t* bytes = image.data();
-  std::int32_t passed = 0;
-  for (std::uint64_t offset = 0; offset + 8 <= size;) {
-    const std::uint32_t chunkTag = LoadBigEndian32(bytes + offset);
-    const std::uint32_t declared = LoadBigEndian32(bytes + offset + 4);
-    const std::uint32_t chunkLength =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(declared, size - offset - 8));
-    if (chunkTag == tag) {
-      if (passed == ordinal) {
-        BlockHandle copy = BlockAlloc(static_cast<std::int32_t>(chunkLength + 8));
-        if (copy == nullptr) return nullptr;
-        std::memcpy(*copy, bytes + offset, chunkLength + 8);
-        StoreBigEndian32(*copy + 4, chunkLength);
-        return copy;
-      }
-      ++passed;
-    }
-    offset += 8 + std::uint64_t{chunkLength};
+  ChunkScanner chunks(image);
+  std::span<const std::uint8_t> data;
+  for (std::int32_t passed = 0; chunks.Next(tag, data); ++passed) {
+    if (passed != ordinal) continue;
+    const auto length = static_cast<std::uint32_t>(data.size());
+    BlockHandle copy = BlockAlloc(static_cast<std::int32_t>(length + 8));
+    if (copy == nullptr) return nullptr;
+    StoreBigEndian32(*copy, tag);
+    StoreBigEndian32(*copy + 4, length);
+    if (length > 0) std::memcpy(*copy + 8, data.data(), length);
+    return copy;
   }
   return nullptr;
 }
