@@ -11,10 +11,15 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song)
-# The seed corpus of a target (the real-memory conversion and the song share the conversion's).
+targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song fast_path)
+# The seed corpora of a target (the real-memory conversion and the song share the conversion's,
+# the fast path takes it beside its own).
 corpus_of() {
-  case $1 in conversion_real_memory | song) echo conversion ;; *) echo "$1" ;; esac
+  case $1 in
+    conversion_real_memory | song) echo conversion ;;
+    fast_path) echo fast_path conversion ;;
+    *) echo "$1" ;;
+  esac
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=10}
@@ -29,7 +34,7 @@ for target in "${targets[@]}"; do
   artifacts=$build/fuzz-artifacts/$target
   rm -rf "$corpus" "$artifacts"
   mkdir -p "$corpus" "$artifacts"
-  cp fuzz/corpus/"$(corpus_of "$target")"/* "$corpus"/
+  for seeds in $(corpus_of "$target"); do cp fuzz/corpus/"$seeds"/* "$corpus"/; done
   dict=(-dict="$(dictionary "$target")")
   [ "$target" = profile ] && dict=()  # the profile is text of any kind
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -3,7 +3,7 @@
 //   pellum-fuzz-seeds fuzz/corpus
 //
 // writes smf_load/gen-*, conversion/gen-* (the same MIDI files for both; a conversion seed
-// starts with one more byte, the level) and bulk_dump/gen-*.
+// starts with one more byte, the level), bulk_dump/gen-* and fast_path/edge-*.
 // The hand-made malformed files (bad-*) are written here too, from annotated hex, so that
 // every seed says what it is. Files are the same on every run.
 #include <cstdint>
@@ -246,6 +246,50 @@ void MalformedMidiFiles() {
   WriteMidi("bad-20-tracks.mid", twenty);
 }
 
+// --- fast path target: what the run decides on its own as it reads a file in place -----------
+
+// The same form as the conversion's seeds, whose corpus the target also takes: byte 0 is the
+// level (% 3) and the format ((/ 3) % 2), the rest the file.
+void FastPathSeeds() {
+  const Bytes endOfTrack = Hex("00 FF 2F 00");
+  const Bytes dumpTrack = Track(Concat({kVolumeBulk, endOfTrack}));
+  const struct {
+    const char* name;
+    std::uint8_t choice;
+    Bytes file;
+  } seeds[] = {
+      // The track count of a header that ends before it: the fresh header's bytes stand in.
+      {"edge-header-3-bytes-count-1", 0,
+       Concat({Hex("4D 54 68 64 00 00 00 03 00 01 00"), Track(endOfTrack), dumpTrack})},
+      {"edge-header-4-bytes-count-2", 3,
+       Concat({Hex("4D 54 68 64 00 00 00 04 00 01 00 02"), Track(endOfTrack), dumpTrack})},
+      {"edge-no-header-dump-second", 1, Concat({Track(endOfTrack), dumpTrack})},
+      {"edge-header-behind-the-tracks", 4, Concat({Track(endOfTrack), dumpTrack, Header(1, 2)})},
+      {"edge-count-8000", 2, Concat({Header(1, 0x8000), dumpTrack})},
+      // Events the scanner steps over, or stops at, before the dump.
+      {"edge-f2-before-dump", 0,
+       Concat(
+           {kHeader1, Track(Concat({Hex("00 90 3C 40 00 F2 01 02"), kVolumeBulk, endOfTrack}))})},
+      {"edge-escaped-dump", 5,
+       Concat({kHeader1, Track(Hex("00 F7 0B 43 00 4C 00 01 00 00 04 64 18 F7 00 FF 2F 00"))})},
+      {"edge-long-delta-and-meta", 1,
+       Concat({kHeader1, Track(Concat({Hex("FF FF FF 7F FF 01 81 00"), Bytes(128, 0x2E),
+                                       Hex("8F FF FF FF 7F C0 01"), kVolumeBulk, endOfTrack}))})},
+      {"edge-no-end-of-track-as-2f-01", 2,
+       Concat({kHeader1, Track(Concat({Hex("00 FF 2F 01 00"), kVolumeBulk, endOfTrack}))})},
+      {"edge-running-status-f0", 3,
+       Concat({kHeader1, Track(Concat({Hex("00 F0 01 F7 00 0B 43 00 4C 00 01 00 00 04 64 18 F7"),
+                                       endOfTrack}))})},
+      {"edge-data-byte-after-end", 4,
+       Concat({Header(1, 2), Track(Concat({endOfTrack, Hex("00 3C 40")})), dumpTrack})},
+      {"edge-dump-track-cut-short", 0,
+       Concat({kHeader1, Hex("4D 54 72 6B 00 00 01 00"), kVolumeBulk, endOfTrack})},
+  };
+  for (const auto& seed : seeds) {
+    Write("fast_path", std::string(seed.name) + ".mid", Concat({Bytes(1, seed.choice), seed.file}));
+  }
+}
+
 // --- bulk dump target: level, presets, bodies ------------------------------------------------
 
 // A message body: 43 0n 4C, count, address, data, checksum, F7.
@@ -344,5 +388,6 @@ int main(int argc, char** argv) {
   GeneratedMidiFiles();
   MalformedMidiFiles();
   BulkDumpSeeds();
+  FastPathSeeds();
   return 0;
 }
