@@ -888,9 +888,21 @@ EOF
       [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
       expect_same_as_one_file "$dir/songs/a.mid" "$dir/out/a-setup.mid"
     done
-    # Interrupted twice: the file under way is abandoned, and nothing of it is left.
+    # Interrupted twice: the file under way is abandoned, and nothing of it is left. The file
+    # under way takes seconds: two million bulk blocks (a dense file of notes is read in a
+    # fraction of a second).
     rm -rf "$dir/out"
-    "$dumpgen" dense "$dir/songs/b.mid" --size 60000000 --dump-last >/dev/null || fail "pellum-dumpgen dense failed"
+    printf "$bulk_dump_block" >"$top/blocks"
+    for i in $(seq 21); do
+      cat "$top/blocks" "$top/blocks" >"$top/blocks2" && mv "$top/blocks2" "$top/blocks"
+    done
+    {
+      printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+      be32 $(($(stat -c %s "$top/blocks") + 4))
+      cat "$top/blocks"
+      printf '\x00\xff\x2f\x00'
+    } >"$dir/songs/b.mid"
+    rm -f "$top/blocks"
     set -m
     "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
     set +m
