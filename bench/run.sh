@@ -20,7 +20,11 @@
 # 5), with hyperfine when it is installed, otherwise with a loop of its own that alternates the
 # two commands. Peak resident memory comes from /usr/bin/time. The table gives the medians,
 # the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak memory beside its
-# target of 2.2 x the input + 16 MB; the lines under it say which targets are met.
+# target of 1.2 x the input + 16 MB; the lines under it say which targets are met: the large
+# cases within 2x the floor, the typical song under 3 ms and within 2.5x the floor, the time
+# per MB at 100 MB within 1.3x that at 10 MB.
+#
+# The build uses $JOBS parallel jobs (default: the number of CPUs).
 #
 # pellum writes its output through a temporary file that it flushes to the disk (fsync) before
 # renaming it, which on a slow disk costs milliseconds of its own; --output-dir puts the output
@@ -56,7 +60,7 @@ if [[ -z "$pellum$dumpgen$floor" ]]; then
   echo "Building Release in $build ..." >&2
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLUM_BENCH=ON -DPELLUM_GUI=OFF \
     >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target pellum pellum-dumpgen pellum-floor >/dev/null
+  cmake --build "$build" -j"${JOBS:-$(nproc)}" --target pellum pellum-dumpgen pellum-floor >/dev/null
   pellum="$build/cli/pellum"
   dumpgen="$build/tools/dumpgen/pellum-dumpgen"
   floor="$build/bench/pellum-floor"
@@ -183,7 +187,7 @@ awk '
   }
   {
     mb = $2 / 1e6; pellum = $3 * 1000; floor = $4 * 1000; peak = $5 * 1024 / 1e6
-    target = 2.2 * mb + 16
+    target = 1.2 * mb + 16
     printf "%-16s %9.1f %11.1f %10.1f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
            pellum / floor, pellum / mb, peak, target
     ratio[$1] = pellum / floor; perMB[$1] = pellum / mb; ms[$1] = pellum
@@ -191,15 +195,17 @@ awk '
   }
   END {
     print ""
-    verdict("worst case at 100 MB within 3x the floor", ratio["worst-100MB"] <= 3,
+    verdict("worst case at 100 MB within 2x the floor", ratio["worst-100MB"] <= 2,
             sprintf("%.2fx", ratio["worst-100MB"]))
-    verdict("dump in the last track at 100 MB within 3x the floor",
-            ratio["dump-last-100MB"] <= 3, sprintf("%.2fx", ratio["dump-last-100MB"]))
+    verdict("dump in the last track at 100 MB within 2x the floor",
+            ratio["dump-last-100MB"] <= 2, sprintf("%.2fx", ratio["dump-last-100MB"]))
     linear = perMB["worst-100MB"] / perMB["worst-10MB"]
     verdict("time per MB at 100 MB within 1.3x that at 10 MB", linear <= 1.3,
             sprintf("%.2fx", linear))
-    verdict("typical song under 5 ms", ms["song-200KB"] < 5, sprintf("%.1f ms", ms["song-200KB"]))
-    verdict("peak memory at 100 MB within 2.2 x input + 16 MB",
+    verdict("typical song under 3 ms", ms["song-200KB"] < 3, sprintf("%.1f ms", ms["song-200KB"]))
+    verdict("typical song within 2.5x the floor", ratio["song-200KB"] <= 2.5,
+            sprintf("%.2fx", ratio["song-200KB"]))
+    verdict("peak memory at 100 MB within 1.2 x input + 16 MB",
             memoryMet["worst-100MB"] && memoryMet["dump-last-100MB"],
             sprintf("%.1f and %.1f MB of %.1f", peakOf["worst-100MB"], peakOf["dump-last-100MB"],
                     targetOf["worst-100MB"]))
