@@ -79,13 +79,17 @@ void BM_ReadEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEvent)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 
+std::vector<std::uint8_t> DenseFileOfOneTrack(std::int64_t size) {
+  dumpgen::DenseOptions options;
+  options.size = static_cast<std::uint64_t>(size);
+  options.tracks = 1;
+  return dumpgen::DenseFile(options);
+}
+
 // The same track stepped over in place, as the conversion run does: every event, and the walk
 // to the end of the track that finds no System Exclusive event. Argument: the file size.
 void BM_ScanEvents(benchmark::State& state) {
-  dumpgen::DenseOptions options;
-  options.size = static_cast<std::uint64_t>(state.range(0));
-  options.tracks = 1;
-  const std::vector<std::uint8_t> file = dumpgen::DenseFile(options);
+  const std::vector<std::uint8_t> file = DenseFileOfOneTrack(state.range(0));
   std::span<const std::uint8_t> track;
   ChunkScanner(file).Next(kTagMTrk, track);
   std::int64_t events = 0;
@@ -101,10 +105,7 @@ void BM_ScanEvents(benchmark::State& state) {
 BENCHMARK(BM_ScanEvents)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 
 void BM_ScanForSystemExclusive(benchmark::State& state) {
-  dumpgen::DenseOptions options;
-  options.size = static_cast<std::uint64_t>(state.range(0));
-  options.tracks = 1;
-  const std::vector<std::uint8_t> file = dumpgen::DenseFile(options);
+  const std::vector<std::uint8_t> file = DenseFileOfOneTrack(state.range(0));
   std::span<const std::uint8_t> track;
   ChunkScanner(file).Next(kTagMTrk, track);
   for (auto _ : state) {
