@@ -27,23 +27,9 @@
 
 namespace {
 
+using app_testing::AllBoxes;
+using app_testing::ScriptedRunUi;
 using app_testing::ToByteArray;
-
-// The run's interface answered from fixed paths, for the bytes the desktop must match.
-class ScriptedRunUi final : public RunUi {
- public:
-  ScriptedRunUi(std::string input, std::string output) : input_(input), output_(output) {}
-  void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
-  void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
-  void ShowProgress(std::string_view) override {}
-  void HideProgress() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-  void ShowFileError(const platform::FileResult&) override {}
-
- private:
-  std::string input_;
-  std::string output_;
-};
 
 // What one message box showed.
 struct Box {
@@ -66,24 +52,6 @@ class MessageBoxCatcher {
         }) {}
   int Seen() const { return watcher_.seen; }
   Box shown;
-
- private:
-  app_testing::OnShown<QMessageBox> watcher_;
-};
-
-// Records every message box and closes each with its OK button.
-class AllBoxes {
- public:
-  AllBoxes()
-      : watcher_(
-            [this](QMessageBox* box) {
-              texts.append(box->text());
-              captions.append(box->windowTitle());
-              box->button(QMessageBox::Ok)->click();
-            },
-            true) {}
-  QStringList texts;
-  QStringList captions;
 
  private:
   app_testing::OnShown<QMessageBox> watcher_;

@@ -23,39 +23,9 @@
 
 namespace {
 
+using app_testing::AllBoxes;
+using app_testing::ScriptedRunUi;
 using app_testing::ToByteArray;
-
-// The run's interface answered from fixed paths, for the bytes the capture must match.
-class ScriptedRunUi final : public RunUi {
- public:
-  ScriptedRunUi(std::string input, std::string output) : input_(input), output_(output) {}
-  void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
-  void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
-  void ShowProgress(std::string_view) override {}
-  void HideProgress() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-  void ShowFileError(const platform::FileResult&) override {}
-
- private:
-  std::string input_;
-  std::string output_;
-};
-
-// Records every message box and closes it.
-class AllBoxes {
- public:
-  AllBoxes()
-      : watcher_(
-            [this](QMessageBox* box) {
-              texts.append(box->text());
-              box->button(QMessageBox::Ok)->click();
-            },
-            true) {}
-  QStringList texts;
-
- private:
-  app_testing::OnShown<QMessageBox> watcher_;
-};
 
 }  // namespace
 

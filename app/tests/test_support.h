@@ -7,16 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQueue>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/dialog_template.h"
 #include "app/file_chooser.h"
+#include "run/conversion_run.h"
 
 namespace app_testing {
 
@@ -103,5 +106,39 @@ inline QByteArray ToByteArray(const std::vector<std::uint8_t>& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
 }
+
+// The run's interface answered from fixed paths, for the bytes the desktop must match.
+class ScriptedRunUi final : public RunUi {
+ public:
+  ScriptedRunUi(std::string input, std::string output) : input_(input), output_(output) {}
+  void ChooseInputFile(FileChoice& choice) override { choice = {1, input_}; }
+  void ChooseOutputFile(FileChoice& choice) override { choice = {1, output_}; }
+  void ShowProgress(std::string_view) override {}
+  void HideProgress() override {}
+  void ShowMessage(std::string_view, std::string_view) override {}
+  void ShowFileError(const platform::FileResult&) override {}
+
+ private:
+  std::string input_;
+  std::string output_;
+};
+
+// Records every message box and closes each with its OK button.
+class AllBoxes {
+ public:
+  AllBoxes()
+      : watcher_(
+            [this](QMessageBox* box) {
+              texts.append(box->text());
+              captions.append(box->windowTitle());
+              box->button(QMessageBox::Ok)->click();
+            },
+            true) {}
+  QStringList texts;
+  QStringList captions;
+
+ private:
+  OnShown<QMessageBox> watcher_;
+};
 
 }  // namespace app_testing
