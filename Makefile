@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 DEPS ?= test
 TESTS ?=
 
-.PHONY: all deps configure build demo test install deb bench fuzz sanitize clean web
+.PHONY: all deps configure build demo test install deb bench fuzz sanitize clean web install-plan
 
 all: build
 
@@ -35,8 +35,12 @@ demo: build web
 	@echo "The web page: open $(CURDIR)/$(WEB_BUILD)/site/index.html in a browser"
 
 test: TESTS = ON
-test: build web node_modules/.package-lock.json
+test: install-plan build web node_modules/.package-lock.json
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The package groups install in their order without apt removing a package (simulated).
+install-plan: deps
+	@bash scripts/check-install-plan.sh
 
 install: DEPS = build
 install: build

@@ -3,11 +3,16 @@
 #   install-deps.sh build   what building pellum and pellum-gui and `make demo` need
 #   install-deps.sh test    that and what `make test`, `make sanitize`, `make fuzz`, `make deb`
 #                           and the benchmarks need (the default)
+#   install-deps.sh --list GROUP   prints the packages of the group, one a line, installs nothing
+# The groups are installed one after the other (make demo, then make test), so a later group
+# must never make apt remove what an earlier one installed: where a dependency has two
+# providers, the group names the one every later group agrees with (JACK 2's development
+# package, as jackd2 is JACK 2; scripts/check-install-plan.sh checks it).
 # PELLUM_NO_GUI=1 leaves out the desktop application's packages (Qt).
 # Run as root (as CI does); as another user it lists what is missing and how to install it.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libcli11-dev nlohmann-json3-dev librtmidi-dev
+build_packages=(cmake make g++ pkg-config libcli11-dev nlohmann-json3-dev librtmidi-dev libjack-jackd2-dev
                 emscripten node-acorn)
 gui_packages=(qt6-base-dev qt6-l10n-tools qt6-tools-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic
@@ -15,6 +20,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafo
                dpkg-dev lintian desktop-file-utils appstream man-db bash-completion jackd2
                chromium)
 
+list_only=0
+if [ "${1:-}" = --list ]; then
+  list_only=1
+  shift
+fi
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(test)
 packages=("${build_packages[@]}")
@@ -29,6 +39,11 @@ for group in "${groups[@]}"; do
       ;;
   esac
 done
+
+if [ $list_only = 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
