@@ -28,7 +28,7 @@ void ReportSong(const std::string& shownOutput, const FileOutcome& written, std:
 
 void NoteOtherDumps(const FileOutcome& written, std::ostream& errors) {
   for (int track : written.otherDumpTracks) {
-    errors << "pellum: track " << track << " also holds a bulk dump; it is left as it is\n";
+    errors << "pellum: track " << track + 1 << " also holds a bulk dump; it is left as it is\n";
   }
 }
 

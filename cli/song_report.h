@@ -13,7 +13,8 @@ namespace cli {
 // bulk dump (204 blocks); its timing is unchanged." on `out`.
 void ReportSong(const std::string& shownOutput, const FileOutcome& written, std::ostream& out);
 
-// "pellum: track 5 also holds a bulk dump; it is left as it is", one line for each.
+// "pellum: track 5 also holds a bulk dump; it is left as it is", one line for each (tracks
+// counted from 1).
 void NoteOtherDumps(const FileOutcome& written, std::ostream& errors);
 
 // The message for a song that cannot be written; `asked` tells whether --song chose it (else

@@ -44,7 +44,7 @@ SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::ui
   }
   for (const SongEvent& event : song.tracks[static_cast<std::size_t>(dumpTrack)].events) {
     if (event.afterNonChannel) {
-      return Refused("track " + std::to_string(dumpTrack) +
+      return Refused("track " + std::to_string(dumpTrack + 1) +
                      " holds a channel message in running status right after a meta or System "
                      "Exclusive event (byte " +
                      std::to_string(event.eventAt) + "), which readers read differently");

@@ -148,8 +148,9 @@ class TrackReader {
     return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
   }
 
+  // Tracks are numbered for people from 1, as sequencers show them.
   std::string Where(const std::string& what) const {
-    return "track " + std::to_string(number_) + " " + what;
+    return "track " + std::to_string(number_ + 1) + " " + what;
   }
   std::string Where(const std::string& what, std::uint32_t at) const {
     return Where(what) + " (byte " + std::to_string(at) + ")";

@@ -110,7 +110,7 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   for (int track : made.otherDumpTracks) {
     if (!result.message.empty()) result.message += '\n';
     result.message +=
-        "track " + std::to_string(track) + " also holds a bulk dump; it is left as it is";
+        "track " + std::to_string(track + 1) + " also holds a bulk dump; it is left as it is";
   }
 }
 

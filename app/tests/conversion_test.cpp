@@ -459,7 +459,7 @@ void ConversionTest::aSongThatCannotBeRewrittenIsExplainedAndNothingWritten() {
   app_->OnDoConverting();
   QCOMPARE(box.Seen(), 1);
   QCOMPARE(box.shown.caption, QString("Convert"));
-  QVERIFY2(box.shown.text.contains("DAMAGED.MID: track 1 ends without its End of Track"),
+  QVERIFY2(box.shown.text.contains("DAMAGED.MID: track 2 ends without its End of Track"),
            qPrintable(box.shown.text));
   QVERIFY(box.shown.text.contains("choose \"set-up only\" in the Preferences"));
   QCOMPARE(files_->asked, (QList<FileDialogKind>{FileDialogKind::ConvertInput}));

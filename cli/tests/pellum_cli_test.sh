@@ -992,12 +992,32 @@ song() {
   } >"$dir/damaged.mid"
   run convert "$dir/damaged.mid" --song
   expect_status 3
-  expect_err "pellum: cannot write $dir/damaged.mid as a song with its set-up: track 1 ends without its End of Track; nothing was written. The set-up file still works: run without --song"
+  expect_err "pellum: cannot write $dir/damaged.mid as a song with its set-up: track 2 ends without its End of Track; nothing was written. The set-up file still works: run without --song"
   expect_no_out
   expect_absent "$dir/damaged-song.mid"
   expect_no_strays "$dir"
   run convert "$dir/damaged.mid"
   expect_status 0
+
+  start song_with_a_second_dump
+  # Notes, the dump, notes and a second dump: tracks are counted from 1, as explain counts them.
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x01\x00\x03\x01\xe0'
+    printf 'MTrk'
+    be32 13
+    printf '%b' "$notes" '\x00\xff\x2f\x00'
+    printf 'MTrk'
+    be32 18
+    printf '%b' "$bulk_dump_block" '\x00\xff\x2f\x00'
+    printf 'MTrk'
+    be32 27
+    printf '%b' "$notes" "$bulk_dump_block" '\x00\xff\x2f\x00'
+  } >"$dir/two.mid"
+  run convert "$dir/two.mid" --song
+  expect_status 0
+  expect_err "pellum: track 3 also holds a bulk dump; it is left as it is"
+  run explain "$dir/two.mid"
+  expect_out_matches ": VQ bulk dump in track 2, "
 
   start song_usage_errors
   make_dump "$dir/dump.mid"

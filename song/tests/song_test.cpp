@@ -228,17 +228,17 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
     std::string reason;
   } kCases[] = {
       {"a track cut short", header + "00 00 00 03 00 90 3C  " + dumpTrack,
-       "track 0 is cut short in a channel message"},
+       "track 1 is cut short in a channel message"},
       {"a track without its End of Track", header + "00 00 00 04 00 90 3C 40  " + dumpTrack,
-       "track 0 ends without its End of Track"},
+       "track 1 ends without its End of Track"},
       {"a delta time of five bytes", header + "00 00 00 08 81 81 81 81 00 FF 2F 00  " + dumpTrack,
-       "track 0 holds a delta time of more than four bytes (byte 22)"},
+       "track 1 holds a delta time of more than four bytes (byte 22)"},
       {"bytes after the End of Track", header + "00 00 00 05 00 FF 2F 00 00  " + dumpTrack,
-       "track 0 holds bytes after its End of Track (byte 26)"},
+       "track 1 holds bytes after its End of Track (byte 26)"},
       {"a data byte with no status", header + "00 00 00 07 00 3C 40 00 FF 2F 00  " + dumpTrack,
-       "track 0 holds a data byte where a status byte belongs (byte 23)"},
+       "track 1 holds a data byte where a status byte belongs (byte 23)"},
       {"a status byte F4", header + "00 00 00 06 00 F4 00 FF 2F 00  " + dumpTrack,
-       "track 0 holds the status byte F4, which has no place in a MIDI file (byte 23)"},
+       "track 1 holds the status byte F4, which has no place in a MIDI file (byte 23)"},
       {"a chunk past the end of the file",
        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 " + dumpTrack + " 4D 54 72 6B 00 00 01 00 00 FF",
        "the chunk at byte 32 runs past the end of the file"},
@@ -250,7 +250,7 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
       {"running status right after the dump",
        "4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 11 "
        "00 90 3C 40 00 F0 03 43 00 4C 00 3E 40 00 FF 2F 00",
-       "track 0 holds a channel message in running status right after a meta or System Exclusive "
+       "track 1 holds a channel message in running status right after a meta or System Exclusive "
        "event (byte 33), which readers read differently"},
   };
   for (const auto& c : kCases) {
