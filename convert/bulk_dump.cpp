@@ -296,9 +296,10 @@ std::optional<BlockKey> KeyAddressOf(const std::uint8_t address[3]) {
 
 // An effect block that starts at its effect's type address records the type, before any
 // parameter is tested and at every level; then the default row of the type in force replaces
-// the defaults of the effect's parameters. A type without a row keeps the table's own.
-void ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
-                         std::uint32_t keyAddress, DescriptionTable& table) {
+// the defaults of the effect's parameters. A type without a row keeps the table's own. Gives the
+// effect's index into effectType, or -1 for a block of no effect.
+int ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
+                        std::uint32_t keyAddress, DescriptionTable& table) {
   for (const EffectCase& effect : kEffectCases) {
     if ((keyAddress & 0xFFFFF0) != effect.keyBase) continue;
     if (block.blockAddress == effect.typeAddress && block.walked >= 2) {
@@ -316,8 +317,9 @@ void ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
         break;
       }
     }
-    return;
+    return effect.effect;
   }
+  return -1;
 }
 
 // A drum set-up block takes the defaults of its kit's row for its note. A kit without a table
@@ -618,7 +620,7 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
   DescriptionTable table;
   if (loaded.get() == nullptr || !table.Attach(loaded.get())) return tellRejected();
 
-  ApplyEffectDefaults(effectType, block, key->keyAddress, table);
+  const int effect = ApplyEffectDefaults(effectType, block, key->keyAddress, table);
   if (key->drumBlock) {
     const std::uint32_t kit = key->drumSetup < 4 ? drumKit[key->drumSetup] : kStandardKit;
     ApplyDrumKitDefaults(kit, key->note, table);
@@ -635,6 +637,7 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
                   key->drumBlock ? PartPlayingDrumSetup(*this, key->drumSetup) : -1};
   report.described = true;
   report.tableKey = range.first;
+  if (effect >= 0) report.effectType = effectType[effect];
   if (!key->drumBlock && block.address[0] == 0x08)
     report.part = static_cast<std::int8_t>(key->part);
   if (key->drumBlock) {

@@ -18,6 +18,9 @@ struct DumpBlock {
   std::int8_t drumSetup = -1;  // drum set-up blocks: 0 for address high 30, 1 for 31...
   std::uint8_t note = 0;       // drum set-up blocks: the note
   std::int8_t drumPart = -1;   // drum set-up blocks: the part that plays it, or -1
+  // Effect blocks: the effect's type in force (MSB * 256 + LSB), the one this block sets or
+  // else the last one set, which chooses the power-on values of its parameters.
+  std::uint16_t effectType = 0;
 };
 
 enum class ParameterOutcome {

@@ -13,19 +13,22 @@ namespace {
 using tables::Effect;
 using tables::ValueFormat;
 
+// The description tables of each effect block, by their keys: the first holds the type and
+// parameters 1-10 from entry 02 (2-byte words for the variation), the last parameters 11-16
+// from entry 00.
 struct EffectRange {
   std::uint32_t firstKey;
   std::uint32_t lastKey;
   Effect effect;
   const char* group;
+  std::uint32_t firstTenSize;  // bytes of each of parameters 1-10
 };
 
-// The description tables of each effect block, by their keys.
 constexpr EffectRange kEffectRanges[] = {
-    {0x020100, 0x020110, Effect::kReverb, "Reverb"},
-    {0x020120, 0x020130, Effect::kChorus, "Chorus"},
-    {0x020140, 0x020170, Effect::kVariation, "Variation"},
-    {0x030000, 0x030020, Effect::kInsertion, "Insertion"},
+    {0x020100, 0x020110, Effect::kReverb, "Reverb", 1},
+    {0x020120, 0x020130, Effect::kChorus, "Chorus", 1},
+    {0x020140, 0x020170, Effect::kVariation, "Variation", 2},
+    {0x030000, 0x030020, Effect::kInsertion, "Insertion", 1},
 };
 
 const EffectRange* EffectOf(std::uint32_t tableKey) {
@@ -33,6 +36,30 @@ const EffectRange* EffectOf(std::uint32_t tableKey) {
     if (tableKey >= range.firstKey && tableKey <= range.lastKey) return &range;
   }
   return nullptr;
+}
+
+// Which of an effect's parameters 1-16 starts at the entry; 0 for its other settings.
+unsigned EffectParameterNumber(const EffectRange& range, std::uint32_t tableKey,
+                               std::uint32_t tableIndex) {
+  const std::uint32_t size = range.firstTenSize;
+  if (tableKey == range.firstKey && tableIndex >= 2 && tableIndex < 2 + 10 * size &&
+      (tableIndex - 2) % size == 0) {
+    return 1 + (tableIndex - 2) / size;
+  }
+  if (tableKey == range.lastKey && tableIndex < 6) return 11 + tableIndex;
+  return 0;
+}
+
+// The row that names an effect parameter for the type in force, or null: a setting that is no
+// effect parameter, or a type that leaves it unnamed.
+const tables::EffectParameterName* EffectParameterRow(const Setting& setting) {
+  const EffectRange* range = EffectOf(setting.tableKey);
+  if (range == nullptr) return nullptr;
+  const unsigned number = EffectParameterNumber(*range, setting.tableKey, setting.tableIndex);
+  if (number == 0) return nullptr;
+  return tables::FindEffectParameterName(range->effect,
+                                         static_cast<std::uint8_t>(setting.effectType >> 8),
+                                         static_cast<std::uint8_t>(setting.effectType), number);
 }
 
 constexpr bool IsHeadBlockTable(std::uint32_t key) { return key == 0x080000 || key == 0x080900; }
@@ -99,6 +126,21 @@ std::string PowerOnShown(const Setting& setting, ValueFormat format, const Value
   if (setting.AlwaysSent()) return "always sent";
   if (!setting.powerOn.empty() && setting.powerOn[0] == 0xFE) return "never sent";
   return FormatValue(format, setting.powerOn, context);
+}
+
+// An effect parameter by what it means for the type in force: "Reverb Time" under Reverb,
+// "Dry/Wet" (in full "Variation Dry/Wet"), with its value and power-on value in its unit. A
+// parameter called "Type" (of early reflections, of a gate) takes its number, to be told from
+// the effect's own type beside it: "Type (Parameter 1)".
+void NameEffectParameter(Setting& setting, const tables::EffectParameterName& row) {
+  setting.shortName = std::string(row.name);
+  if (row.name == "Type") setting.shortName += Number(" (Parameter ", row.parameter) + ")";
+  const std::string prefix = setting.group + " ";
+  setting.name =
+      row.name.substr(0, prefix.size()) == prefix ? setting.shortName : prefix + setting.shortName;
+  setting.shown = FormatEffectValue(row, setting.value);
+  const bool special = setting.powerOn.empty() || setting.powerOn[0] >= 0xFE;
+  if (!special) setting.powerOnShown = FormatEffectValue(row, setting.powerOn);
 }
 
 }  // namespace
@@ -172,6 +214,7 @@ void Collector::ParameterRead(const DumpBlock& block, const DumpParameter& param
   }
   if (const EffectRange* effect = EffectOf(block.tableKey)) {
     setting.effect = std::string(tables::EffectWord(effect->effect));
+    setting.effectType = block.effectType;
   }
   explanation_.settings.push_back(std::move(setting));
 }
@@ -191,6 +234,9 @@ Explanation Collector::Finish() {
     setting.shortName = row != nullptr ? ShortName(*row, setting.group) : setting.name;
     setting.shown = FormatValue(format, setting.value, context);
     setting.powerOnShown = PowerOnShown(setting, format, context);
+    if (const tables::EffectParameterName* named = EffectParameterRow(setting)) {
+      NameEffectParameter(setting, *named);
+    }
   }
   return explanation_;
 }

@@ -27,6 +27,7 @@ struct Setting {
   std::int8_t part = -1;           // 0-15 for a part's parameter
   std::int8_t adPart = -1;         // 0-1 for an A/D part's parameter
   std::string effect;              // "reverb", "chorus", "variation", "insertion" or empty
+  std::uint16_t effectType = 0;    // of an effect's block: the type in force (MSB * 256 + LSB)
   std::int8_t drumSetup = -1;      // 0-3 for a drum set-up's parameter, with its note
   std::uint8_t note = 0;
   std::vector<std::uint8_t> value;    // the raw bytes

@@ -79,15 +79,67 @@ std::string Program(std::span<const std::uint8_t> bytes, const ValueContext& con
   return text;
 }
 
+// "D<W12" for the dry/wet balance, "E=R" for early reflections against reverb: 64 is even,
+// below it the first side leads, above it the second; 0 and what lies past 127 are plain.
+std::string Balance(unsigned v, std::string_view first, std::string_view second) {
+  if (v == 0 || v > 127) return std::to_string(v);
+  std::string text(first);
+  if (v < 64) {
+    text += std::to_string(64 - v);
+    text += '>';
+  } else {
+    text += v == 64 ? "=" : "<";
+  }
+  text += second;
+  if (v > 64) text += std::to_string(v - 64);
+  return text;
+}
+
+// The formats that read one number: a byte, or an effect parameter's word. Empty for a format
+// that reads something else.
+std::string Scalar(ValueFormat format, unsigned v, std::string_view table) {
+  switch (format) {
+    case ValueFormat::kNumber:
+      return std::to_string(v);
+    case ValueFormat::kSigned64:
+      return Signed(static_cast<int>(v) - 64);
+    case ValueFormat::kTenths:
+      return SignedTenths(static_cast<int>(v)).substr(v > 0 ? 1 : 0);
+    case ValueFormat::kDryWet:
+      return Balance(v, "D", "W");
+    case ValueFormat::kErBalance:
+      return Balance(v, "E", "R");
+    case ValueFormat::kSigned64Db:
+      return Signed(static_cast<int>(v) - 64) + " dB";
+    case ValueFormat::kTenthsMs:
+      return SignedTenths(static_cast<int>(v)).substr(v > 0 ? 1 : 0) + " ms";
+    case ValueFormat::kPhase:
+      return Signed((static_cast<int>(v) - 64) * 3) + " deg";
+    case ValueFormat::kTable: {
+      const std::string_view shown = tables::FindEffectValueName(table, v);
+      return shown.empty() ? std::to_string(v) : std::string(shown);
+    }
+    default:
+      return "";
+  }
+}
+
 // The text of a value, or empty when the format has no name for it.
 std::string Shown(ValueFormat format, std::span<const std::uint8_t> bytes,
                   const ValueContext& context) {
   const unsigned v = bytes.empty() ? 0 : bytes[0];
   switch (format) {
     case ValueFormat::kNumber:
-      return bytes.size() == 1 ? std::to_string(v) : "";
     case ValueFormat::kSigned64:
-      return bytes.size() == 1 ? Signed(static_cast<int>(v) - 64) : "";
+    case ValueFormat::kTenths:
+    case ValueFormat::kDryWet:
+    case ValueFormat::kErBalance:
+    case ValueFormat::kSigned64Db:
+    case ValueFormat::kTenthsMs:
+    case ValueFormat::kPhase:
+      return bytes.size() == 1 ? Scalar(format, v, {}) : "";
+    case ValueFormat::kTable:  // names no table by itself
+      return "";
     case ValueFormat::kPan:
       return bytes.size() == 1 ? Pan(v) : "";
     case ValueFormat::kNote:
@@ -133,8 +185,6 @@ std::string Shown(ValueFormat format, std::span<const std::uint8_t> bytes,
       return std::string(Named(kEqType, v));
     case ValueFormat::kEqShape:
       return std::string(Named(kEqShape, v));
-    case ValueFormat::kTenths:
-      return bytes.size() == 1 ? SignedTenths(static_cast<int>(v)).substr(v > 0 ? 1 : 0) : "";
     case ValueFormat::kInputGain:
       return std::string(Named(kInputGain, v));
     case ValueFormat::kGroup:
@@ -169,6 +219,16 @@ std::string FormatValue(ValueFormat format, std::span<const std::uint8_t> bytes,
   std::string shown = sevenBit && !bytes.empty() ? Shown(format, bytes, context) : "";
   if (shown.empty()) shown = HexText(bytes);
   return shown;
+}
+
+std::string FormatEffectValue(const tables::EffectParameterName& row,
+                              std::span<const std::uint8_t> bytes) {
+  const bool sevenBit = std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b < 0x80; });
+  std::string shown;
+  if (sevenBit && bytes.size() == 1) shown = Scalar(row.format, bytes[0], row.table);
+  if (sevenBit && bytes.size() == 2)
+    shown = Scalar(row.format, bytes[0] * 128u + bytes[1], row.table);
+  return shown.empty() ? FormatValue(row.format, bytes) : shown;
 }
 
 }  // namespace explain

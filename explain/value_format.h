@@ -1,6 +1,7 @@
 // A parameter's value bytes as a person reads them, in the unit of its format: pan as L/C/R,
 // signed values with their sign, notes by name (60 = C3), switches as Off/On, channels 1-16,
-// effect types by name. A value the format does not name is shown in hexadecimal, never guessed.
+// effect types by name, effect parameters in their units (seconds, milliseconds, hertz, dB,
+// dry/wet balance). A value the format does not name is shown in hexadecimal, never guessed.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,11 @@ struct ValueContext {
 
 std::string FormatValue(tables::ValueFormat format, std::span<const std::uint8_t> bytes,
                         const ValueContext& context = {});
+
+// An effect parameter's value as its type's row shows it. `bytes` as stored: one byte, or the
+// 2-byte word (MSB * 128 + LSB) of variation parameters 1-10.
+std::string FormatEffectValue(const tables::EffectParameterName& row,
+                              std::span<const std::uint8_t> bytes);
 
 // 60 = C3: pitch class of n mod 12, octave n div 12 - 2.
 std::string NoteName(unsigned note);

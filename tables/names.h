@@ -1,6 +1,6 @@
-// The names a person reads a dump by: each parameter's name and value format, the effect types
-// and the General MIDI program and drum names. Copies of tables/names/*.tsv, compiled in; a test
-// keeps each equal to its file.
+// The names a person reads a dump by: each parameter's name and value format, the effect types,
+// what each effect type's parameters 1-16 mean, and the General MIDI program and drum names. Copies
+// of tables/names/*.tsv, compiled in; a test keeps each equal to its file.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,13 @@ enum class ValueFormat : std::uint8_t {
   kTenths,      // tenths
   kInputGain,   // inputgain
   kGroup,       // group
+  // The effect parameters' own words (effect-parameters.tsv):
+  kDryWet,      // drywet
+  kErBalance,   // erbalance
+  kSigned64Db,  // signed64db
+  kTenthsMs,    // tenthsms
+  kPhase,       // phase
+  kTable,       // table:NAME, the value looked up in the value table NAME
 };
 
 // The word of the names file for a format: "number", "signed64"...
@@ -68,6 +75,41 @@ struct EffectTypeName {
 std::span<const EffectTypeName> EffectTypeNames();
 // The name of effect type msb/lsb in that effect's list; empty when the list does not know it.
 std::string_view FindEffectTypeName(Effect effect, std::uint8_t msb, std::uint8_t lsb);
+
+// What effect parameter 1-16 of an effect means for a type: its name and the format of its
+// value as stored (one byte; the 2-byte word for variation parameters 1-10). `sources` counts
+// the public sources that agree on the row.
+inline constexpr std::int16_t kEverySubType = -1;  // lsb of a row for every sub-type of the MSB
+
+struct EffectParameterName {
+  Effect effect;
+  std::uint8_t msb;
+  std::int16_t lsb;  // or kEverySubType
+  std::uint8_t parameter;
+  std::string_view name;
+  ValueFormat format;
+  std::string_view table;  // kTable: the value table's name
+  std::uint8_t sources;
+};
+
+std::span<const EffectParameterName> EffectParameterNames();
+// The row of parameter 1-16 of type msb/lsb: from the type's own rows when it has any, else from
+// the rows for every sub-type of its MSB. Null when no row names it.
+const EffectParameterName* FindEffectParameterName(Effect effect, std::uint8_t msb,
+                                                   std::uint8_t lsb, unsigned parameter);
+// Whether any row names a parameter of the type; a type without rows shows raw numbers.
+bool EffectTypeHasParameterNames(Effect effect, std::uint8_t msb, std::uint8_t lsb);
+
+// One value of a value table: reverb_time 23 is "2.6 s".
+struct EffectValueName {
+  std::string_view table;
+  std::uint8_t value;
+  std::string_view shown;
+};
+
+std::span<const EffectValueName> EffectValueNames();
+// The text of `value` in the value table; empty when the table has no entry for it.
+std::string_view FindEffectValueName(std::string_view table, unsigned value);
 
 // The General MIDI Level 1 instrument of a program number as sent (0-127); empty otherwise.
 std::string_view GmProgramName(unsigned program);

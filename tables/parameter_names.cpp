@@ -347,11 +347,12 @@ constexpr ParameterName kParameterNames[] = {
 // clang-format on
 
 constexpr std::string_view kFormatWords[] = {
-    "number",     "signed64", "pan",      "note",     "switch",    "channel",    "part",
-    "effecttype", "program",  "partmode", "monopoly", "keyassign", "connection", "hex",
-    "nibbles",    "word",     "eqtype",   "eqshape",  "tenths",    "inputgain",  "group",
+    "number",     "signed64",  "pan",        "note",     "switch",    "channel",    "part",
+    "effecttype", "program",   "partmode",   "monopoly", "keyassign", "connection", "hex",
+    "nibbles",    "word",      "eqtype",     "eqshape",  "tenths",    "inputgain",  "group",
+    "drywet",     "erbalance", "signed64db", "tenthsms", "phase",     "table",
 };
-static_assert(std::size(kFormatWords) == static_cast<std::size_t>(ValueFormat::kGroup) + 1);
+static_assert(std::size(kFormatWords) == static_cast<std::size_t>(ValueFormat::kTable) + 1);
 
 }  // namespace
 

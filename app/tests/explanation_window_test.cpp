@@ -130,7 +130,7 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
            (QStringList{"Voice", "bank 0/12, program 30", "always sent", "yes, bank LSB as 0"}));
   const QModelIndex insertion = Group(model, "Insertion");
   QCOMPARE(Row(model, model.index(0, 0, insertion)),
-           (QStringList{"Parameter 5", "64", "always sent", "no, Level 3 only"}));
+           (QStringList{"Output Level", "64", "always sent", "no, Level 3 only"}));
   const QModelIndex snare = Group(model, "Drum Setup 1, note 38 (D1, Acoustic Snare)");
   QCOMPARE(Row(model, model.index(0, 0, snare)), (QStringList{"Pan", "L8", "C", "yes"}));
   QCOMPARE(app_testing::ReadAll(Path("setup-dump.mid")), example_);

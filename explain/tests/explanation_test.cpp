@@ -142,7 +142,12 @@ TEST(SingleParameterDumps, ShowTheirValueInTheUnitOfTheirFormat) {
       {"hex", 0x024008, {0x10}, "Equaliser", "Reserved", "0x10"},
       {"nibbles", 0x000000, {0x00, 0x04, 0x06, 0x04}, "System", "Master Tune", "+10.0 cents"},
       {"nibbles", 0x080009, {0x08, 0x0C}, "Part 1 (receives channel 1)", "Detune", "+1.2 Hz"},
-      {"word", 0x020142, {0x27, 0x08}, "Variation", "Variation Parameter 1", "5000"},
+      {"word, named by the power-on type",
+       0x020142,
+       {0x27, 0x08},
+       "Variation",
+       "Variation Lch Delay",
+       "500.0 ms"},
       {"eqtype", 0x024000, {0x04}, "Equaliser", "EQ Type", "Concert"},
       {"eqshape", 0x024004, {0x01}, "Equaliser", "EQ Shape 1", "Peaking"},
       {"tenths", 0x024003, {0x0C}, "Equaliser", "EQ Q 1", "1.2"},
@@ -180,6 +185,60 @@ TEST(SingleParameterDumps, ADrumNoteWithoutAGeneralMidiNameIsNamedByItsPitch) {
   EXPECT_EQ(explanation.settings[0].shortName, "Level");
 }
 
+// ---- effect parameters, named by their type ----
+
+const explain::Setting& SettingAt(const explain::Explanation& explanation, std::size_t at) {
+  EXPECT_LT(at, explanation.settings.size());
+  return explanation.settings.at(std::min(at, explanation.settings.size() - 1));
+}
+
+TEST(EffectParameterNames, FollowTheTypeInForceForEachBlock) {
+  const explain::Explanation explanation = Explained(DumpFile({
+      {0x020170, {0x00}},                    // before any type: the power-on Delay L,C,R
+      {0x020140, {0x09, 0x00, 0x00, 0x01}},  // Early Reflection 1, and its parameter 1
+      {0x020170, {0x20}},                    // under Early Reflection 1
+      {0x020100, {0x01, 0x01, 23}},          // Hall 2, Reverb Time
+  }));
+  ASSERT_EQ(explanation.settings.size(), 6u);
+  const explain::Setting& hpf = SettingAt(explanation, 0);
+  EXPECT_EQ(hpf.name, "Variation HPF Cutoff");
+  EXPECT_EQ(hpf.shortName, "HPF Cutoff");
+  EXPECT_EQ(hpf.shown, "Thru");
+  const explain::Setting& erType = SettingAt(explanation, 2);
+  EXPECT_EQ(erType.name, "Variation Type (Parameter 1)");
+  EXPECT_EQ(erType.shortName, "Type (Parameter 1)");
+  EXPECT_EQ(erType.shown, "L-H");
+  const explain::Setting& liveness = SettingAt(explanation, 3);
+  EXPECT_EQ(liveness.name, "Variation Liveness");
+  EXPECT_EQ(liveness.shown, "32");
+  const explain::Setting& time = SettingAt(explanation, 5);
+  EXPECT_EQ(time.name, "Reverb Time");
+  EXPECT_EQ(time.shortName, "Reverb Time");
+  EXPECT_EQ(time.shown, "2.6 s");
+  // The power-on value is the type's own default, in the same unit.
+  EXPECT_NE(time.powerOnShown.find(" s"), std::string::npos) << time.powerOnShown;
+  const std::string text = explain::RenderText(explanation, false);
+  EXPECT_NE(text.find("  Reverb Time .................. 2.6 s"), std::string::npos) << text;
+  const std::string json = explain::RenderJson(explanation, false);
+  EXPECT_NE(
+      json.find("\"name\": \"Reverb Time\",\n      \"value\": \"17\",\n      \"shown\": \"2.6 s\""),
+      std::string::npos)
+      << json;
+}
+
+TEST(EffectParameterNames, ATypeWithoutRowsKeepsTheNumberedParameterAndTheRawValue) {
+  const explain::Explanation explanation = Explained(DumpFile({
+      {0x020120, {0x57, 0x00, 0x10}},        // Ensemble Detune, parameter 1
+      {0x020140, {0x40, 0x00, 0x27, 0x08}},  // Thru, parameter 1 as a word
+  }));
+  ASSERT_EQ(explanation.settings.size(), 4u);
+  EXPECT_EQ(SettingAt(explanation, 1).name, "Chorus Parameter 1");
+  EXPECT_EQ(SettingAt(explanation, 1).shortName, "Parameter 1");
+  EXPECT_EQ(SettingAt(explanation, 1).shown, "16");
+  EXPECT_EQ(SettingAt(explanation, 3).name, "Variation Parameter 1");
+  EXPECT_EQ(SettingAt(explanation, 3).shown, "5000");
+}
+
 // ---- all, and what a level leaves out ----
 
 TEST(ExplanationText, AllListsEveryParameterOfTheDump) {
@@ -215,7 +274,7 @@ TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
       "\n"
       "Not sent at STANDARD: 3 settings.\n"
       "Reverb\n"
-      "  Parameter 11 ................. 5            power-on 0, Level 2 and 3\n"
+      "  Rev Delay .................... 8.0 ms       power-on 0.1 ms, Level 2 and 3\n"
       "Equaliser\n"
       "  EQ Type ...................... Jazz         power-on Flat, Level 3 only\n"
       "Part 3 (receives channel 3)\n"

@@ -1,4 +1,5 @@
-// Every value format shows its values as the names file says, and what it cannot name in hex.
+// Every value format shows its values as the names file says, and what it cannot name in hex;
+// effect parameters by what their type's rows make of them.
 #include "explain/value_format.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,85 @@ TEST(ValueFormat, ShowsEachFormatInItsUnit) {
   for (const Case& c : cases) {
     EXPECT_EQ(FormatValue(c.format, c.bytes, c.context), c.shown)
         << tables::FormatWord(c.format) << " " << explain::HexText(c.bytes);
+  }
+}
+
+// An effect parameter as the rows of its type name it: one row per format word and per value
+// table, the values at the edges of each word's shape.
+struct EffectCase {
+  Effect effect;
+  std::uint8_t msb;
+  std::uint8_t lsb;
+  unsigned parameter;
+  std::vector<std::uint8_t> bytes;  // as stored: one byte, or the word of variation 1-10
+  std::string name;
+  std::string shown;
+};
+
+TEST(EffectValueFormat, ShowsEachEffectParameterInItsUnit) {
+  const Effect R = Effect::kReverb;
+  const Effect C = Effect::kChorus;
+  const Effect V = Effect::kVariation;
+  const Effect I = Effect::kInsertion;
+  const EffectCase cases[] = {
+      // Hall 2 takes the rows of every hall.
+      {R, 0x01, 0x01, 1, {23}, "Reverb Time", "2.6 s"},
+      {R, 0x01, 0x00, 1, {69}, "Reverb Time", "30.0 s"},
+      {R, 0x01, 0x00, 1, {70}, "Reverb Time", "70"},  // past the table: the plain number
+      {R, 0x01, 0x00, 2, {10}, "Diffusion", "10"},
+      {R, 0x01, 0x00, 3, {10}, "Initial Delay", "15.8 ms"},
+      {R, 0x01, 0x00, 4, {0}, "HPF Cutoff", "Thru"},
+      {R, 0x01, 0x00, 5, {60}, "LPF Cutoff", "Thru"},
+      {R, 0x01, 0x00, 10, {76}, "Dry/Wet", "D<W12"},
+      {R, 0x01, 0x00, 10, {52}, "Dry/Wet", "D12>W"},
+      {R, 0x01, 0x00, 10, {64}, "Dry/Wet", "D=W"},
+      {R, 0x01, 0x00, 10, {1}, "Dry/Wet", "D63>W"},
+      {R, 0x01, 0x00, 10, {127}, "Dry/Wet", "D<W63"},
+      {R, 0x01, 0x00, 10, {0}, "Dry/Wet", "0"},
+      {R, 0x01, 0x00, 13, {64}, "Er/Rev Balance", "E=R"},
+      {R, 0x01, 0x00, 13, {70}, "Er/Rev Balance", "E<R6"},
+      {R, 0x01, 0x00, 13, {4}, "Er/Rev Balance", "E60>R"},
+      {R, 0x01, 0x00, 14, {5}, "High Damp", "0.5"},
+      {R, 0x01, 0x00, 15, {0x34}, "Feedback Level", "-12"},
+      {R, 0x10, 0x00, 6, {10}, "Width", "3.1 m"},
+      {C, 0x41, 0x02, 1, {10}, "LFO Frequency", "0.42 Hz"},
+      {C, 0x41, 0x00, 4, {127}, "Delay Offset", "50.0 ms"},
+      {C, 0x41, 0x00, 6, {34}, "EQ Low Frequency", "1.0 kHz"},
+      {C, 0x41, 0x00, 7, {0x45}, "EQ Low Gain", "+5 dB"},
+      {C, 0x41, 0x00, 7, {0x40}, "EQ Low Gain", "0 dB"},
+      {C, 0x41, 0x00, 7, {0x34}, "EQ Low Gain", "-12 dB"},
+      {C, 0x41, 0x00, 15, {1}, "Input Mode", "Stereo"},
+      {C, 0x43, 0x00, 14, {0x44}, "LFO Phase Difference", "+12 deg"},
+      {C, 0x43, 0x00, 14, {0x40}, "LFO Phase Difference", "0 deg"},
+      {C, 0x43, 0x00, 14, {0x00}, "LFO Phase Difference", "-192 deg"},
+      // Variation parameters 1-10 are words: 27 08 is 5000.
+      {V, 0x05, 0x00, 1, {0x27, 0x08}, "Lch Delay", "500.0 ms"},
+      {V, 0x05, 0x00, 1, {0x00, 0x05}, "Lch Delay", "0.5 ms"},
+      {V, 0x05, 0x00, 5, {0x00, 0x34}, "Feedback Level", "-12"},
+      {V, 0x08, 0x00, 4, {0x00, 0x02}, "Input Select", "L&R"},
+      {V, 0x09, 0x01, 1, {0x00, 0x01}, "Type", "L-H"},
+      {V, 0x09, 0x00, 2, {0x00, 0x0A}, "Room Size", "1.7 m"},
+      {V, 0x0A, 0x00, 1, {0x00, 0x01}, "Type", "Type B"},
+      {V, 0x14, 0x00, 1, {0x00, 0x7F}, "Delay Time", "400.0 ms"},
+      {V, 0x14, 0x00, 1, {0x01, 0x00}, "Delay Time", "128"},  // a word past the table
+      {V, 0x47, 0x00, 4, {0x00, 0x01}, "Pan Direction", "L->R"},
+      {V, 0x4B, 0x00, 2, {0x00, 0x03}, "Amp Type", "Tube"},
+      {V, 0x05, 0x00, 11, {0}, "HPF Cutoff", "Thru"},  // parameters 11-16 are single bytes
+      // Insertion parameters 1-10 are single bytes.
+      {I, 0x49, 0x00, 1, {0x30}, "Drive", "48"},
+      {I, 0x49, 0x00, 4, {60}, "LPF Cutoff", "Thru"},
+      // No row names a byte that is no data byte; a word's byte of 0x80 or more is no data.
+      {R, 0x01, 0x00, 2, {0x80}, "Diffusion", "0x80"},
+      {V, 0x05, 0x00, 1, {0x27, 0x88}, "Lch Delay", "0x27 0x88"},
+  };
+  for (const EffectCase& c : cases) {
+    SCOPED_TRACE(std::string(tables::EffectWord(c.effect)) + " " + explain::HexText({&c.msb, 1}) +
+                 " " + explain::HexText({&c.lsb, 1}) + " parameter " + std::to_string(c.parameter));
+    const tables::EffectParameterName* row =
+        tables::FindEffectParameterName(c.effect, c.msb, c.lsb, c.parameter);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name, c.name);
+    EXPECT_EQ(explain::FormatEffectValue(*row, c.bytes), c.shown);
   }
 }
 

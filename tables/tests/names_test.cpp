@@ -34,6 +34,16 @@ std::string Hex6(std::uint32_t value) {
   return text;
 }
 
+// The fields of a row, joined by tabs.
+std::string Tabbed(std::initializer_list<std::string> fields) {
+  std::string line;
+  for (const std::string& field : fields) {
+    if (!line.empty()) line += '\t';
+    line += field;
+  }
+  return line;
+}
+
 TEST(NamesTables, ParameterNamesAreTheRowsOfTheirFile) {
   std::vector<std::string> compiled;
   for (const tables::ParameterName& row : tables::ParameterNames()) {
@@ -51,6 +61,43 @@ TEST(NamesTables, EffectTypeNamesAreTheRowsOfTheirFile) {
                        Hex2(row.lsb) + "\t" + std::string(row.name));
   }
   EXPECT_EQ(compiled, FileRows("effect-types.tsv"));
+}
+
+TEST(NamesTables, EffectParameterNamesAreTheRowsOfTheirFile) {
+  std::vector<std::string> compiled;
+  for (const tables::EffectParameterName& row : tables::EffectParameterNames()) {
+    std::string format(tables::FormatWord(row.format));
+    if (row.format == tables::ValueFormat::kTable) {
+      format += ':';
+      format += row.table;
+    }
+    const std::string lsb = row.lsb == tables::kEverySubType ? "*" : Hex2(row.lsb & 0xFF);
+    compiled.push_back(Tabbed({std::string(tables::EffectWord(row.effect)), Hex2(row.msb), lsb,
+                               std::to_string(row.parameter), std::string(row.name), format,
+                               std::to_string(row.sources)}));
+  }
+  EXPECT_EQ(compiled, FileRows("effect-parameters.tsv"));
+}
+
+TEST(NamesTables, EffectValueTablesAreTheRowsOfTheirFile) {
+  std::vector<std::string> compiled;
+  for (const tables::EffectValueName& row : tables::EffectValueNames()) {
+    compiled.push_back(
+        Tabbed({std::string(row.table), std::to_string(row.value), std::string(row.shown)}));
+  }
+  EXPECT_EQ(compiled, FileRows("effect-value-tables.tsv"));
+}
+
+// Every table a format names exists, and every row's parameter is one of the 16.
+TEST(NamesTables, EffectParameterRowsNameKnownTablesAndParameters) {
+  for (const tables::EffectParameterName& row : tables::EffectParameterNames()) {
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_GE(row.parameter, 1);
+    EXPECT_LE(row.parameter, 16);
+    if (row.format == tables::ValueFormat::kTable) {
+      EXPECT_FALSE(tables::FindEffectValueName(row.table, 0).empty()) << row.table;
+    }
+  }
 }
 
 TEST(NamesTables, GeneralMidiNamesAreTheRowsOfTheirFile) {
@@ -79,6 +126,26 @@ TEST(NamesTables, LookupsFindKnownRowsAndNothingElse) {
             "Early Reflection 1");
   EXPECT_EQ(tables::FindEffectTypeName(tables::Effect::kChorus, 0x09, 0x00), "");
   EXPECT_EQ(tables::FindEffectTypeName(tables::Effect::kReverb, 0x7F, 0x7F), "");
+
+  // An effect type's own rows; the rows of every sub-type of an MSB; a parameter the type leaves
+  // unnamed; a type without rows.
+  using tables::Effect;
+  const auto* hall2 = tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x01, 1);
+  ASSERT_NE(hall2, nullptr);
+  EXPECT_EQ(hall2->name, "Reverb Time");
+  EXPECT_EQ(tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x06, 13),
+            tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x00, 13));
+  const auto* stereoDistortion = tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x08, 1);
+  ASSERT_NE(stereoDistortion, nullptr);
+  EXPECT_EQ(stereoDistortion->sources, 1);
+  EXPECT_EQ(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x00, 6), nullptr);
+  EXPECT_EQ(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x01, 1), nullptr);
+  EXPECT_TRUE(tables::EffectTypeHasParameterNames(Effect::kInsertion, 0x49, 0x08));
+  EXPECT_FALSE(tables::EffectTypeHasParameterNames(Effect::kInsertion, 0x49, 0x01));
+  EXPECT_FALSE(tables::EffectTypeHasParameterNames(Effect::kChorus, 0x57, 0x00));
+  EXPECT_EQ(tables::FindEffectValueName("reverb_time", 23), "2.6 s");
+  EXPECT_EQ(tables::FindEffectValueName("reverb_time", 70), "");
+  EXPECT_EQ(tables::FindEffectValueName("hpf", 0), "Thru");
 
   EXPECT_EQ(tables::GmProgramName(0), "Acoustic Grand Piano");
   EXPECT_EQ(tables::GmProgramName(127), "Gunshot");
