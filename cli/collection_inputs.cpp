@@ -29,9 +29,10 @@ class Gatherer {
   Gatherer(const std::string& outputDir, std::string_view suffix, Collection& collection)
       : outputDir_(outputDir), suffix_(suffix), collection_(collection) {}
 
-  void AddFile(const std::string& input, const fs::path& mirrored) {
+  void AddFile(const std::string& input, const fs::path& mirrored, bool found) {
     CollectionItem item;
     item.input = input;
+    item.found = found;
     if (outputDir_.empty()) {
       item.output = DefaultOutputPath(input, suffix_);
     } else {
@@ -71,7 +72,7 @@ class Gatherer {
         if (!link) AddFolder(path, mirrored / name);
         continue;
       }
-      if (IsCollectedName(name.string())) AddFile(path, mirrored);
+      if (IsCollectedName(name.string())) AddFile(path, mirrored, true);
     }
   }
 
@@ -143,7 +144,7 @@ Collection GatherInputs(const std::vector<std::string>& inputs, const std::strin
       gatherer.AddFolder(input, {});
       if (collection.items.size() == before) collection.emptyFolders.push_back(input);
     } else {
-      gatherer.AddFile(input, {});
+      gatherer.AddFile(input, {}, false);
     }
   }
   RefuseClashes(collection);

@@ -16,6 +16,7 @@ namespace cli {
 struct CollectionItem {
   std::string input;   // as given, or the folder given followed by the path found in it
   std::string output;  // where its set-up goes
+  bool found = false;  // found by a folder search (not named on the command line)
   // Set when the item fails before it is converted (a clash, a folder that cannot be read):
   // the whole message, "pellum: ...", without a line end.
   std::string refusal;

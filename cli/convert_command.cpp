@@ -28,7 +28,7 @@ namespace {
 constexpr unsigned kMaxJobs = 256;
 
 constexpr std::string_view kHelp =
-    R"(Usage: pellum convert INPUT... [-o OUTPUT | --output-dir DIR] [-j N]
+    R"(Usage: pellum convert INPUT... [-o OUTPUT | -r | --output-dir DIR] [-j N]
                          [--skip-existing | --force] [--level standard|2|3]
                          [--format 0|1 | --song | --set-up-only] [--json]
                          [--quiet] [--profile FILE]
@@ -37,15 +37,17 @@ constexpr std::string_view kHelp =
 Converts the first track of each INPUT that holds a VQ bulk dump into a
 Standard MIDI File of set-up messages at 480 ticks per quarter note. With
 --song it writes each INPUT itself instead, its bulk dump replaced by those
-set-up messages: the song with its set-up, ready to play. An INPUT
-may be a folder: every .mid, .midi, .smf and .kar file in it and in its
-subfolders is converted (but not the -setup.mid and -song.mid files Pellum
-writes; links to folders are not followed).
+set-up messages: the song with its set-up, ready to play. With -r or
+--output-dir an INPUT may be a folder: every .mid, .midi, .smf and .kar file
+in it and in its subfolders is converted (but not the -setup.mid and -song.mid
+files Pellum writes; links to folders are not followed).
 
   -o, --output=OUTPUT    the file to write, for one INPUT (default: INPUT's
                          name without its extension, followed by -setup.mid,
                          in INPUT's folder); - writes standard output
-      --output-dir=DIR   write the set-ups under DIR instead, mirroring the
+  -r, --recursive        convert the files of each folder INPUT and of its
+                         subfolders, each output beside its file
+      --output-dir=DIR   write the outputs under DIR instead, mirroring the
                          folders below each folder given; DIR is made
   -j, --jobs=N           convert N files at once (default: one per processor)
       --skip-existing    leave an existing output alone and skip its input
@@ -207,6 +209,7 @@ void ConvertCommand::Declare(CLI::App& parser) {
   format_.Declare(parser, "--format");
   profile_.Declare(parser, "--profile");
   parser.add_flag("-f,--force", force_);
+  parser.add_flag("-r,--recursive", recursive_);
   parser.add_flag("--skip-existing", skipExisting_);
   parser.add_flag("--json", json_);
   parser.add_flag("-q,--quiet", quiet_);
@@ -255,12 +258,26 @@ std::string ConvertCommand::Check() {
   }
   const bool standardOutput = output_.Text() == "-" || (standardInput && !output_.Given());
   if (json_ && standardOutput) return "--json and a set-up on standard output exclude each other";
+  // A folder writes beside the files it holds only when asked to: a folder given by mistake
+  // (a shared one, another person's checkout) must not fill up with set-ups.
+  if (!recursive_ && !outputDir_.Given()) {
+    for (const std::string& input : inputs_) {
+      if (input == "-" || !IsFolder(input)) continue;
+      if (output_.Given()) {
+        return "-o names one output, but " + input + " is a folder; use --output-dir for its files";
+      }
+      return input +
+             " is a folder: add -r to convert the MIDI files in it and its subfolders, each "
+             "beside its file, or --output-dir DIR to write them under DIR";
+    }
+  }
 
   options_.inputs = inputs_;
   options_.output = output_.Text();
   options_.outputDir = outputDir_.Text();
   options_.profile = profile_.Text();
   options_.force = force_;
+  options_.recursive = recursive_;
   options_.skipExisting = skipExisting_;
   options_.json = json_;
   options_.quiet = quiet_;
@@ -275,7 +292,8 @@ std::string ConvertCommand::CheckFromMidi() {
   if (!inputs_.empty()) return "--from-midi takes no input file ('" + inputs_.front() + "')";
   for (const auto& [given, name] :
        {std::pair{outputDir_.Given(), "--output-dir"}, std::pair{jobs_.Given(), "--jobs"},
-        std::pair{skipExisting_, "--skip-existing"}, std::pair{json_, "--json"}}) {
+        std::pair{skipExisting_, "--skip-existing"}, std::pair{json_, "--json"},
+        std::pair{recursive_, "--recursive"}}) {
     if (given) return std::string(name) + " is for input files, not --from-midi";
   }
   if (output_.Text() == "-") return "--from-midi writes a file: choose it with -o";

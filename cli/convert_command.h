@@ -32,6 +32,7 @@ class ConvertCommand : public Command {
   TextOption format_;
   TextOption profile_;
   bool force_ = false;
+  bool recursive_ = false;
   bool skipExisting_ = false;
   bool json_ = false;
   bool quiet_ = false;

@@ -73,8 +73,14 @@ FileOutcome Failure(std::string message) {
 
 }  // namespace
 
-std::string OutputRefusal(const std::string& output, const FileRules& rules) {
+std::string OutputRefusal(const std::string& output, const FileRules& rules, bool found) {
   if (output == "-") return {};
+  struct stat link {};
+  if (found && ::lstat(output.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    return "pellum: " + output +
+           " is a symbolic link; a folder's set-ups are never written through one (remove it, "
+           "or convert the file by itself with -o)";
+  }
   struct stat target {};
   if (::stat(output.c_str(), &target) != 0) {
     if (rules.makeFolders) {
@@ -170,7 +176,7 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
       break;
   }
 
-  if (auto refusal = OutputRefusal(item.output, rules); !refusal.empty()) {
+  if (auto refusal = OutputRefusal(item.output, rules, item.found); !refusal.empty()) {
     return Failure(std::move(refusal));
   }
   const FileResult written = item.output == "-"

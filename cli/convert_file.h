@@ -50,8 +50,9 @@ struct FileRules {
 };
 
 // Why `output` may not be written, or "" when it may ("pellum: ... already exists; ..."). Makes
-// its missing folders when the rules say so.
-std::string OutputRefusal(const std::string& output, const FileRules& rules);
+// its missing folders when the rules say so. `found`: the output of a file a folder search
+// found, which is never written through a symbolic link (a link there may lead anywhere).
+std::string OutputRefusal(const std::string& output, const FileRules& rules, bool found = false);
 
 // Converts one item within `context` (which the calling thread alone uses). The input "-" is
 // standard input, the output "-" standard output.

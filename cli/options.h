@@ -18,6 +18,7 @@ struct ConvertOptions {
   std::vector<std::string> inputs;     // files and folders; "-" is standard input
   std::string output;                  // empty: <input name without extension>-setup.mid
   std::string outputDir;               // empty: each output beside its input
+  bool recursive = false;              // -r: folders are converted, outputs beside their inputs
   unsigned jobs = 0;                   // conversions at once; 0: one per processor
   std::optional<std::int16_t> level;   // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
   std::optional<std::int16_t> format;  // outputSMFFormat: 0 or 1

@@ -325,7 +325,7 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   for (std::int16_t place = 0; place < file->trackCount && place < kMaxTracks; ++place) {
     TrackChunk* track = file->GetTrack(place);
     if (track == nullptr) continue;
-    out << "Track " << place << ":";
+    out << "Track " << place + 1 << ":";  // counted from 1, as sequencers show tracks
     ListTrack(track, out);
   }
   return kExitOk;

@@ -390,7 +390,7 @@ show() {
   run show "$dir/dump.mid"
   expect_status 0
   expect_out "$dir/dump.mid: format 0, 1 track, division 480 ticks per quarter note
-Track 0: 4 events
+Track 1: 4 events
          0  90 3C 64                              Note On 60 velocity 100 ch 1
        480  80 3C 00                              Note Off 60 velocity 0 ch 1
        480  F0 0B 43 00 4C 00 01 08 00 0B 50 1C   System Exclusive, 11 bytes (VQ Bulk Dump 08 00 0B, 1 data byte)
@@ -418,10 +418,10 @@ faults() {
   expect_err "pellum: cannot open $dir/missing.mid: No such file or directory"
   expect_absent "$dir/missing-setup.mid"
 
-  # A folder is a collection, here of no file at all.
+  # A folder is a collection (with -r), here of no file at all.
   start folder_as_input
   mkdir "$dir/folder.mid"
-  run convert "$dir/folder.mid"
+  run convert "$dir/folder.mid" -r
   expect_status 1
   expect_err "pellum: $dir/folder.mid holds no MIDI file (.mid, .midi, .smf or .kar)
 0 files: 0 written, 0 without a bulk dump, 0 skipped, 0 failed (0.0 s)"
@@ -529,14 +529,28 @@ pellum: $dir/$input.mid is not a Standard MIDI File: it has no MThd header chunk
   expect_status 0
   [ -L "$dir/ahead.mid" ] || fail "the link to a new file was replaced by a file"
   expect_same "$dir/real/new.mid" "$dir/fresh.mid"
-  # The same in a collection: its output a link to an older set-up.
+  # A folder's set-ups are never written through a link, which may lead out of the folder
+  # (to an older set-up or to a file not there yet), with --force or without.
   mkdir "$dir/songs"
   make_dump "$dir/songs/a.mid"
+  make_dump "$dir/songs/b.mid"
   printf 'old' >"$dir/real/a-old.mid"
   ln -s ../real/a-old.mid "$dir/songs/a-setup.mid"
-  run convert "$dir/songs" --force
-  expect_status 0
+  ln -s ../real/b-new.mid "$dir/songs/b-setup.mid"
+  run convert "$dir/songs" -r --force
+  expect_status 3
+  expect_err_has "pellum: $dir/songs/a-setup.mid is a symbolic link; a folder's set-ups are never written through one (remove it, or convert the file by itself with -o)"
+  expect_err_has "pellum: $dir/songs/b-setup.mid is a symbolic link;"
   [ -L "$dir/songs/a-setup.mid" ] || fail "the collection replaced the link by a file"
+  [ "$(cat "$dir/real/a-old.mid")" = old ] || fail "the collection wrote through the link"
+  expect_absent "$dir/real/b-new.mid"
+  run convert "$dir/songs" --output-dir "$dir/songs"
+  expect_status 3
+  expect_absent "$dir/real/b-new.mid"
+  # Named on the command line, the file's own output is written through the link.
+  run convert "$dir/songs/a.mid" --force
+  expect_status 0
+  [ -L "$dir/songs/a-setup.mid" ] || fail "the link was replaced by a file"
   expect_same "$dir/real/a-old.mid" "$dir/fresh.mid"
   expect_no_strays "$dir"
   expect_no_strays "$dir/real"
@@ -697,7 +711,7 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   make_collection "$dir/disks"
   rm "$dir/disks/disk2/dangling.mid"
   # A file named on the command line is always taken, even one that is no MIDI file.
-  run convert "$dir/disks" "$dir/disks/disk1/readme.txt"
+  run convert -r "$dir/disks" "$dir/disks/disk1/readme.txt"
   expect_status 0
   expect_err_has "7 files: 4 written, 3 without a bulk dump, 0 skipped, 0 failed"
   local f
@@ -707,15 +721,15 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   expect_absent "$dir/disks/disk1/old-setup-setup.mid"
   # A second run does not take the outputs of the first, and finds them in its way.
   cp "$dir/disks/disk1/a-setup.mid" "$dir/a.first"
-  run convert "$dir/disks"
+  run convert "$dir/disks" --recursive
   expect_status 3
   expect_err_has "pellum: $dir/disks/disk1/a-setup.mid exists; use --force or --skip-existing"
   expect_err_has "6 files: 0 written, 2 without a bulk dump, 0 skipped, 4 failed"
-  run convert "$dir/disks" --skip-existing
+  run convert "$dir/disks" -r --skip-existing
   expect_status 0
   expect_err_has "6 files: 0 written, 2 without a bulk dump, 4 skipped, 0 failed"
   printf 'old' >"$dir/disks/disk1/a-setup.mid"
-  run convert "$dir/disks" --force -j 1
+  run convert "$dir/disks" -r --force -j 1
   expect_status 0
   expect_err_has "6 files: 4 written, 2 without a bulk dump, 0 skipped, 0 failed"
   expect_same "$dir/disks/disk1/a-setup.mid" "$dir/a.first"
@@ -727,20 +741,20 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   make_no_dump "$dir/none/b.mid"
   make_no_dump "$dir/some/a.mid"
   make_dump "$dir/some/b.mid"
-  run convert "$dir/none"
+  run convert -r "$dir/none"
   expect_status 1
   expect_err_has "2 files: 0 written, 2 without a bulk dump"
-  run convert "$dir/some"
+  run convert -r "$dir/some"
   expect_status 0
-  run convert "$dir/none" "$dir/missing.mid"
+  run convert -r "$dir/none" "$dir/missing.mid"
   expect_status 3
-  run convert "$dir/empty"
+  run convert -r "$dir/empty"
   expect_status 1
   expect_err_has "0 files: 0 written"
-  run convert "$dir/some" --skip-existing --quiet
+  run convert -r "$dir/some" --skip-existing --quiet
   expect_status 0
   [ ! -s "$top/err" ] || fail "--quiet printed more than failures"
-  run convert "$dir/some" --quiet
+  run convert -r "$dir/some" --quiet
   expect_status 3
   expect_err "pellum: $dir/some/b-setup.mid exists; use --force or --skip-existing"
 
@@ -768,7 +782,7 @@ disk2/deep/c-setup.mid" ] || fail "the written set is: $(files_under "$dir/out")
   make_dump "$dir/songs/a.mid"
   make_dump "$dir/songs/a.MID"
   make_dump "$dir/songs/b.mid"
-  run convert "$dir/songs"
+  run convert -r "$dir/songs"
   expect_status 3
   expect_err_has "pellum: $dir/songs/a.MID and $dir/songs/a.mid would both write $dir/songs/a-setup.mid; neither is converted (rename one of them)"
   expect_err_has "pellum: $dir/songs/a.mid and $dir/songs/a.MID would both write"
@@ -819,6 +833,9 @@ convert $dir/a.mid $dir/a.mid -o $dir/x.mid|-o names one output, but 2 inputs ar
 convert $dir/folder -o $dir/x.mid|-o names one output, but $dir/folder is a folder; use --output-dir for its files
 convert $dir/a.mid --force --skip-existing|--force and --skip-existing exclude each other
 convert $dir/a.mid -o $dir/x.mid --output-dir $dir/out|-o and --output-dir exclude each other
+convert $dir/folder|$dir/folder is a folder: add -r to convert the MIDI files in it and its subfolders, each beside its file, or --output-dir DIR to write them under DIR
+convert $dir/a.mid $dir/folder -j 2|$dir/folder is a folder: add -r to convert the MIDI files in it and its subfolders, each beside its file, or --output-dir DIR to write them under DIR
+convert $dir/folder -r -o $dir/x.mid|-o names one output, but $dir/folder is a folder; use --output-dir for its files
 convert $dir/a.mid -j 0|invalid number of jobs '0' (choose 1 to 256)
 convert $dir/a.mid --jobs=many|invalid number of jobs 'many' (choose 1 to 256)
 convert - $dir/a.mid|standard input (-) is converted alone, without --output-dir
@@ -826,6 +843,7 @@ convert $dir/a.mid -o - --json|--json and a set-up on standard output exclude ea
 EOF
   expect_absent "$dir/out"
   expect_absent "$dir/x.mid"
+  expect_absent "$dir/a-setup.mid"
 
   start standard_input_and_output
   make_dump "$dir/a.mid"

@@ -94,7 +94,7 @@ TEST(RunShow, ListsTheHeaderAndEachEventAtItsAbsoluteTick) {
   const std::string expected =
       path +
       ": format 0, 1 track, division 480 ticks per quarter note\n"
-      "Track 0: 5 events\n"
+      "Track 1: 5 events\n"
       "         0  FF 51 03 07 A1 20                     Tempo 120 bpm (500000 us per quarter "
       "note)\n"
       "       480  B0 07 64                              Control Change 7 = 100 ch 1 (Volume)\n"
