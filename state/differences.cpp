@@ -1,0 +1,151 @@
+#include "state/differences.h"
+
+#include <cstdio>
+
+#include "state/model_tables.h"
+
+namespace state {
+namespace {
+
+using detail::ModelTables;
+
+constexpr Address kVariationConnection = 0x02015A;
+constexpr std::uint8_t kVoiceEntry = 0x01;          // bank MSB, bank LSB, program
+constexpr std::uint8_t kVariationSendEntry = 0x14;  // in a part's head block
+constexpr std::uint8_t kDrumLastEntry = 0x0F;
+
+std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+bool IsPartHead(const ParameterInfo& parameter) {
+  return parameter.block->group == BlockGroup::kPart && (parameter.block->address & 0xFF) == 0;
+}
+
+// Below Level 3 a Level 3 voice goes out with bank LSB 0.
+bool SameVoiceAtLevel(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int level) {
+  if (level >= 3 || a[0] != b[0] || a[2] != b[2]) return false;
+  const ModelTables& tables = ModelTables::Get();
+  return (tables.IsLevel3Voice(a[0], a[1], a[2]) && b[1] == 0) ||
+         (tables.IsLevel3Voice(b[0], b[1], b[2]) && a[1] == 0);
+}
+
+// True when the row of the effect type in force in `state` marks the parameter "never sent".
+bool NeverSent(const ToneState& state, const ParameterInfo& parameter) {
+  for (int effect = 0; effect < 4; ++effect) {
+    const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
+    const Address block = parameter.block->address;
+    std::string_view rowsName;
+    std::size_t first = 0;
+    if (block == blocks.typeBlock) {
+      rowsName = blocks.typeRows;
+      first = detail::kTypeBytes;
+    } else if (block == blocks.secondBlock) {
+      rowsName = blocks.secondRows;
+    } else {
+      continue;
+    }
+    if (parameter.entry < first) return false;
+    const std::span<const std::uint8_t> row =
+        ModelTables::Get().EffectRow(rowsName, state.EffectType(static_cast<EffectUnit>(effect)));
+    const std::size_t r = parameter.entry - first;
+    return r < row.size() && row[r] == 0xFE;
+  }
+  return false;
+}
+
+bool DrumLastEqualsBefore(const ToneState& state, const ParameterInfo& parameter) {
+  const std::span<const std::uint8_t> note = state.Block(parameter.block->address);
+  return note[kDrumLastEntry] == note[kDrumLastEntry - 1];
+}
+
+// True when the set-up file's rules leave this difference out.
+bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter, int level) {
+  if (IsPartHead(parameter) && parameter.entry == kVoiceEntry) {
+    return SameVoiceAtLevel(a.Parameter(parameter.address), b.Parameter(parameter.address), level);
+  }
+  if (IsPartHead(parameter) && parameter.entry == kVariationSendEntry) {
+    return a.Parameter(kVariationConnection)[0] == 0 || b.Parameter(kVariationConnection)[0] == 0;
+  }
+  if (parameter.block->group == BlockGroup::kEffect) {
+    return NeverSent(a, parameter) || NeverSent(b, parameter);
+  }
+  if (parameter.block->group == BlockGroup::kDrumSetup && parameter.entry == kDrumLastEntry) {
+    return DrumLastEqualsBefore(a, parameter) || DrumLastEqualsBefore(b, parameter);
+  }
+  return false;
+}
+
+struct ChannelField {
+  const char* name;
+  std::vector<std::uint8_t> (*value)(const ChannelState&);
+};
+
+std::vector<std::uint8_t> Selection(const ChannelState& channel) {
+  switch (channel.selected) {
+    case ChannelState::Selected::kRegistered:
+      return {0, channel.rpnMsb, channel.rpnLsb};
+    case ChannelState::Selected::kNonRegistered:
+      return {1, channel.nrpnMsb, channel.nrpnLsb};
+    case ChannelState::Selected::kNone:
+      break;
+  }
+  return {0x7F, 0x7F, 0x7F};
+}
+
+constexpr ChannelField kChannelFields[] = {
+    {"Bank Select Held",
+     [](const ChannelState& c) {
+       return std::vector<std::uint8_t>{c.heldBankMsb, c.heldBankLsb};
+     }},
+    {"Parameter Selected", Selection},
+    {"Modulation", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.modulation}; }},
+    {"Expression", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.expression}; }},
+    {"Sustain", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.sustain}; }},
+    {"Pitch Bend",
+     [](const ChannelState& c) {
+       return std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.pitchBend >> 7),
+                                        static_cast<std::uint8_t>(c.pitchBend & 0x7F)};
+     }},
+};
+
+}  // namespace
+
+std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
+                                    std::size_t limit) {
+  std::vector<Difference> differences;
+  for (const ParameterInfo& parameter : Parameters()) {
+    if (differences.size() >= limit) return differences;
+    if (parameter.lowestLevel > level) continue;
+    const std::span<const std::uint8_t> first = a.Parameter(parameter.address);
+    const std::span<const std::uint8_t> second = b.Parameter(parameter.address);
+    if (std::equal(first.begin(), first.end(), second.begin())) continue;
+    if (LeftOut(a, b, parameter, level)) continue;
+    differences.push_back(
+        {parameter.address, -1, ParameterLabel(parameter), Bytes(first), Bytes(second)});
+  }
+  for (int channel = 0; channel < 16; ++channel) {
+    for (const ChannelField& field : kChannelFields) {
+      if (differences.size() >= limit) return differences;
+      std::vector<std::uint8_t> first = field.value(a.Channel(channel));
+      std::vector<std::uint8_t> second = field.value(b.Channel(channel));
+      if (first == second) continue;
+      differences.push_back({0, channel,
+                             "Channel " + std::to_string(channel + 1) + " " + field.name,
+                             std::move(first), std::move(second)});
+    }
+  }
+  return differences;
+}
+
+std::string ValueText(const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  char digits[4];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
+    text += digits;
+  }
+  return text;
+}
+
+}  // namespace state

@@ -1,0 +1,651 @@
+#include "state/tone_state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "state/model_tables.h"
+
+namespace state {
+namespace {
+
+using detail::ModelTables;
+
+// Part parameters with rules of their own, by their offset in the part's head block.
+constexpr std::uint8_t kBankMsb = 0x01;  // then bank LSB and program
+constexpr std::uint8_t kReceiveChannel = 0x04;
+constexpr std::uint8_t kMonoPoly = 0x05;
+constexpr std::uint8_t kPartMode = 0x07;
+constexpr std::uint8_t kPan = 0x0E;
+constexpr std::uint8_t kBendPitchControl = 0x23;
+constexpr std::uint8_t kMasterVolume = 0x04;  // in the system block
+constexpr Address kVqSystemOnAddress = 0x00007E;
+
+// The real power-on value of a part head byte that its table marks "always sent".
+std::uint8_t PartMarkerValue(int part, std::size_t entry) {
+  switch (entry) {
+    case kBankMsb:
+      return part == kTenthPart ? 0x7F : 0x00;  // the tenth part plays the standard kit
+    case kReceiveChannel:
+      return static_cast<std::uint8_t>(part);
+    case 0x0B:
+      return 100;  // volume
+    case kPan:
+      return 0x40;  // centre
+    case 0x13:
+      return 40;  // reverb send
+    default:
+      return 0x00;  // bank LSB, program, chorus and variation send
+  }
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes, std::size_t most = 6) {
+  std::string text;
+  char digits[4];
+  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
+    text += digits;
+  }
+  if (bytes.size() > most) text += " ...";
+  return text;
+}
+
+std::string AddressText(Address address) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%02X %02X %02X", address >> 16, (address >> 8) & 0xFF,
+                address & 0xFF);
+  return text;
+}
+
+ApplyResult Followed(MessageKind kind) { return {Outcome::kFollowed, kind, {}}; }
+ApplyResult NoEffect(MessageKind kind) { return {Outcome::kNoEffect, kind, {}}; }
+ApplyResult CannotFollow(MessageKind kind, std::string reason) {
+  return {Outcome::kCannotFollow, kind, std::move(reason)};
+}
+
+// The memory block a write at `address` lands in, as the converter chooses a description
+// table for a block: the block of its part, A/D part or drum note, or the fixed block at or
+// before it. The write may still start past the block's last entry. Null where the model holds
+// no such block (a part above the 16th, an A/D part or drum set-up it does not have) or no
+// table reaches.
+const MemoryBlock* TargetBlock(Address address) {
+  const auto high = static_cast<std::uint8_t>(address >> 16);
+  const auto mid = static_cast<std::uint8_t>(address >> 8);
+  const auto low = static_cast<std::uint8_t>(address);
+  if (((high | mid | low) & 0x80) != 0) return nullptr;
+  if (high == 0x08 || high == 0x10) {
+    if (high == 0x08 && mid >= kPartCount) return nullptr;
+    if (high == 0x10 && mid >= kAdPartCount) return nullptr;
+    return FindBlock(MakeAddress(high, mid, low < 0x30 ? 0x00 : 0x30));
+  }
+  if (high >= 0x30 && high <= 0x3F) {
+    if (high - 0x30 >= kDrumSetupCount) return nullptr;
+    return FindBlock(MakeAddress(high, mid, 0x00));
+  }
+  if (high > 0x08) return nullptr;
+  const MemoryBlock* found = nullptr;
+  for (const MemoryBlock& block : MemoryBlocks()) {
+    if (block.group == BlockGroup::kPart) break;
+    if (block.address <= address) found = &block;
+  }
+  return found;
+}
+
+// The channel messages that carry part and drum parameters, read back from the mapping words
+// of the ordinary parts' and the drum set-up's tables (the converter's rules: bits 15 and 7 a
+// control change, bit 7 alone a non-registered parameter, a drum note's as its LSB). The tenth
+// part takes them as every other part does.
+struct ChannelMap {
+  static constexpr std::uint8_t kNone = 0xFF;
+  struct Nrpn {
+    std::uint8_t msb;
+    std::uint8_t lsb;
+    std::uint8_t offset;  // from the part's head; 0x30 and up in the second block
+  };
+  std::array<std::uint8_t, 128> controllerOffset{};
+  std::vector<Nrpn> partNrpns;
+  std::array<std::uint8_t, 128> drumNrpnEntry{};
+};
+
+const ChannelMap& TheChannelMap() {
+  static const ChannelMap map = [] {
+    ChannelMap built;
+    built.controllerOffset.fill(ChannelMap::kNone);
+    built.drumNrpnEntry.fill(ChannelMap::kNone);
+    for (const ParameterInfo& parameter : Parameters()) {
+      const std::uint16_t word = parameter.mapping;
+      const Address block = parameter.block->address;
+      if (word == 0 || (block != 0x080000 && block != 0x080030 && block != 0x300000)) continue;
+      const auto msb = static_cast<std::uint8_t>((word >> 8) & 0x7F);
+      const auto lsb = static_cast<std::uint8_t>(word & 0x7F);
+      const auto offset = static_cast<std::uint8_t>(parameter.address & 0xFF);
+      if (block == 0x300000) {
+        if ((word & 0x8080) == 0x0080) built.drumNrpnEntry[msb] = parameter.entry;
+      } else if ((word & 0x8080) == 0x8080) {
+        built.controllerOffset[lsb] = offset;
+      } else if ((word & 0x8080) == 0x0080) {
+        built.partNrpns.push_back({msb, lsb, offset});
+      }
+    }
+    return built;
+  }();
+  return map;
+}
+
+}  // namespace
+
+std::string_view MessageKindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::kBulkDump:
+      return "VQ bulk dump";
+    case MessageKind::kParameterChange:
+      return "VQ parameter change";
+    case MessageKind::kGmSystemOn:
+      return "GM System On";
+    case MessageKind::kVqSystemOn:
+      return "VQ System On";
+    case MessageKind::kMasterVolume:
+      return "master volume";
+    case MessageKind::kOtherSystemExclusive:
+      return "System Exclusive";
+    case MessageKind::kControlChange:
+      return "control change";
+    case MessageKind::kProgramChange:
+      return "program change";
+    case MessageKind::kPitchBend:
+      return "pitch bend";
+    case MessageKind::kNote:
+      return "note";
+    case MessageKind::kMeta:
+      return "meta event";
+    case MessageKind::kOther:
+      break;
+  }
+  return "message";
+}
+
+// The small updates that Apply hands each kind of message to.
+class Updates {
+ public:
+  explicit Updates(ToneState& state) : state_(state) {}
+
+  // ---- the memory ----
+
+  std::uint8_t* At(const MemoryBlock& block) { return state_.memory_.data() + block.offset; }
+  std::uint8_t* PartHead(int part) {
+    return At(*FindBlock(MakeAddress(0x08, static_cast<std::uint8_t>(part), 0x00)));
+  }
+
+  // Every block at its description table's defaults, the markers given real values, the
+  // effects at their types' rows, the drum set-ups at their kits' rows.
+  void PowerOn() {
+    const ModelTables& tables = ModelTables::Get();
+    for (const MemoryBlock& block : MemoryBlocks()) {
+      const detail::Description& description = *tables.DescriptionOf(block.tableKey);
+      std::uint8_t* bytes = At(block);
+      std::copy(description.defaults.begin(), description.defaults.end(), bytes);
+      if (block.group == BlockGroup::kPart && block.address % 0x100 == 0) {
+        for (std::size_t k = 0; k < block.size; ++k) {
+          if (bytes[k] >= 0x80) bytes[k] = PartMarkerValue(block.index, k);
+        }
+      }
+    }
+    for (ChannelState& channel : state_.channels_) channel = ChannelState{};
+    for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect);
+    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
+      state_.drumKits_[setup] = KitOfSetup(setup);
+      LoadKitRows(setup);
+    }
+  }
+
+  // An effect's parameters in both its blocks: the description tables' defaults, replaced by
+  // the row of the type in force where it has one; a "never sent" or "always sent" byte of a
+  // row keeps the table's own default.
+  void LoadEffectRows(int effect) {
+    const ModelTables& tables = ModelTables::Get();
+    const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
+    const std::uint16_t type = state_.EffectType(static_cast<EffectUnit>(effect));
+    auto load = [&](Address address, std::string_view rowsName, std::size_t first) {
+      const MemoryBlock& block = *FindBlock(address);
+      const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
+      std::uint8_t* bytes = At(block);
+      const std::span<const std::uint8_t> row = tables.EffectRow(rowsName, type);
+      for (std::size_t k = first; k < block.size; ++k) {
+        const std::size_t r = k - first;
+        bytes[k] = r < row.size() && row[r] < 0x80 ? row[r] : defaults[k];
+      }
+    };
+    load(blocks.typeBlock, blocks.typeRows, detail::kTypeBytes);
+    load(blocks.secondBlock, blocks.secondRows, 0);
+  }
+
+  // The voice of the highest part whose Part Mode plays drum set-up `setup`; the standard kit
+  // when none does.
+  std::uint32_t KitOfSetup(int setup) {
+    for (int part = kPartCount - 1; part >= 0; --part) {
+      const std::uint8_t* head = PartHead(part);
+      if (head[kPartMode] != setup + 2) continue;
+      return std::uint32_t{head[kBankMsb]} << 16 | std::uint32_t{head[kBankMsb + 1]} << 8 |
+             head[kBankMsb + 2];
+    }
+    return detail::kStandardKit;
+  }
+
+  // Every note of a drum set-up at its kit's row (the standard kit's for a voice that is no
+  // kit); a note without a row, and a row's marker byte, keep the table's own default.
+  void LoadKitRows(int setup) {
+    const ModelTables& tables = ModelTables::Get();
+    std::uint32_t kit = state_.drumKits_[setup];
+    if (!tables.HasKitTable(kit)) kit = detail::kStandardKit;
+    const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(0x300000)->defaults;
+    for (int note = 0; note < kDrumNoteCount; ++note) {
+      const MemoryBlock& block = *FindBlock(
+          MakeAddress(static_cast<std::uint8_t>(0x30 + setup), static_cast<std::uint8_t>(note), 0));
+      std::uint8_t* bytes = At(block);
+      const std::span<const std::uint8_t> row =
+          tables.DrumKitRow(kit, static_cast<std::uint8_t>(note));
+      for (std::size_t k = 0; k < block.size; ++k) {
+        bytes[k] = k < row.size() && row[k] < 0x80 ? row[k] : defaults[k];
+      }
+    }
+  }
+
+  // After a part's voice or Part Mode changed: each drum set-up whose kit changed starts again
+  // from the new kit's rows.
+  void ReloadChangedKits() {
+    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
+      const std::uint32_t kit = KitOfSetup(setup);
+      if (kit == state_.drumKits_[setup]) continue;
+      state_.drumKits_[setup] = kit;
+      LoadKitRows(setup);
+    }
+  }
+
+  // Writes the parameters of `data` from `address` on, as the converter reads a block: every
+  // parameter that starts within the data and the block and lies whole within both, but none
+  // holding a byte of 0x80 or more. Writing an effect type loads its rows first; a voice or
+  // Part Mode may load a drum set-up's kit. Returns the parameters written.
+  int Write(const MemoryBlock& block, std::uint32_t start, std::span<const std::uint8_t> data) {
+    const detail::Description& description = *ModelTables::Get().DescriptionOf(block.tableKey);
+    std::uint8_t* bytes = At(block);
+    int written = 0;
+    bool voiceOrMode = false;
+    for (std::uint32_t position = 0; position < data.size(); ++position) {
+      const std::uint32_t index = start + position;
+      if (index >= block.size) break;
+      const auto size = static_cast<std::int8_t>(description.sizes[index]);
+      if (size <= 0) continue;
+      const auto count = static_cast<std::uint32_t>(size);
+      if (position + count > data.size() || index + count > block.size) continue;
+      const std::span<const std::uint8_t> value = data.subspan(position, count);
+      if (std::any_of(value.begin(), value.end(), [](std::uint8_t b) { return b >= 0x80; })) {
+        continue;
+      }
+      std::copy(value.begin(), value.end(), bytes + index);
+      ++written;
+      for (int effect = 0; effect < 4; ++effect) {
+        if (index == 0 && block.address == detail::kEffectBlocks[effect].typeBlock) {
+          LoadEffectRows(effect);
+        }
+      }
+      if (block.group == BlockGroup::kPart && block.address % 0x100 == 0 &&
+          (index == kBankMsb || index == kPartMode)) {
+        voiceOrMode = true;
+      }
+    }
+    if (voiceOrMode) ReloadChangedKits();
+    return written;
+  }
+
+  // ---- System Exclusive ----
+
+  // A bulk dump block: 43 0n 4C, the byte count (two 7-bit bytes), the address, the data and
+  // the checksum. Any device number is taken, and the checksum is not checked, as the
+  // converter reads a dump; a count that reaches past the data is not followed.
+  ApplyResult BulkDump(std::span<const std::uint8_t> body) {
+    constexpr MessageKind kind = MessageKind::kBulkDump;
+    if (body.size() < 9) return CannotFollow(kind, "a VQ bulk dump block cut short");
+    const std::uint32_t count = std::uint32_t{body[3]} * 128 + body[4];
+    const Address address = MakeAddress(body[5], body[6], body[7]);
+    const std::span<const std::uint8_t> data = body.subspan(8, body.size() - 9);
+    if (count > data.size()) {
+      return CannotFollow(kind, "a VQ bulk dump block at " + AddressText(address) +
+                                    " whose byte count reaches past its data");
+    }
+    const MemoryBlock* block = TargetBlock(address);
+    if (block == nullptr || address - block->address >= block->size) {
+      return CannotFollow(
+          kind, "a VQ bulk dump block at " + AddressText(address) + ", an address no table holds");
+    }
+    Write(*block, address - block->address, data.first(count));
+    return Followed(kind);
+  }
+
+  // A parameter change: 43 1n 4C, the address, the data of one or more whole parameters.
+  ApplyResult ParameterChange(std::span<const std::uint8_t> body) {
+    constexpr MessageKind kind = MessageKind::kParameterChange;
+    if (body.size() < 7) return CannotFollow(kind, "a VQ parameter change cut short");
+    const Address address = MakeAddress(body[3], body[4], body[5]);
+    const std::span<const std::uint8_t> data = body.subspan(6);
+    if (address == kVqSystemOnAddress && data.size() == 1 && data[0] == 0x00) {
+      state_.Reset();
+      return Followed(MessageKind::kVqSystemOn);
+    }
+    const ParameterInfo* parameter = FindParameter(address);
+    if (parameter == nullptr) {
+      return CannotFollow(
+          kind, "a VQ parameter change to " + AddressText(address) + ", an address no table holds");
+    }
+    // The data must be whole parameters, one after the other.
+    std::size_t covered = 0;
+    while (covered < data.size()) {
+      const ParameterInfo* next = FindParameter(address + static_cast<Address>(covered));
+      if (next == nullptr || next->block != parameter->block ||
+          covered + next->size > data.size()) {
+        return CannotFollow(kind, "a VQ parameter change to " + AddressText(address) +
+                                      " whose data is not whole parameters");
+      }
+      covered += next->size;
+    }
+    if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b >= 0x80; })) {
+      return CannotFollow(kind, "a VQ parameter change holding a status byte");
+    }
+    Write(*parameter->block, address - parameter->block->address, data);
+    return Followed(kind);
+  }
+
+  // F0 ... F7: the kind by its first bytes.
+  ApplyResult SystemExclusive(std::span<const std::uint8_t> message) {
+    if (message.size() < 2 || message.back() != 0xF7) {
+      return CannotFollow(MessageKind::kOtherSystemExclusive,
+                          "a System Exclusive message without its end (F7)");
+    }
+    const std::span<const std::uint8_t> body = message.subspan(1, message.size() - 2);
+    if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b >= 0x80; })) {
+      return CannotFollow(MessageKind::kOtherSystemExclusive,
+                          "a System Exclusive message holding a status byte");
+    }
+    if (body.size() == 4 && body[0] == 0x7E && body[2] == 0x09 && body[3] == 0x01) {
+      state_.Reset();
+      return Followed(MessageKind::kGmSystemOn);
+    }
+    if (body.size() == 6 && body[0] == 0x7F && body[2] == 0x04 && body[3] == 0x01) {
+      At(*FindBlock(0))[kMasterVolume] = body[5];  // the MSB; the device ignores the LSB
+      return Followed(MessageKind::kMasterVolume);
+    }
+    if (body.size() >= 3 && body[0] == 0x43 && body[2] == 0x4C) {
+      switch (body[1] >> 4) {
+        case 0x0:
+          return BulkDump(body);
+        case 0x1:
+          return ParameterChange(body);
+        case 0x2:
+        case 0x3:
+          return NoEffect(MessageKind::kOtherSystemExclusive);  // dump and parameter requests
+        default:
+          break;
+      }
+    }
+    const bool ours = !body.empty() && body[0] == 0x43;
+    const bool universal = !body.empty() && (body[0] == 0x7E || body[0] == 0x7F);
+    return CannotFollow(MessageKind::kOtherSystemExclusive,
+                        std::string(ours        ? "a System Exclusive message for another model"
+                                    : universal ? "a universal System Exclusive message"
+                                                : "another maker's System Exclusive") +
+                            " (F0 " + Hex(body) + ")");
+  }
+
+  // ---- channel messages ----
+
+  template <typename F>
+  bool ForEachPartOn(int channel, F&& update) {
+    bool any = false;
+    for (int part = 0; part < kPartCount; ++part) {
+      std::uint8_t* head = PartHead(part);
+      if (head[kReceiveChannel] != channel) continue;
+      update(part, head);
+      any = true;
+    }
+    return any;
+  }
+
+  ApplyResult ProgramChange(int channel, std::uint8_t program) {
+    ChannelState& held = state_.channels_[channel];
+    const bool any = ForEachPartOn(channel, [&](int, std::uint8_t* head) {
+      if (held.heldBankMsb != ChannelState::kNone) head[kBankMsb] = held.heldBankMsb;
+      if (held.heldBankLsb != ChannelState::kNone) head[kBankMsb + 1] = held.heldBankLsb;
+      head[kBankMsb + 2] = program;
+    });
+    held.heldBankMsb = ChannelState::kNone;
+    held.heldBankLsb = ChannelState::kNone;
+    if (any) ReloadChangedKits();
+    return Followed(MessageKind::kProgramChange);
+  }
+
+  // A part parameter by its offset from the part's head (0x30 and up: the second block).
+  void SetPartByte(int part, std::uint8_t offset, std::uint8_t value) {
+    const auto mid = static_cast<std::uint8_t>(part);
+    const MemoryBlock& block = *FindBlock(MakeAddress(0x08, mid, offset < 0x30 ? 0x00 : 0x30));
+    At(block)[offset - (block.address & 0xFF)] = value;
+  }
+
+  ApplyResult PartControl(int channel, std::uint8_t offset, std::uint8_t value) {
+    const bool any =
+        ForEachPartOn(channel, [&](int part, std::uint8_t*) { SetPartByte(part, offset, value); });
+    return any ? Followed(MessageKind::kControlChange) : NoEffect(MessageKind::kControlChange);
+  }
+
+  ApplyResult DataEntry(int channel, std::uint8_t value) {
+    constexpr MessageKind kind = MessageKind::kControlChange;
+    const ChannelState& selection = state_.channels_[channel];
+    switch (selection.selected) {
+      case ChannelState::Selected::kNone:
+        return CannotFollow(kind, "a data entry with no parameter selected");
+      case ChannelState::Selected::kRegistered:
+        if (selection.rpnMsb == 0 && selection.rpnLsb == 0) {
+          if (value > 0x3F) return CannotFollow(kind, "a pitch bend range past the parameter");
+          return PartControl(channel, kBendPitchControl, static_cast<std::uint8_t>(0x40 + value));
+        }
+        return CannotFollow(
+            kind, "a data entry for registered parameter " + std::to_string(selection.rpnMsb) +
+                      "/" + std::to_string(selection.rpnLsb) + ", which the model does not hold");
+      case ChannelState::Selected::kNonRegistered:
+        break;
+    }
+    const std::uint8_t msb = selection.nrpnMsb;
+    const std::uint8_t lsb = selection.nrpnLsb;
+    const ChannelMap& map = TheChannelMap();
+    for (const ChannelMap::Nrpn& part : map.partNrpns) {
+      if (part.msb == msb && part.lsb == lsb) return PartControl(channel, part.offset, value);
+    }
+    if (const std::uint8_t entry = map.drumNrpnEntry[msb]; entry != ChannelMap::kNone) {
+      bool any = false;
+      ForEachPartOn(channel, [&](int, std::uint8_t* head) {
+        const int setup = head[kPartMode] - 2;
+        if (setup < 0 || setup >= kDrumSetupCount) return;
+        const MemoryBlock& block =
+            *FindBlock(MakeAddress(static_cast<std::uint8_t>(0x30 + setup), lsb, 0x00));
+        At(block)[entry] = value;
+        any = true;
+      });
+      return any ? Followed(kind) : NoEffect(kind);
+    }
+    return CannotFollow(kind, "a data entry for non-registered parameter " + std::to_string(msb) +
+                                  "/" + std::to_string(lsb) + ", which the model does not hold");
+  }
+
+  void SelectRegistered(ChannelState& channel) {
+    channel.selected = ChannelState::Selected::kRegistered;
+    // 127/127 is the null parameter: nothing selected, neither number kept.
+    if (channel.rpnMsb == 0x7F && channel.rpnLsb == 0x7F) ClearSelection(channel);
+  }
+  void SelectNonRegistered(ChannelState& channel) {
+    channel.selected = ChannelState::Selected::kNonRegistered;
+    if (channel.nrpnMsb == 0x7F && channel.nrpnLsb == 0x7F) ClearSelection(channel);
+  }
+  static void ClearSelection(ChannelState& channel) {
+    channel.selected = ChannelState::Selected::kNone;
+    channel.rpnMsb = channel.rpnLsb = channel.nrpnMsb = channel.nrpnLsb = 0x7F;
+  }
+
+  ApplyResult ControlChange(int channel, std::uint8_t controller, std::uint8_t value) {
+    constexpr MessageKind kind = MessageKind::kControlChange;
+    ChannelState& state = state_.channels_[channel];
+    switch (controller) {
+      case 0:
+        state.heldBankMsb = value;
+        return Followed(kind);
+      case 32:
+        state.heldBankLsb = value;
+        return Followed(kind);
+      case 1:
+        state.modulation = value;
+        return Followed(kind);
+      case 11:
+        state.expression = value;
+        return Followed(kind);
+      case 64:
+        state.sustain = value;
+        return Followed(kind);
+      case 6:
+        return DataEntry(channel, value);
+      case 38:
+        return NoEffect(kind);  // the parameters reached by data entry take the MSB only
+      case 98:
+        state.nrpnLsb = value;
+        SelectNonRegistered(state);
+        return Followed(kind);
+      case 99:
+        state.nrpnMsb = value;
+        SelectNonRegistered(state);
+        return Followed(kind);
+      case 100:
+        state.rpnLsb = value;
+        SelectRegistered(state);
+        return Followed(kind);
+      case 101:
+        state.rpnMsb = value;
+        SelectRegistered(state);
+        return Followed(kind);
+      case 121:  // reset all controllers
+        state.modulation = 0;
+        state.expression = 127;
+        state.sustain = 0;
+        state.pitchBend = 8192;
+        ClearSelection(state);
+        return Followed(kind);
+      case 120:  // all sound off, local control, all notes off, omni off and on
+      case 122:
+      case 123:
+      case 124:
+      case 125:
+        return NoEffect(kind);
+      case 126:
+        return PartControl(channel, kMonoPoly, 0);  // mono
+      case 127:
+        return PartControl(channel, kMonoPoly, 1);  // poly
+      default:
+        break;
+    }
+    if (const std::uint8_t offset = TheChannelMap().controllerOffset[controller];
+        offset != ChannelMap::kNone) {
+      // A pan of 0 is random as a parameter; as a control change it is the leftmost position.
+      const std::uint8_t written = offset == kPan && value == 0 ? 1 : value;
+      return PartControl(channel, offset, written);
+    }
+    return CannotFollow(
+        kind, "control change " + std::to_string(controller) + ", which the model does not hold");
+  }
+
+  ApplyResult ChannelMessage(std::span<const std::uint8_t> message) {
+    const std::uint8_t status = message[0];
+    const int channel = status & 0x0F;
+    const std::size_t needed = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+    if (message.size() < needed || message[1] >= 0x80 || (needed == 3 && message[2] >= 0x80)) {
+      return CannotFollow(MessageKind::kOther, "a channel message cut short");
+    }
+    switch (status & 0xF0) {
+      case 0xB0:
+        return ControlChange(channel, message[1], message[2]);
+      case 0xC0:
+        return ProgramChange(channel, message[1]);
+      case 0xE0:
+        state_.channels_[channel].pitchBend =
+            static_cast<std::uint16_t>(message[2] << 7 | message[1]);
+        return Followed(MessageKind::kPitchBend);
+      default:
+        return NoEffect(MessageKind::kNote);
+    }
+  }
+
+  // An escape (F7 and bytes): what it sends cannot be followed, but for real-time bytes.
+  static ApplyResult Escape(std::span<const std::uint8_t> message) {
+    const bool realTime =
+        std::all_of(message.begin() + 1, message.end(), [](std::uint8_t b) { return b >= 0xF8; });
+    if (realTime) return NoEffect(MessageKind::kOther);
+    return CannotFollow(MessageKind::kOther, "an escaped or divided System Exclusive packet (F7 " +
+                                                 Hex(message.subspan(1)) + ")");
+  }
+
+ private:
+  ToneState& state_;
+};
+
+ToneState::ToneState() { Reset(); }
+
+void ToneState::Reset() {
+  static const ToneState powerOn = [] {
+    ToneState state{Uninitialised{}};
+    Updates(state).PowerOn();
+    return state;
+  }();
+  *this = powerOn;
+}
+
+ApplyResult ToneState::Apply(std::span<const std::uint8_t> message) {
+  if (message.empty()) return NoEffect(MessageKind::kOther);
+  Updates updates(*this);
+  const std::uint8_t status = message[0];
+  if (status < 0x80) return CannotFollow(MessageKind::kOther, "data bytes without a status byte");
+  if (status < 0xF0) return updates.ChannelMessage(message);
+  if (status == 0xF0) return updates.SystemExclusive(message);
+  if (status == 0xF7) return Updates::Escape(message);
+  if (status == 0xFF) return NoEffect(MessageKind::kMeta);
+  return NoEffect(MessageKind::kOther);  // system common and real-time messages
+}
+
+bool ToneState::ReadByte(Address address, std::uint8_t& value) const {
+  const MemoryBlock* block = FindBlock(address);
+  if (block == nullptr) return false;
+  value = memory_[block->offset + (address - block->address)];
+  return true;
+}
+
+std::span<const std::uint8_t> ToneState::Parameter(Address address) const {
+  const ParameterInfo* parameter = FindParameter(address);
+  if (parameter == nullptr) return {};
+  const MemoryBlock& block = *parameter->block;
+  return std::span<const std::uint8_t>(memory_).subspan(block.offset + (address - block.address),
+                                                        parameter->size);
+}
+
+std::span<const std::uint8_t> ToneState::Block(Address address) const {
+  const MemoryBlock* block = FindBlock(address);
+  if (block == nullptr || block->address != address) return {};
+  return std::span<const std::uint8_t>(memory_).subspan(block->offset, block->size);
+}
+
+std::uint16_t ToneState::EffectType(EffectUnit effect) const {
+  const std::span<const std::uint8_t> type =
+      Parameter(detail::kEffectBlocks[static_cast<int>(effect)].typeBlock);
+  return static_cast<std::uint16_t>(type[0] << 8 | type[1]);
+}
+
+const ToneState& PowerOn() {
+  static const ToneState state;
+  return state;
+}
+
+std::span<const std::uint8_t> PowerOnValue(Address address) { return PowerOn().Parameter(address); }
+
+}  // namespace state
