@@ -1,6 +1,7 @@
 // The MIDI ports of the system: the ALSA sequencer on a desktop, or a JACK server. Lists the
 // ports, connects to one input and one output, and opens ports of its own for others to
-// connect to (the tests' simulated tone generator does that).
+// connect to (the tests' simulated tone generator does that). The work is done by the MIDI
+// port module (port_module.h), opened with the first Open.
 #pragma once
 
 #include <memory>
@@ -8,17 +9,19 @@
 #include <vector>
 
 #include "midi/capture.h"
+#include "midi/port_module.h"
 
 namespace midi {
 
 // The environment variable that chooses the MIDI system: "alsa" or "jack".
-inline constexpr const char* kSystemVariable = "PELLUM_MIDI_SYSTEM";
+inline constexpr const char* kSystemVariable = PELLUM_MIDI_SYSTEM_VARIABLE;
 
 class MidiPorts {
  public:
   // Opens the MIDI system: the one $PELLUM_MIDI_SYSTEM names when it is set, else the ALSA
   // sequencer when it can be opened, else a running JACK server (none is started). `client`
-  // names this program there. Null and the reason, with what to do, when none can be reached.
+  // names this program there. Null and the reason, with what to do, when none can be reached
+  // or when the MIDI port module is missing.
   static std::unique_ptr<MidiPorts> Open(const std::string& client, std::string* error);
 
   MidiPorts(const MidiPorts&) = delete;
@@ -41,15 +44,29 @@ class MidiPorts {
   bool OpenOwnOutput(const std::string& name, std::string* error);
 
   // System Exclusive messages from the connected or own input (other messages are dropped),
-  // and the connected or own output.
+  // and the connected or own output (any MIDI message can be sent).
   MessageInput& input();
   MessageOutput& output();
 
-  class Impl;
-
  private:
-  explicit MidiPorts(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  class Connection final : public MessageInput, public MessageOutput {
+   public:
+    Connection(const PellumMidiModule& module, PellumMidiPorts* ports)
+        : module_(module), ports_(ports) {}
+    std::optional<Message> Receive(std::chrono::milliseconds timeout) override;
+    bool Send(const Message& message, std::string* reason) override;
+
+   private:
+    friend class MidiPorts;
+    const PellumMidiModule& module_;
+    PellumMidiPorts* ports_;
+  };
+
+  MidiPorts(const PellumMidiModule& module, PellumMidiPorts* ports);
+  std::vector<std::string> Names(PellumMidiDirection direction);
+
+  Connection connection_;
+  std::string systemName_;
 };
 
 }  // namespace midi

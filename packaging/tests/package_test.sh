@@ -3,13 +3,15 @@
 # installed with apt-get, used (the command, its man page, its completion), removed, and
 # nothing of it left behind. It installs into /usr, so it runs as root only (as CI runs
 # 'make test'); one such test at a time on a machine (a lock in /run/lock).
-# Usage: package_test.sh BUILD_DIR VERSION EXAMPLE BUILT_PELLUM
+# Usage: package_test.sh BUILD_DIR VERSION EXAMPLE BUILT_PELLUM [TG_SIM]
+#   TG_SIM: the simulated tone generator, for the MIDI commands of the installed package.
 set -u
 
 build=$1
 version=$2
 example=$3
 built_pellum=$4
+tg_sim=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 LC_ALL=C
 export LC_ALL DEBIAN_FRONTEND=noninteractive
@@ -78,6 +80,8 @@ for path in /usr/bin/pellum /usr/share/man/man1/pellum.1.gz \
   /usr/share/doc/pellum/changelog.gz /usr/share/doc/pellum/README.md; do
   grep -qx "$path" "$work/paths" || fail "the package lacks $path"
 done
+grep -Eqx '/usr/lib/([^/]+/)?pellum/pellum-midi\.so' "$work/paths" ||
+  fail "the package lacks the MIDI port module pellum-midi.so"
 if grep -qx /usr/bin/pellum-gui "$work/paths"; then
   for path in /usr/share/applications/pellum.desktop /usr/share/icons/hicolor/48x48/apps/pellum.png \
     /usr/share/metainfo/org.pellum.pellum.metainfo.xml; do
@@ -131,6 +135,15 @@ for binary in /usr/bin/pellum /usr/bin/pellum-gui; do
   [ -e "$binary" ] || continue
   ldd "$binary" | grep -q "not found" && fail "$binary lacks libraries: $(ldd "$binary" | grep 'not found')"
 done
+
+# The MIDI libraries come with the MIDI port module only, which the MIDI commands open.
+ldd /usr/bin/pellum | grep -E 'librtmidi|libasound|libjack' &&
+  fail "/usr/bin/pellum links the MIDI libraries"
+if [ -n "$tg_sim" ] && command -v jackd >/dev/null; then
+  HOME=$home bash "$here/../../midi/tests/midi_jack_test.sh" request /usr/bin/pellum "$tg_sim" \
+    "$example" >"$work/midi.log" 2>&1 ||
+    fail "the MIDI commands of /usr/bin/pellum fail: $(cat "$work/midi.log")"
+fi
 
 HOME=$home PELLUM_PROFILE=$home/pellum.ini /usr/bin/pellum convert "$example" -o "$work/installed.mid" \
   >"$work/convert.log" 2>&1 || fail "/usr/bin/pellum convert failed: $(cat "$work/convert.log")"
