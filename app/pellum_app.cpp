@@ -15,18 +15,7 @@
 #include "app/preferences_dialog.h"
 #include "run/conversion_run.h"
 #include "run/profile.h"
-#include "smf/block.h"
 #include "song/song_maker.h"
-
-namespace {
-
-// The block table is set up once for the whole process and never released.
-void SetUpBlockTable() {
-  static const bool done = (BlockTableInit(), true);
-  (void)done;
-}
-
-}  // namespace
 
 CPellumApp::CPellumApp() : CPellumApp(Options{}) {}
 
@@ -34,9 +23,8 @@ CPellumApp::CPellumApp(Options options)
     : profilePath_(options.profilePath.empty() ? profile::DefaultProfilePath()
                                                : std::move(options.profilePath)),
       files_(options.files) {
-  // Before anything else: the preferences at their start values, and the block table.
+  // Before anything else: the preferences at their start values.
   settings_ = Preferences{};
-  SetUpBlockTable();
   if (files_ == nullptr) {
     ownFiles_ = std::make_unique<DialogFileChooser>();
     files_ = ownFiles_.get();

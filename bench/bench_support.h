@@ -11,25 +11,26 @@
 
 namespace bench_support {
 
-// A new block holding a copy of `bytes` (the caller frees it).
-inline BlockHandle NewBlock(std::span<const std::uint8_t> bytes) {
-  BlockHandle block = BlockAlloc(static_cast<std::int32_t>(bytes.size()));
+// A new block of `blocks` holding a copy of `bytes` (the caller frees it).
+inline BlockHandle NewBlock(BlockTable& blocks, std::span<const std::uint8_t> bytes) {
+  BlockHandle block = BlockAlloc(blocks, static_cast<std::int32_t>(bytes.size()));
   if (!bytes.empty()) std::memcpy(*block, bytes.data(), bytes.size());
   return block;
 }
 
 // The `ordinal`-th track of a whole file, made as the conversion run makes its source tracks:
 // Initialize, LoadImage, Rewind, UpdateLength. The caller destroys it.
-inline TrackChunk* LoadTrack(std::span<const std::uint8_t> file, std::int32_t ordinal) {
-  BlockHandle image = NewBlock(file);
-  BlockHandle chunk = FindChunk(image, kTagMTrk, ordinal);
-  auto* track = new TrackChunk;
+inline TrackChunk* LoadTrack(BlockTable& blocks, std::span<const std::uint8_t> file,
+                             std::int32_t ordinal) {
+  BlockHandle image = NewBlock(blocks, file);
+  BlockHandle chunk = FindChunk(blocks, image, kTagMTrk, ordinal);
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
   track->LoadImage(chunk);
   track->Rewind();
   track->UpdateLength();
-  BlockFree(chunk);
-  BlockFree(image);
+  BlockFree(blocks, chunk);
+  BlockFree(blocks, image);
   return track;
 }
 

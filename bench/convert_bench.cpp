@@ -17,10 +17,9 @@ using bench_support::NewBlock;
 // (1 STANDARD, 3 Level 3). Making and destroying the converter is not timed.
 void BM_ConvertBulkDump(benchmark::State& state) {
   ConversionContext context;
-  BlockTableScope scope(context.blocks);
   std::vector<BlockHandle> dump;
   for (const dumpgen::Event& event : dumpgen::DumpEvents(dumpgen::ExampleSettings())) {
-    dump.push_back(NewBlock(event.bytes));
+    dump.push_back(NewBlock(context.blocks, event.bytes));
   }
   const auto level = static_cast<std::uint16_t>(state.range(0));
   for (auto _ : state) {
@@ -35,7 +34,7 @@ void BM_ConvertBulkDump(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dump.size()));
-  for (BlockHandle event : dump) BlockFree(event);
+  for (BlockHandle event : dump) BlockFree(context.blocks, event);
 }
 BENCHMARK(BM_ConvertBulkDump)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 

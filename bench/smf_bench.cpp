@@ -53,29 +53,28 @@ BENCHMARK(BM_ReadVarLen);
 // Every event of one dense track of notes and controllers (running status), each event block
 // freed at once as the conversion run frees it. Argument: the file size in bytes.
 void BM_ReadEvent(benchmark::State& state) {
-  BlockTableInit();
+  BlockTable blocks;
   dumpgen::DenseOptions options;
   options.size = static_cast<std::uint64_t>(state.range(0));
   options.tracks = 1;
-  TrackChunk* track = LoadTrack(dumpgen::DenseFile(options), 0);
+  TrackChunk* track = LoadTrack(blocks, dumpgen::DenseFile(options), 0);
   // A few dozen live blocks, as in a conversion (input tracks, the converter's lists).
   std::vector<BlockHandle> live;
-  for (int i = 0; i < 40; ++i) live.push_back(BlockAlloc(12));
+  for (int i = 0; i < 40; ++i) live.push_back(BlockAlloc(blocks, 12));
 
   std::int64_t events = 0;
   for (auto _ : state) {
     track->Rewind();
     std::uint32_t delta = 0;
     while (BlockHandle event = track->ReadEvent(&delta)) {
-      BlockFree(event);
+      BlockFree(blocks, event);
       ++events;
     }
   }
   state.SetItemsProcessed(events);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * track->length);
-  for (BlockHandle block : live) BlockFree(block);
+  for (BlockHandle block : live) BlockFree(blocks, block);
   track->Destroy();
-  BlockTableRelease();
 }
 BENCHMARK(BM_ReadEvent)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 
@@ -125,14 +124,14 @@ BENCHMARK(BM_ScanForSystemExclusive)
 
 // Appending events to a fresh track, as the converter fills its lists. Argument: events.
 void BM_WriteEvent(benchmark::State& state) {
-  BlockTableInit();
-  BlockHandle note = BlockAlloc(3);
+  BlockTable blocks;
+  BlockHandle note = BlockAlloc(blocks, 3);
   (*note)[0] = 0x90;
   (*note)[1] = 0x3C;
   (*note)[2] = 0x40;
   const std::int64_t count = state.range(0);
   for (auto _ : state) {
-    auto* track = new TrackChunk;
+    auto* track = new TrackChunk(blocks);
     track->Initialize();
     for (std::int64_t i = 0; i < count; ++i)
       track->WriteEvent(static_cast<std::uint32_t>(i & 0xFF), note);
@@ -140,29 +139,27 @@ void BM_WriteEvent(benchmark::State& state) {
     track->Destroy();
   }
   state.SetItemsProcessed(state.iterations() * count);
-  BlockFree(note);
-  BlockTableRelease();
+  BlockFree(blocks, note);
 }
 BENCHMARK(BM_WriteEvent)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // BlockAlloc and BlockFree with a few dozen live blocks: each step frees one of them and
 // allocates a small block in its place, so first-fit reuses the slots freed in between.
 void BM_BlockChurn(benchmark::State& state) {
-  BlockTableInit();
+  BlockTable blocks;
   constexpr int kLive = 40;
   std::array<BlockHandle, kLive> live{};
-  for (BlockHandle& block : live) block = BlockAlloc(3);
+  for (BlockHandle& block : live) block = BlockAlloc(blocks, 3);
   std::uint32_t pick = 1;
   for (auto _ : state) {
     pick = pick * 1103515245u + 12345u;  // a fixed pseudo-random order
     BlockHandle& block = live[(pick >> 16) % kLive];
-    BlockFree(block);
-    block = BlockAlloc(2 + static_cast<std::int32_t>(pick & 31));
+    BlockFree(blocks, block);
+    block = BlockAlloc(blocks, 2 + static_cast<std::int32_t>(pick & 31));
     benchmark::DoNotOptimize(block);
   }
   state.SetItemsProcessed(state.iterations());
-  for (BlockHandle block : live) BlockFree(block);
-  BlockTableRelease();
+  for (BlockHandle block : live) BlockFree(blocks, block);
 }
 BENCHMARK(BM_BlockChurn);
 

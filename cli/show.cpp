@@ -213,8 +213,9 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
   while (BlockHandle event = track->ReadEvent(&delta)) {
     tick += delta;
     ++count;
-    const std::uint8_t* data = BlockLock(event);
-    const std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(BlockSize(event)));
+    const std::uint8_t* data = BlockLock(track->blocks, event);
+    const std::span<const std::uint8_t> bytes(
+        data, static_cast<std::size_t>(BlockSize(track->blocks, event)));
     lines << std::setw(10) << tick << "  " << std::left << std::setw(kBytesWidth)
           << HexLine(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right << "  "
           << DescribeEvent(bytes) << '\n';
@@ -222,8 +223,8 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
       lines << std::string(12, ' ')
             << HexLine(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at))) << '\n';
     }
-    BlockUnlock(event);
-    BlockFree(event);
+    BlockUnlock(track->blocks, event);
+    BlockFree(track->blocks, event);
   }
   out << ' ' << count << (count == 1 ? " event\n" : " events\n") << lines.str();
 }
@@ -276,7 +277,7 @@ std::string DescribeEvent(std::span<const std::uint8_t> event) {
 bool HasHeaderChunk(SmfFile* file) {
   // Without an MThd chunk the header's block is left empty.
   const HeaderChunk* header = file->GetHeader();
-  return BlockSize(header->data) >= 8 && header->tag == kTagMThd;
+  return BlockSize(header->blocks, header->data) >= 8 && header->tag == kTagMThd;
 }
 
 std::string_view ShowCommand::Help() const { return kHelp; }
@@ -291,13 +292,13 @@ std::string ShowCommand::Check() {
 }
 
 int ShowCommand::Run(std::ostream& out, std::ostream& errors) {
-  BlockTableInit();
   return RunShow(options_, out, errors);
 }
 
 int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors) {
+  BlockTable blocks;
   const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
-  holder->Create();
+  holder->Create(blocks);
   const platform::FileResult read = holder->ReadFile(options.file);
   if (!read.ok()) {
     errors << FileErrorMessage(read, FileRole::Input) << '\n';

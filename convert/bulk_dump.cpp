@@ -10,9 +10,9 @@
 
 // ---- table readers ----
 
-bool DescriptionTable::Attach(BlockHandle loaded) {
+bool DescriptionTable::Attach(const BlockTable& blocks, BlockHandle loaded) {
   table = loaded;
-  const auto size = static_cast<std::size_t>(BlockSize(loaded));
+  const auto size = static_cast<std::size_t>(BlockSize(blocks, loaded));
   if (size < tables::kDescriptionHeaderSize) return false;
   std::uint8_t* bytes = *loaded;
   const std::optional<tables::DescriptionLayout> layout =
@@ -27,8 +27,8 @@ bool DescriptionTable::Attach(BlockHandle loaded) {
   return true;
 }
 
-bool RowTable::Attach(BlockHandle loaded) {
-  const auto size = static_cast<std::uint32_t>(BlockSize(loaded));
+bool RowTable::Attach(const BlockTable& blocks, BlockHandle loaded) {
+  const auto size = static_cast<std::uint32_t>(BlockSize(blocks, loaded));
   if (size < 4) return false;
   const std::uint8_t* bytes = *loaded;
   rowCount = LoadBigEndian16(bytes);
@@ -40,8 +40,9 @@ bool RowTable::Attach(BlockHandle loaded) {
   return true;
 }
 
-TableRange FindTableRange(BlockHandle tableList, std::uint32_t keyAddress) {
-  const auto size = static_cast<std::uint32_t>(BlockSize(tableList));
+TableRange FindTableRange(const BlockTable& blocks, BlockHandle tableList,
+                          std::uint32_t keyAddress) {
+  const auto size = static_cast<std::uint32_t>(BlockSize(blocks, tableList));
   if (size < 2) return {};
   const std::uint8_t* bytes = *tableList;
   std::uint32_t count = LoadBigEndian16(bytes);
@@ -54,20 +55,21 @@ TableRange FindTableRange(BlockHandle tableList, std::uint32_t keyAddress) {
   return {};
 }
 
-bool IsLevel3Program(std::uint8_t bankMsb, std::uint8_t bankLsb, std::uint8_t program) {
-  BlockHandle list = TableStore::LoadTable(kClassLevel3Programs, "Level3ProgList");
+bool IsLevel3Program(BlockTable& blocks, std::uint8_t bankMsb, std::uint8_t bankLsb,
+                     std::uint8_t program) {
+  BlockHandle list = TableStore::LoadTable(blocks, kClassLevel3Programs, "Level3ProgList");
   bool found = false;
   if (list != nullptr) {
-    const std::uint8_t* bytes = BlockLock(list);
-    const auto size = static_cast<std::uint32_t>(BlockSize(list));
+    const std::uint8_t* bytes = BlockLock(blocks, list);
+    const auto size = static_cast<std::uint32_t>(BlockSize(blocks, list));
     const std::uint32_t count =
         size < 2 ? 0 : std::min<std::uint32_t>(LoadBigEndian16(bytes), (size - 2) / 4);
     for (std::uint32_t i = 0; i < count && !found; ++i) {
       const std::uint8_t* entry = bytes + 2 + 4 * i;
       found = entry[0] == bankMsb && entry[1] == bankLsb && entry[2] == program && entry[3] == 0;
     }
-    BlockUnlock(list);
-    TableStore::ReleaseTable(list);
+    BlockUnlock(blocks, list);
+    TableStore::ReleaseTable(blocks, list);
   }
   return found;
 }
@@ -124,10 +126,10 @@ constexpr std::uint8_t kFirstDrumNote = 13;
 class MessageSender {
  public:
   MessageSender(Converter& converter, std::int16_t category)
-      : converter_(converter), category_(category) {}
+      : converter_(converter), blocks_(converter.context->blocks), category_(category) {}
 
   void Control(std::uint8_t channel, std::uint8_t controller, std::uint8_t value) {
-    BlockHandle message = BlockAlloc(3);
+    BlockHandle message = BlockAlloc(blocks_, 3);
     if (message == nullptr) return;
     std::uint8_t* bytes = *message;
     bytes[0] = static_cast<std::uint8_t>(0xB0 + (channel & 0x0F));
@@ -137,11 +139,11 @@ class MessageSender {
   }
 
   void Program(std::uint8_t channel, std::uint8_t program) {
-    BlockHandle message = BlockAlloc(3);
+    BlockHandle message = BlockAlloc(blocks_, 3);
     if (message == nullptr) return;
     (*message)[0] = static_cast<std::uint8_t>(0xC0 + (channel & 0x0F));
     (*message)[1] = program;
-    BlockResize(message, 2);
+    BlockResize(blocks_, message, 2);
     Send(message);
   }
 
@@ -150,10 +152,10 @@ class MessageSender {
                        const std::uint8_t* data, std::uint32_t size) {
     // The length is one byte of a variable-length number: at most 0x7F.
     if (size + 7 > 0x7F) {
-      BlockNoteRefusal();
+      BlockNoteRefusal(blocks_);
       return;
     }
-    BlockHandle message = BlockAlloc(static_cast<std::int32_t>(size + 9));
+    BlockHandle message = BlockAlloc(blocks_, static_cast<std::int32_t>(size + 9));
     if (message == nullptr) return;
     std::uint8_t* bytes = *message;
     bytes[0] = 0xF0;
@@ -172,7 +174,7 @@ class MessageSender {
   // The universal master volume message, v as both LSB and MSB.
   void MasterVolume(std::uint8_t volume) {
     static constexpr std::uint8_t kMessage[9] = {0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0, 0, 0xF7};
-    BlockHandle message = BlockAlloc(sizeof kMessage);
+    BlockHandle message = BlockAlloc(blocks_, sizeof kMessage);
     if (message == nullptr) return;
     std::memcpy(*message, kMessage, sizeof kMessage);
     (*message)[6] = volume;
@@ -183,37 +185,39 @@ class MessageSender {
  private:
   void Send(BlockHandle message) {
     converter_.AddSetupEvent(converter_.context->tickStep, message, category_);
-    BlockFree(message);
+    BlockFree(blocks_, message);
   }
 
   Converter& converter_;
+  BlockTable& blocks_;
   std::int16_t category_;
 };
 
 // Loads a table for the time of one block and gives it back at the end of the scope.
 class LoadedTable {
  public:
-  explicit LoadedTable(BlockHandle table) : table_(table) {
-    if (table_ != nullptr) BlockLock(table_);
+  LoadedTable(BlockTable& blocks, BlockHandle table) : blocks_(blocks), table_(table) {
+    if (table_ != nullptr) BlockLock(blocks_, table_);
   }
   LoadedTable(const LoadedTable&) = delete;
   LoadedTable& operator=(const LoadedTable&) = delete;
   ~LoadedTable() {
     if (table_ == nullptr) return;
-    BlockUnlock(table_);
-    TableStore::ReleaseTable(table_);
+    BlockUnlock(blocks_, table_);
+    TableStore::ReleaseTable(blocks_, table_);
   }
   BlockHandle get() const { return table_; }
 
  private:
+  BlockTable& blocks_;
   BlockHandle table_;
 };
 
-BlockHandle LoadByAddress(std::uint32_t tableClass, std::uint32_t value) {
+BlockHandle LoadByAddress(BlockTable& blocks, std::uint32_t tableClass, std::uint32_t value) {
   AddressKey key;
   TableStore::MakeAddressKey(value << 8, key);
   key.text[0] = 6;
-  return TableStore::LoadTable(tableClass, key.c_str());
+  return TableStore::LoadTable(blocks, tableClass, key.c_str());
 }
 
 // ---- recognising the block ----
@@ -298,16 +302,17 @@ std::optional<BlockKey> KeyAddressOf(const std::uint8_t address[3]) {
 // parameter is tested and at every level; then the default row of the type in force replaces
 // the defaults of the effect's parameters. A type without a row keeps the table's own. Gives the
 // effect's index into effectType, or -1 for a block of no effect.
-int ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
+int ApplyEffectDefaults(BlockTable& blocks, std::uint16_t effectType[4], const BulkBlock& block,
                         std::uint32_t keyAddress, DescriptionTable& table) {
   for (const EffectCase& effect : kEffectCases) {
     if ((keyAddress & 0xFFFFF0) != effect.keyBase) continue;
     if (block.blockAddress == effect.typeAddress && block.walked >= 2) {
       effectType[effect.effect] = static_cast<std::uint16_t>(block.data[0] * 256 + block.data[1]);
     }
-    LoadedTable defaults(TableStore::LoadTableByIndex(kClassEffectDefaults, effect.tableNumber));
+    LoadedTable defaults(
+        blocks, TableStore::LoadTableByIndex(blocks, kClassEffectDefaults, effect.tableNumber));
     RowTable rows;
-    if (defaults.get() != nullptr && rows.Attach(defaults.get()) && rows.rowSize >= 2) {
+    if (defaults.get() != nullptr && rows.Attach(blocks, defaults.get()) && rows.rowSize >= 2) {
       for (std::uint32_t r = 0; r < rows.rowCount; ++r) {
         const std::uint8_t* row = rows.Row(r);
         if (LoadBigEndian16(row) != effectType[effect.effect]) continue;
@@ -324,12 +329,13 @@ int ApplyEffectDefaults(std::uint16_t effectType[4], const BulkBlock& block,
 
 // A drum set-up block takes the defaults of its kit's row for its note. A kit without a table
 // takes the standard kit's; a note without a row keeps the description table's own defaults.
-void ApplyDrumKitDefaults(std::uint32_t kit, std::uint8_t note, DescriptionTable& table) {
-  BlockHandle kitTable = LoadByAddress(kClassDrumDefaults, kit);
-  if (kitTable == nullptr) kitTable = LoadByAddress(kClassDrumDefaults, kStandardKit);
-  LoadedTable defaults(kitTable);
+void ApplyDrumKitDefaults(BlockTable& blocks, std::uint32_t kit, std::uint8_t note,
+                          DescriptionTable& table) {
+  BlockHandle kitTable = LoadByAddress(blocks, kClassDrumDefaults, kit);
+  if (kitTable == nullptr) kitTable = LoadByAddress(blocks, kClassDrumDefaults, kStandardKit);
+  LoadedTable defaults(blocks, kitTable);
   RowTable rows;
-  if (defaults.get() != nullptr && rows.Attach(defaults.get()) && note >= kFirstDrumNote) {
+  if (defaults.get() != nullptr && rows.Attach(blocks, defaults.get()) && note >= kFirstDrumNote) {
     if (const std::uint8_t* row = rows.Row(note - kFirstDrumNote)) {
       std::memcpy(table.defaults, row, std::min<std::uint32_t>(rows.rowSize, table.entryCount));
     }
@@ -383,7 +389,8 @@ ParameterOutcome SendBankAndProgram(Converter& converter, MessageSender& send,
   const std::uint8_t bankMsb = parameter.value[0];
   const std::uint8_t bankLsb = parameter.value[1];
   const std::uint8_t program = parameter.value[2];
-  const bool level3Only = walk.level <= 2 && IsLevel3Program(bankMsb, bankLsb, program);
+  const bool level3Only =
+      walk.level <= 2 && IsLevel3Program(converter.context->blocks, bankMsb, bankLsb, program);
   send.Control(channel, 0, bankMsb);
   send.Control(channel, 32, level3Only ? 0 : bankLsb);
   send.Program(channel, program);
@@ -589,12 +596,14 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
 // One bulk dump block: recognising it, its key address and description table, the effect and
 // drum defaults that replace the table's own, then the walk over its parameters.
 void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
-  const std::uint8_t* bytes = BlockLock(event);
-  const auto eventSize = static_cast<std::uint32_t>(BlockSize(event));
+  BlockTable& blocks = context->blocks;
+  const std::uint8_t* bytes = BlockLock(blocks, event);
+  const auto eventSize = static_cast<std::uint32_t>(BlockSize(blocks, event));
   struct Unlock {
+    BlockTable& blocks;
     BlockHandle event;
-    ~Unlock() { BlockUnlock(event); }
-  } unlock{event};
+    ~Unlock() { BlockUnlock(blocks, event); }
+  } unlock{blocks, event};
 
   BulkBlock block;
   const Recognition recognition = RecogniseBulkDump(bytes, eventSize, block);
@@ -612,18 +621,18 @@ void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
 
   const std::optional<BlockKey> key = KeyAddressOf(block.address);
   if (!key) return tellRejected();
-  LoadedTable tableList(TableStore::LoadTable(kClassTableList, "DefaultTableList"));
+  LoadedTable tableList(blocks, TableStore::LoadTable(blocks, kClassTableList, "DefaultTableList"));
   if (tableList.get() == nullptr) return tellRejected();
-  const TableRange range = FindTableRange(tableList.get(), key->keyAddress);
+  const TableRange range = FindTableRange(blocks, tableList.get(), key->keyAddress);
   if (range.index < 0) return tellRejected();
-  LoadedTable loaded(LoadByAddress(kClassDescription, range.first));
+  LoadedTable loaded(blocks, LoadByAddress(blocks, kClassDescription, range.first));
   DescriptionTable table;
-  if (loaded.get() == nullptr || !table.Attach(loaded.get())) return tellRejected();
+  if (loaded.get() == nullptr || !table.Attach(blocks, loaded.get())) return tellRejected();
 
-  const int effect = ApplyEffectDefaults(effectType, block, key->keyAddress, table);
+  const int effect = ApplyEffectDefaults(blocks, effectType, block, key->keyAddress, table);
   if (key->drumBlock) {
     const std::uint32_t kit = key->drumSetup < 4 ? drumKit[key->drumSetup] : kStandardKit;
-    ApplyDrumKitDefaults(kit, key->note, table);
+    ApplyDrumKitDefaults(blocks, kit, key->note, table);
   }
 
   const Walk walk{block,

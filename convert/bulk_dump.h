@@ -16,8 +16,8 @@ struct DescriptionTable {
   const std::uint8_t* levelCategory = nullptr;
   const std::uint8_t* mapping = nullptr;  // entryCount big-endian words, or null
 
-  // Reads the header of a loaded table; false when its offsets do not fit the table.
-  bool Attach(BlockHandle loaded);
+  // Reads the header of a table loaded into `blocks`; false when its offsets do not fit it.
+  bool Attach(const BlockTable& blocks, BlockHandle loaded);
   std::uint16_t Mapping(std::uint32_t entry) const {
     return mapping == nullptr ? 0 : LoadBigEndian16(mapping + 2 * entry);
   }
@@ -29,7 +29,7 @@ struct RowTable {
   std::uint16_t rowSize = 0;
   const std::uint8_t* rows = nullptr;
 
-  bool Attach(BlockHandle loaded);
+  bool Attach(const BlockTable& blocks, BlockHandle loaded);
   const std::uint8_t* Row(std::uint32_t index) const {
     return index < rowCount ? rows + std::uint32_t{rowSize} * index : nullptr;
   }
@@ -40,10 +40,13 @@ struct TableRange {
   int index = -1;
   std::uint32_t first = 0;
 };
-TableRange FindTableRange(BlockHandle tableList, std::uint32_t keyAddress);
+TableRange FindTableRange(const BlockTable& blocks, BlockHandle tableList,
+                          std::uint32_t keyAddress);
 
 // True when the Level 3 voice list holds bank MSB, bank LSB and program.
-bool IsLevel3Program(std::uint8_t bankMsb, std::uint8_t bankLsb, std::uint8_t program);
+// The list is loaded into `blocks` for the time of the call.
+bool IsLevel3Program(BlockTable& blocks, std::uint8_t bankMsb, std::uint8_t bankLsb,
+                     std::uint8_t program);
 
 // True when a System Exclusive event's bytes (F0, its length, its data) are a VQ bulk dump
 // block as ConvertBulkDump recognises one, short and damaged blocks included: the test that

@@ -6,16 +6,16 @@
 
 namespace {
 
-TrackChunk* NewList() {
-  auto* list = new TrackChunk;
+TrackChunk* NewList(BlockTable& blocks) {
+  auto* list = new TrackChunk(blocks);
   list->Initialize();
   return list;
 }
 
 void WriteStartEvent(TrackChunk* list, const char* key, std::uint32_t delta) {
-  BlockHandle table = TableStore::LoadTable(kClassStartEvents, key);
+  BlockHandle table = TableStore::LoadTable(list->blocks, kClassStartEvents, key);
   list->WriteEvent(delta, table);
-  TableStore::ReleaseTable(table);
+  TableStore::ReleaseTable(list->blocks, table);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void Converter::ForEachList(F&& visit) {
 void Converter::Init(ConversionContext& run) {
   context = &run;
   const std::uint16_t tickStep = run.tickStep;
-  ForEachList([](TrackChunk*& list) { list = NewList(); });
+  ForEachList([&run](TrackChunk*& list) { list = NewList(run.blocks); });
 
   WriteStartEvent(metaList, "MetaEv_TimeSig", 0);
   WriteStartEvent(metaList, "MetaEv_Tempo", 0);
@@ -66,16 +66,17 @@ void Converter::Init(ConversionContext& run) {
 std::uint16_t Converter::FoundBulk() { return foundBulk; }
 
 void Converter::PutEvent(BlockHandle event, std::uint16_t level) {
-  if (BlockSize(event) > 0 && (*event)[0] == 0xF0) ConvertBulkDump(event, level);
+  if (BlockSize(context->blocks, event) > 0 && (*event)[0] == 0xF0) ConvertBulkDump(event, level);
 }
 
 void Converter::RemapChannels(TrackChunk*& track) {
-  TrackChunk* remapped = NewList();
+  BlockTable& blocks = track->blocks;
+  TrackChunk* remapped = NewList(blocks);
   track->Rewind();
   std::uint32_t delta = 0;
   while (BlockHandle event = track->ReadEvent(&delta)) {
-    if (IsEndOfTrack(event)) {
-      BlockFree(event);
+    if (IsEndOfTrack(blocks, event)) {
+      BlockFree(blocks, event);
       break;
     }
     std::uint8_t& status = (*event)[0];
@@ -83,14 +84,14 @@ void Converter::RemapChannels(TrackChunk*& track) {
       status = static_cast<std::uint8_t>((status & 0xF0) | (channelMap[status & 0x0F] & 0x0F));
     }
     remapped->WriteEvent(delta, event);
-    BlockFree(event);
+    BlockFree(blocks, event);
   }
   track->Destroy();
   track = remapped;
 }
 
 void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t category) {
-  const std::uint8_t channel = BlockSize(event) > 0 ? ((*event)[0] & 0x0F) : 0;
+  const std::uint8_t channel = BlockSize(context->blocks, event) > 0 ? ((*event)[0] & 0x0F) : 0;
   TrackChunk* list = nullptr;
   switch (category) {
     case kCategorySystem:
@@ -119,10 +120,11 @@ void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t
 }
 
 void Converter::Finish(TrackChunk* conductor) {
+  BlockTable& blocks = context->blocks;
   const std::uint16_t tickStep = context->tickStep;
   // Element reserve: every part to 0 first, then every part to its value.
   if (reserveChanged != 0) {
-    BlockHandle message = TableStore::LoadTable(kClassStartEvents, "SysEx_ResetVQRsvNote");
+    BlockHandle message = TableStore::LoadTable(blocks, kClassStartEvents, "SysEx_ResetVQRsvNote");
     if (message != nullptr) {
       std::uint8_t* bytes = *message;
       for (int part = 0; part < 16; ++part) {
@@ -132,14 +134,14 @@ void Converter::Finish(TrackChunk* conductor) {
         bytes[8] = elementReserve[part];
         latePartList->WriteEvent(tickStep, message);
       }
-      TableStore::ReleaseTable(message);
+      TableStore::ReleaseTable(blocks, message);
     }
   }
 
   // Parameter-number reset: 101 = 127, then 100 = 127, on every channel that used them.
   for (int channel = 0; channel < 16; ++channel) {
     if (rpnUsed[channel] == 0) continue;
-    BlockHandle control = BlockAlloc(3);
+    BlockHandle control = BlockAlloc(blocks, 3);
     if (control == nullptr) break;  // refused: the context reports it
     std::uint8_t* bytes = *control;
     bytes[0] = static_cast<std::uint8_t>(0xB0 + channel);
@@ -148,7 +150,7 @@ void Converter::Finish(TrackChunk* conductor) {
     AddSetupEvent(tickStep, control, kCategoryRpn);
     bytes[1] = 100;
     AddSetupEvent(tickStep, control, kCategoryRpn);
-    BlockFree(control);
+    BlockFree(blocks, control);
   }
 
   ForEachList([](TrackChunk* list) { list->Rewind(); });
@@ -181,13 +183,14 @@ void Converter::Destroy() {
 void AppendList(TrackChunk* source, TrackChunk* destination, std::uint32_t firstDelta) {
   bool first = true;
   std::uint32_t delta = 0;
+  BlockTable& blocks = source->blocks;
   while (BlockHandle event = source->ReadEvent(&delta)) {
-    if (IsEndOfTrack(event)) {
-      BlockFree(event);
+    if (IsEndOfTrack(blocks, event)) {
+      BlockFree(blocks, event);
       return;
     }
     destination->WriteEvent(first ? firstDelta : delta, event);
     first = false;
-    BlockFree(event);
+    BlockFree(blocks, event);
   }
 }

@@ -98,52 +98,54 @@ void TableStore::FindTableName(std::uint32_t tableClass, const char* key, std::u
   if (found != nullptr) name = found;
 }
 
-BlockHandle TableStore::Load(std::uint32_t tableClass, const char* key, std::uint16_t number) {
+BlockHandle TableStore::Load(BlockTable& blocks, std::uint32_t tableClass, const char* key,
+                             std::uint16_t number) {
   std::string name;
   std::uint32_t fixedLength = 0;
   FindTableName(tableClass, key, number, name, &fixedLength);
   // A table that does not exist could be loaded into no slot at all.
   const platform::ResourceEntry* entry = name.empty() ? nullptr : tables::FindResource(name);
   if (entry == nullptr) return nullptr;
-  for (std::int32_t index = BlockFirstFreeSlot(0); index >= 0;
-       index = BlockFirstFreeSlot(index + 1)) {
-    platform::MemHandle resource = platform::LoadResource(*entry, BlockMemPool());
+  for (std::int32_t index = BlockFirstFreeSlot(blocks, 0); index >= 0;
+       index = BlockFirstFreeSlot(blocks, index + 1)) {
+    platform::MemHandle resource = platform::LoadResource(*entry, blocks.pool);
     if (resource == nullptr) continue;
-    BlockSlot& slot = *BlockSlotAt(index);
+    BlockSlot& slot = *BlockSlotAt(blocks, index);
     slot.inUse = 1;
     slot.isResource = 1;
     slot.memHandle = resource;
     slot.size = static_cast<std::int32_t>(entry->stored.size());
     slot.address = platform::MemLock(resource);  // locked for as long as it is loaded
-    BlockSlotTaken(index);
+    BlockSlotTaken(blocks, index);
     SwapBytePairs(resource, static_cast<std::uint32_t>(entry->stored.size()));
     if (fixedLength != 0) slot.size = static_cast<std::int32_t>(fixedLength);
     return &slot.address;
   }
   // The table exists, so only memory or slots were missing: the conversion cannot be whole.
-  BlockNoteRefusal();
+  BlockNoteRefusal(blocks);
   return nullptr;
 }
 
-BlockHandle TableStore::LoadTable(std::uint32_t tableClass, const char* key) {
-  return Load(tableClass, key, 0);
+BlockHandle TableStore::LoadTable(BlockTable& blocks, std::uint32_t tableClass, const char* key) {
+  return Load(blocks, tableClass, key, 0);
 }
 
-BlockHandle TableStore::LoadTableByIndex(std::uint32_t tableClass, std::uint16_t number) {
-  return Load(tableClass, nullptr, number);
+BlockHandle TableStore::LoadTableByIndex(BlockTable& blocks, std::uint32_t tableClass,
+                                         std::uint16_t number) {
+  return Load(blocks, tableClass, nullptr, number);
 }
 
-void TableStore::ReleaseTable(BlockHandle table) {
-  const std::int32_t index = BlockFindSlot(table);
+void TableStore::ReleaseTable(BlockTable& blocks, BlockHandle table) {
+  const std::int32_t index = BlockFindSlot(blocks, table);
   if (index < 0) return;
-  BlockSlot& slot = *BlockSlotAt(index);
+  BlockSlot& slot = *BlockSlotAt(blocks, index);
   // The loaded copy is the table's own and is given back whole, so it needs no exchange back
   // into the stored form: the next load copies the stored bytes again.
   while (platform::MemUnlock(slot.memHandle) > 0) {
   }
-  platform::MemFree(slot.memHandle, BlockMemPool());
+  platform::MemFree(slot.memHandle, blocks.pool);
   slot = BlockSlot{};
-  BlockSlotFreed(index);
+  BlockSlotFreed(blocks, index);
 }
 
 void TableStore::SwapBytePairs(platform::MemHandle resource, std::uint32_t count) {

@@ -35,11 +35,12 @@ class TableStore {
   // and the key or number. Leaves name as it was when nothing matches.
   static void FindTableName(std::uint32_t tableClass, const char* key, std::uint16_t number,
                             std::string& name, std::uint32_t* fixedLength);
-  // The table in its used form in a slot of the block table, or null.
-  static BlockHandle LoadTable(std::uint32_t tableClass, const char* key);
-  static BlockHandle LoadTableByIndex(std::uint32_t tableClass, std::uint16_t number);
+  // The table in its used form in a slot of `blocks`, or null.
+  static BlockHandle LoadTable(BlockTable& blocks, std::uint32_t tableClass, const char* key);
+  static BlockHandle LoadTableByIndex(BlockTable& blocks, std::uint32_t tableClass,
+                                      std::uint16_t number);
   // Gives a loaded table back and frees its slot; a handle that names no slot does nothing.
-  static void ReleaseTable(BlockHandle table);
+  static void ReleaseTable(BlockTable& blocks, BlockHandle table);
   // Exchanges bytes 0 and 1, 2 and 3, ... for pair starts below count.
   static void SwapBytePairs(platform::MemHandle resource, std::uint32_t count);
   // Eight upper-case hex digits of value behind the length byte 8, then a zero byte.
@@ -48,5 +49,6 @@ class TableStore {
   static void ParseDecimal(const char* text, std::uint32_t* value);
 
  private:
-  static BlockHandle Load(std::uint32_t tableClass, const char* key, std::uint16_t number);
+  static BlockHandle Load(BlockTable& blocks, std::uint32_t tableClass, const char* key,
+                          std::uint16_t number);
 };

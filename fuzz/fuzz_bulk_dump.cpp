@@ -67,15 +67,16 @@ Bytes PresetBody(const std::uint8_t preset[3]) {
 }
 
 void Feed(Converter& converter, const Bytes& event, std::uint16_t level) {
-  fuzz::OwnedBlock block(fuzz::BlockWith(event));
+  BlockTable& blocks = converter.context->blocks;
+  const fuzz::OwnedBlock block = fuzz::Own(blocks, fuzz::BlockWith(blocks, event));
   converter.PutEvent(block.get(), level);
 }
 
 // A list or result track as a file of one track, taken apart without the project's reader.
 void CheckTrack(TrackChunk* track, const char* what) {
-  fuzz::OwnedBlock image(track->CopyImage());
+  const fuzz::OwnedBlock image = fuzz::Own(track->blocks, track->CopyImage());
   Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};
-  const Bytes chunk = fuzz::BytesOf(image.get());
+  const Bytes chunk = fuzz::BytesOf(track->blocks, image.get());
   file.insert(file.end(), chunk.begin(), chunk.end());
   const fuzz::ParsedFile parsed = fuzz::ParseMidiFile(file);
   if (!parsed.problem.empty()) fuzz::Fail(kTarget, std::string(what) + ": " + parsed.problem);
@@ -124,9 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       last = SysEx(bodies.back());
     }
     {
-      fuzz::OwnedBlock event(fuzz::BlockWith(last));
+      const fuzz::OwnedBlock event =
+          fuzz::Own(context.blocks, fuzz::BlockWith(context.blocks, last));
       converter->ConvertBulkDump(event.get(), level);
-      if (fuzz::BytesOf(event.get()) != last) fuzz::Fail(kTarget, "the event was changed");
+      if (fuzz::BytesOf(context.blocks, event.get()) != last)
+        fuzz::Fail(kTarget, "the event was changed");
     }
 
     CheckTrack(converter->systemList, "system list");

@@ -45,15 +45,15 @@ Bytes BytesOf(const ScannedEvent& event) {
 }
 
 // The track as the run loaded it before: a copy of the chunk, loaded into a fresh TrackChunk.
-fuzz::Owned<TrackChunk> LoadedTrack(std::span<const std::uint8_t> image, std::int32_t ordinal,
-                                    std::span<const std::uint8_t> data) {
-  fuzz::OwnedBlock chunk(FindChunk(image, kTagMTrk, ordinal));
+fuzz::Owned<TrackChunk> LoadedTrack(BlockTable& blocks, std::span<const std::uint8_t> image,
+                                    std::int32_t ordinal, std::span<const std::uint8_t> data) {
+  const fuzz::OwnedBlock chunk = fuzz::Own(blocks, FindChunk(blocks, image, kTagMTrk, ordinal));
   if (!chunk) fuzz::Fail(kTarget, "FindChunk finds no track where ChunkScanner finds one");
-  const Bytes copied = fuzz::BytesOf(chunk.get());
+  const Bytes copied = fuzz::BytesOf(blocks, chunk.get());
   if (!std::equal(copied.begin() + 8, copied.end(), data.begin(), data.end())) {
     fuzz::Fail(kTarget, "FindChunk and ChunkScanner give different track data");
   }
-  auto track = fuzz::MakeInitialized<TrackChunk>();
+  auto track = fuzz::MakeInitialized<TrackChunk>(blocks);
   track->LoadImage(chunk.get());
   track->Rewind();
   track->UpdateLength();
@@ -69,17 +69,17 @@ void CheckTrackAgrees(TrackChunk* track, std::span<const std::uint8_t> data) {
   bool endOfTrack = false;
   for (int after = 0; after < 3;) {
     std::uint32_t delta = 0;
-    fuzz::OwnedBlock block(track->ReadEvent(&delta));
+    const fuzz::OwnedBlock block = fuzz::Own(track->blocks, track->ReadEvent(&delta));
     ScannedEvent event;
     const bool scanned = scanner.Next(event);
     if (scanned != (block != nullptr)) fuzz::Fail(kTarget, "the scanner ends a track elsewhere");
     if (block) {
-      const Bytes bytes = fuzz::BytesOf(block.get());
+      const Bytes bytes = fuzz::BytesOf(track->blocks, block.get());
       if (BytesOf(event) != bytes || event.delta != delta) {
         fuzz::Fail(kTarget, "the scanner gives another event than the reader");
       }
       if (!endOfTrack && after == 0 && bytes[0] == 0xF0) systemExclusive.push_back(bytes);
-      endOfTrack = endOfTrack || IsEndOfTrack(block.get());
+      endOfTrack = endOfTrack || IsEndOfTrack(track->blocks, block.get());
     } else {
       ++after;
     }
@@ -102,11 +102,11 @@ void CheckTrackAgrees(TrackChunk* track, std::span<const std::uint8_t> data) {
   }
 }
 
-void CheckTracksAgree(std::span<const std::uint8_t> image) {
+void CheckTracksAgree(BlockTable& blocks, std::span<const std::uint8_t> image) {
   ChunkScanner chunks(image);
   std::span<const std::uint8_t> data;
   for (std::int32_t ordinal = 0; chunks.Next(kTagMTrk, data); ++ordinal) {
-    const fuzz::Owned<TrackChunk> track = LoadedTrack(image, ordinal, data);
+    const fuzz::Owned<TrackChunk> track = LoadedTrack(blocks, image, ordinal, data);
     CheckTrackAgrees(track.get(), data);
   }
 }
@@ -163,15 +163,16 @@ bool ConvertTrackByReading(ConversionContext& context, TrackChunk* source, Track
   source->Rewind();
   std::uint32_t delta = 0;
   while (BlockHandle event = source->ReadEvent(&delta)) {
-    const bool end = IsEndOfTrack(event);
+    const bool end = IsEndOfTrack(context.blocks, event);
     if (!end) converter->PutEvent(event, level);
-    BlockFree(event);
+    BlockFree(context.blocks, event);
     if (end) break;
   }
   const bool found = converter->FoundBulk() == 1;
   if (found) {
     converter->Finish(conductor);
-    fuzz::OwnedBlock image(converter->GetResultTrack()->CopyImage());
+    const fuzz::OwnedBlock image =
+        fuzz::Own(context.blocks, converter->GetResultTrack()->CopyImage());
     destination->LoadImage(image.get());
   }
   converter->Destroy();
@@ -184,15 +185,15 @@ ConversionResult ConvertByReading(ConversionContext& context, std::span<const st
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   const auto level = static_cast<std::uint16_t>(preferences.outputVQLevel + 1);
   context.StartRun();
-  BlockTableScope scope(context.blocks);
+  BlockTable& blocks = context.blocks;
   ConversionResult result;
 
-  auto in = fuzz::MakeInitialized<SmfFile>();
+  auto in = fuzz::MakeInitialized<SmfFile>(blocks);
   in->LoadImage(input);
   const HeaderChunk* header = in->GetHeader();
-  result.headerChunk = BlockSize(header->data) >= 8 && header->tag == kTagMThd;
+  result.headerChunk = BlockSize(blocks, header->data) >= 8 && header->tag == kTagMThd;
   context.tickStep = 2;  // the built-in time resolution is 480
-  auto output = fuzz::MakeInitialized<SmfFile>();
+  auto output = fuzz::MakeInitialized<SmfFile>(blocks);
   SetUpOutput(output.get(), 480, preferences.outputSMFFormat);
   const std::int16_t destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
@@ -201,12 +202,12 @@ ConversionResult ConvertByReading(ConversionContext& context, std::span<const st
   for (std::int16_t place = 0; place < count && place < kMaxTracks; ++place) {
     TrackChunk* track = in->GetTrack(place);
     if (track == nullptr) break;
-    auto source = fuzz::MakeInitialized<TrackChunk>();
-    fuzz::OwnedBlock image(track->CopyImage());
+    auto source = fuzz::MakeInitialized<TrackChunk>(blocks);
+    const fuzz::OwnedBlock image = fuzz::Own(blocks, track->CopyImage());
     source->LoadImage(image.get());
     source->Rewind();
     source->UpdateLength();
-    auto* destination = new TrackChunk;
+    auto* destination = new TrackChunk(blocks);
     destination->Initialize();
     if (ConvertTrackByReading(context, source.get(), destination, level, conductor)) {
       output->ReplaceTrack(destination, destinationPlace);
@@ -217,8 +218,8 @@ ConversionResult ConvertByReading(ConversionContext& context, std::span<const st
   }
 
   if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
-    fuzz::OwnedBlock image(output->BuildImage());
-    result.output = fuzz::BytesOf(image.get());
+    const fuzz::OwnedBlock image = fuzz::Own(blocks, output->BuildImage());
+    result.output = fuzz::BytesOf(blocks, image.get());
     result.outcome = ConversionResult::Outcome::Converted;
     result.format = output->format;
     result.trackCount = static_cast<std::uint16_t>(output->trackCount);
@@ -262,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   ConversionContext& context = fuzz::StartInput();
   const std::span<const std::uint8_t> input(data + 1, size - 1);
-  CheckTracksAgree(input);
+  CheckTracksAgree(context.blocks, input);
   context.preferences = Preferences{0, static_cast<std::int16_t>(data[0] % 3),
                                     static_cast<std::int16_t>(data[0] / 3 % 2)};
   CheckConversionsAgree(context, input);

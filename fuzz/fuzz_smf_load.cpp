@@ -30,11 +30,11 @@ using Events = std::vector<TrackEvent>;
 Events ReadAll(TrackChunk* track) {
   Events events;
   track->Rewind();
-  const std::uint64_t bytes = BlockSize(track->data);
+  const std::uint64_t bytes = BlockSize(track->blocks, track->data);
   std::uint32_t delta = 0;
   while (BlockHandle event = track->ReadEvent(&delta)) {
-    events.push_back({delta, fuzz::BytesOf(event)});
-    BlockFree(event);
+    events.push_back({delta, fuzz::BytesOf(track->blocks, event)});
+    BlockFree(track->blocks, event);
     // Every event takes at least two of the track's bytes (delta time and status or data).
     if (2 * events.size() > bytes) fuzz::Fail(kTarget, "more events than the track has bytes");
   }
@@ -43,13 +43,13 @@ Events ReadAll(TrackChunk* track) {
   return events;
 }
 
-void CheckRewrite(const Events& events) {
+void CheckRewrite(BlockTable& blocks, const Events& events) {
   for (const TrackEvent& event : events) {
     if (event.delta > kLargestDelta) return;
   }
-  auto copy = fuzz::MakeInitialized<TrackChunk>();
+  auto copy = fuzz::MakeInitialized<TrackChunk>(blocks);
   for (const TrackEvent& event : events) {
-    fuzz::OwnedBlock block(fuzz::BlockWith(event.bytes));
+    const fuzz::OwnedBlock block = fuzz::Own(blocks, fuzz::BlockWith(blocks, event.bytes));
     copy->WriteEvent(event.delta, block.get());
   }
   if (copy->GetWrittenCount() != events.size()) fuzz::Fail(kTarget, "WriteEvent lost an event");
@@ -72,16 +72,16 @@ std::vector<Events> ReadTracks(SmfFile* file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::StartInput();
+  BlockTable& blocks = fuzz::StartInput().blocks;
   {
-    fuzz::OwnedBlock image(fuzz::BlockWith({data, size}));
-    auto file = fuzz::MakeInitialized<SmfFile>();
+    fuzz::OwnedBlock image = fuzz::Own(blocks, fuzz::BlockWith(blocks, {data, size}));
+    auto file = fuzz::MakeInitialized<SmfFile>(blocks);
     file->LoadImage(image.get());
     image.reset();
     if (file->trackCount > kMaxTracks) fuzz::Fail(kTarget, "more than 16 tracks");
 
     const std::vector<Events> tracks = ReadTracks(file.get());
-    for (const Events& events : tracks) CheckRewrite(events);
+    for (const Events& events : tracks) CheckRewrite(blocks, events);
     // The places beyond the track count hold nothing or an initialised track.
     for (int place = std::max<int>(file->trackCount, 0); place < kMaxTracks; ++place) {
       if (TrackChunk* track = file->GetTrack(static_cast<std::int16_t>(place))) ReadAll(track);
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (last->SeekToEvent(count + 1) != -1) fuzz::Fail(kTarget, "SeekToEvent beyond the end");
     }
 
-    fuzz::OwnedBlock built(file->BuildImage());
-    auto again = fuzz::MakeInitialized<SmfFile>();
+    const fuzz::OwnedBlock built = fuzz::Own(blocks, file->BuildImage());
+    auto again = fuzz::MakeInitialized<SmfFile>(blocks);
     again->LoadImage(built.get());
     if (again->format != file->format || again->trackCount != file->trackCount ||
         again->division != file->division ||

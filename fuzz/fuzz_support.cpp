@@ -7,16 +7,22 @@
 
 namespace fuzz {
 
-ConversionContext& StartInput() {
+namespace {
+ConversionContext& InputContext() {
   static ConversionContext context;
-  static const BlockTableScope scope(context.blocks);
+  return context;
+}
+}  // namespace
+
+ConversionContext& StartInput() {
+  ConversionContext& context = InputContext();
   context.StartRun();
   context.preferences = Preferences{};
   return context;
 }
 
 void FinishInput(const char* target) {
-  const std::int32_t inUse = BlockSlotsInUse();
+  const std::int32_t inUse = BlockSlotsInUse(InputContext().blocks);
   if (inUse != 0) Fail(target, std::to_string(inUse) + " blocks still in use after the input");
 }
 
@@ -25,14 +31,14 @@ void Fail(const char* target, const std::string& what) {
   std::abort();
 }
 
-BlockHandle BlockWith(std::span<const std::uint8_t> bytes) {
-  BlockHandle block = BlockAlloc(static_cast<std::int32_t>(bytes.size()));
+BlockHandle BlockWith(BlockTable& blocks, std::span<const std::uint8_t> bytes) {
+  BlockHandle block = BlockAlloc(blocks, static_cast<std::int32_t>(bytes.size()));
   if (block != nullptr && !bytes.empty()) std::memcpy(*block, bytes.data(), bytes.size());
   return block;
 }
 
-Bytes BytesOf(BlockHandle block) {
-  const std::int32_t size = BlockSize(block);
+Bytes BytesOf(const BlockTable& blocks, BlockHandle block) {
+  const std::int32_t size = BlockSize(blocks, block);
   if (size <= 0) return {};
   return Bytes(*block, *block + size);
 }

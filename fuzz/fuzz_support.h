@@ -16,22 +16,23 @@ namespace fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The context every input runs in, made the first time: its block table is the thread's
-// current one from then on. Brings the run's values back to their start (tickStep 2,
-// heldChorusSend 0, preferences 0 0 0) and gives the context.
+// The context every input runs in, made the first time; the targets make their blocks in its
+// table. Brings the run's values back to their start (tickStep 2, heldChorusSend 0,
+// preferences 0 0 0) and gives the context.
 ConversionContext& StartInput();
 
-// Ends the input: aborts when a block is still in use, which is a leak of the code under test.
+// Ends the input: aborts when a block of the context's table is still in use, which is a leak
+// of the code under test.
 void FinishInput(const char* target);
 
 // Reports a broken promise of the code under test and aborts, so that the fuzzer keeps the
 // input as a crash.
 [[noreturn]] void Fail(const char* target, const std::string& what);
 
-// A new block holding a copy of the bytes (also of none).
-BlockHandle BlockWith(std::span<const std::uint8_t> bytes);
-// The bytes of a block, empty for a handle that names none.
-Bytes BytesOf(BlockHandle block);
+// A new block of `blocks` holding a copy of the bytes (also of none).
+BlockHandle BlockWith(BlockTable& blocks, std::span<const std::uint8_t> bytes);
+// The bytes of a block, empty for a handle that names none in `blocks`.
+Bytes BytesOf(const BlockTable& blocks, BlockHandle block);
 
 // The objects of the library are made bare, set up by Initialize (or Create) and ended by
 // Destroy (or Delete); these hold one for the length of a scope.
@@ -45,17 +46,21 @@ template <typename T>
 using Owned = std::unique_ptr<T, DestroyObject>;
 
 template <typename T>
-Owned<T> MakeInitialized() {
-  Owned<T> object(new T);
+Owned<T> MakeInitialized(BlockTable& blocks) {
+  Owned<T> object(new T(blocks));
   object->Initialize();
   return object;
 }
 
-// Frees a block at the end of a scope.
+// Frees a block of its table at the end of a scope.
 struct FreeBlock {
-  void operator()(std::uint8_t** block) const { BlockFree(block); }
+  BlockTable* blocks = nullptr;
+  void operator()(std::uint8_t** block) const { BlockFree(*blocks, block); }
 };
 using OwnedBlock = std::unique_ptr<std::uint8_t*, FreeBlock>;
+inline OwnedBlock Own(BlockTable& blocks, BlockHandle block) {
+  return OwnedBlock(block, FreeBlock{&blocks});
+}
 
 // One event of a track as a reader sees it.
 struct TrackEvent {

@@ -13,14 +13,14 @@ namespace {
 
 // The time resolution of the output: the decimal text behind the length byte of the
 // built-in entry ("480").
-std::uint32_t TimeResolution() {
-  BlockHandle entry = TableStore::LoadTable(kClassString, "VQTimeResolution");
+std::uint32_t TimeResolution(BlockTable& blocks) {
+  BlockHandle entry = TableStore::LoadTable(blocks, kClassString, "VQTimeResolution");
   std::uint32_t resolution = 480;
   if (entry != nullptr) {
-    const std::uint8_t* bytes = BlockLock(entry);
+    const std::uint8_t* bytes = BlockLock(blocks, entry);
     TableStore::ParseDecimal(reinterpret_cast<const char*>(bytes + 1), &resolution);
-    BlockUnlock(entry);
-    TableStore::ReleaseTable(entry);
+    BlockUnlock(blocks, entry);
+    TableStore::ReleaseTable(blocks, entry);
   }
   return resolution;
 }
@@ -45,8 +45,8 @@ InputHeader ReadInputHeader(std::span<const std::uint8_t> input) {
 }
 
 // A new event block as the reader makes it: the status byte, then the event's bytes.
-BlockHandle EventBlock(const ScannedEvent& event) {
-  BlockHandle block = BlockAlloc(static_cast<std::int32_t>(1 + event.data.size()));
+BlockHandle EventBlock(BlockTable& blocks, const ScannedEvent& event) {
+  BlockHandle block = BlockAlloc(blocks, static_cast<std::int32_t>(1 + event.data.size()));
   if (block == nullptr) return nullptr;
   (*block)[0] = event.status;
   if (!event.data.empty()) std::memcpy(*block + 1, event.data.data(), event.data.size());
@@ -62,8 +62,8 @@ std::uint32_t CountEvents(SmfFile* file) {
     track->Rewind();
     std::uint32_t delta = 0;
     while (BlockHandle event = track->ReadEvent(&delta)) {
-      if (!IsEndOfTrack(event)) ++events;
-      BlockFree(event);
+      if (!IsEndOfTrack(file->blocks, event)) ++events;
+      BlockFree(file->blocks, event);
     }
     track->Rewind();
   }
@@ -73,7 +73,7 @@ std::uint32_t CountEvents(SmfFile* file) {
 // A holder made by Create, deleted at the end of the scope.
 class ScopedHolder {
  public:
-  ScopedHolder() : holder_(new SmfHolder) { holder_->Create(); }
+  explicit ScopedHolder(BlockTable& blocks) : holder_(new SmfHolder) { holder_->Create(blocks); }
   ~ScopedHolder() { holder_->Delete(); }
   ScopedHolder(const ScopedHolder&) = delete;
   ScopedHolder& operator=(const ScopedHolder&) = delete;
@@ -109,9 +109,9 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   ConversionResult result;
   {
-    ScopedHolder out;
+    ScopedHolder out(context.blocks);
     result.headerChunk = ReadInputHeader(input).found;
-    const std::uint32_t resolution = TimeResolution();
+    const std::uint32_t resolution = TimeResolution(context.blocks);
     context.tickStep = resolution == 480 ? 2 : 1;
     SmfFile* output = out.File();
     SetUpOutput(output, static_cast<std::uint16_t>(resolution & 0xFFFF),
@@ -123,13 +123,13 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
       result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
       if (!context.OutOfMemory()) {
-        const auto size = static_cast<std::size_t>(BlockSize(image));
+        const auto size = static_cast<std::size_t>(BlockSize(context.blocks, image));
         result.output.assign(*image, *image + size);
         result.outcome = ConversionResult::Outcome::Converted;
         result.format = output->format;
         result.trackCount = static_cast<std::uint16_t>(output->trackCount);
       }
-      BlockFree(image);
+      BlockFree(context.blocks, image);
     }
   }
   return result;
@@ -141,7 +141,6 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
   // Sizes are 32-bit signed in the block table.
   if (input.size() > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory();
   context.StartRun();
-  BlockTableScope scope(context.blocks);
   ConversionResult result;
   try {
     result = Convert(context, input);
@@ -169,7 +168,7 @@ std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint
   // The places behind the last track chunk would hold empty tracks, which hold no dump.
   for (std::int16_t place = 0; place < count && place < kMaxTracks; ++place) {
     if (!chunks.Next(kTagMTrk, track)) break;
-    auto* destination = new TrackChunk;
+    auto* destination = new TrackChunk(context.blocks);
     destination->Initialize();
     if (ConvertTrack(context, track, destination, level, conductor) == 1) {
       output->ReplaceTrack(destination, destinationPlace);
@@ -190,17 +189,17 @@ std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint
   EventScanner events(source);
   ScannedEvent event;
   while (events.NextSystemExclusive(event)) {
-    BlockHandle block = EventBlock(event);
+    BlockHandle block = EventBlock(context.blocks, event);
     if (block == nullptr) break;  // refused: the conversion reports it
     converter->PutEvent(block, level);
-    BlockFree(block);
+    BlockFree(context.blocks, block);
   }
   const std::uint16_t found = converter->FoundBulk();
   if (found == 1) {
     converter->Finish(conductor);
     BlockHandle image = converter->GetResultTrack()->CopyImage();
     destination->LoadImage(image);
-    BlockFree(image);
+    BlockFree(context.blocks, image);
   }
   converter->Destroy();
   return found;

@@ -2,11 +2,9 @@
 
 #include <bit>
 #include <cstring>
-#include <memory>
 
 using platform::MemHandle;
 
-using block_table::current;
 using block_table::SlotIndexOf;
 
 // ---- the free slots ----
@@ -76,111 +74,92 @@ void BlockTable::Clear() {
   refused = false;
 }
 
-BlockTable* CurrentBlockTable() { return current; }
-
-BlockTableScope::BlockTableScope(BlockTable& table) : previous_(current) { current = &table; }
-
-BlockTableScope::~BlockTableScope() { current = previous_; }
-
 namespace {
 
-// The calling thread's own table, made by BlockTableInit.
-thread_local std::unique_ptr<BlockTable> ownTable;
+BlockSlot* SlotOf(BlockTable& table, BlockHandle handle) {
+  const std::int32_t index = SlotIndexOf(table, handle);
+  return index < 0 ? nullptr : &table.slotArray[index];
+}
 
-BlockSlot* SlotOf(BlockHandle handle) {
-  const std::int32_t index = SlotIndexOf(handle);
-  return index < 0 ? nullptr : &current->slotArray[index];
+const BlockSlot* SlotOf(const BlockTable& table, BlockHandle handle) {
+  const std::int32_t index = SlotIndexOf(table, handle);
+  return index < 0 ? nullptr : &table.slotArray[index];
 }
 
 }  // namespace
 
-void BlockTableInit() {
-  if (current == ownTable.get()) current = nullptr;
-  ownTable = std::make_unique<BlockTable>();
-  current = ownTable.get();
+std::int32_t BlockFindSlot(const BlockTable& table, BlockHandle handle) {
+  return SlotIndexOf(table, handle);
 }
 
-void BlockTableRelease() {
-  if (current == ownTable.get()) current = nullptr;
-  ownTable.reset();
+BlockSlot* BlockSlotAt(BlockTable& table, std::int32_t index) {
+  return index >= 0 && index < table.slotCount ? &table.slotArray[index] : nullptr;
 }
 
-std::int32_t BlockFindSlot(BlockHandle handle) { return SlotIndexOf(handle); }
-
-BlockSlot* BlockSlotAt(std::int32_t index) {
-  return current != nullptr && index >= 0 && index < current->slotCount ? &current->slotArray[index]
-                                                                        : nullptr;
+std::int32_t BlockFirstFreeSlot(const BlockTable& table, std::int32_t from) {
+  return table.freeSlots.FirstFrom(from);
 }
 
-std::int32_t BlockFirstFreeSlot(std::int32_t from) {
-  return current == nullptr ? -1 : current->freeSlots.FirstFrom(from);
+void BlockSlotTaken(BlockTable& table, std::int32_t index) {
+  if (++table.inUseCount > table.mostInUse) table.mostInUse = table.inUseCount;
+  table.freeSlots.Take(index);
 }
 
-void BlockSlotTaken(std::int32_t index) {
-  if (++current->inUseCount > current->mostInUse) current->mostInUse = current->inUseCount;
-  current->freeSlots.Take(index);
+void BlockSlotFreed(BlockTable& table, std::int32_t index) {
+  --table.inUseCount;
+  table.freeSlots.Release(index);
 }
 
-void BlockSlotFreed(std::int32_t index) {
-  --current->inUseCount;
-  current->freeSlots.Release(index);
-}
+std::int32_t BlockSlotsInUse(const BlockTable& table) { return table.inUseCount; }
 
-std::int32_t BlockSlotsInUse() { return current == nullptr ? 0 : current->inUseCount; }
+bool BlockRefused(const BlockTable& table) { return table.refused; }
 
-bool BlockRefused() { return current != nullptr && current->refused; }
+void BlockClearRefusals(BlockTable& table) { table.refused = false; }
 
-void BlockClearRefusals() {
-  if (current != nullptr) current->refused = false;
-}
+void BlockNoteRefusal(BlockTable& table) { table.refused = true; }
 
-void BlockNoteRefusal() {
-  if (current != nullptr) current->refused = true;
-}
-
-platform::MemPool& BlockMemPool() { return current->pool; }
-
-BlockHandle BlockAlloc(std::int32_t size) {
-  if (size < 0 || current == nullptr) return nullptr;
-  for (std::int32_t i = BlockFirstFreeSlot(0); i >= 0; i = BlockFirstFreeSlot(i + 1)) {
-    MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size), current->pool);
+BlockHandle BlockAlloc(BlockTable& table, std::int32_t size) {
+  if (size < 0) return nullptr;
+  for (std::int32_t i = BlockFirstFreeSlot(table, 0); i >= 0;
+       i = BlockFirstFreeSlot(table, i + 1)) {
+    MemHandle memory = platform::MemAlloc(static_cast<std::uint32_t>(size), table.pool);
     if (memory == nullptr) continue;  // refused here: try the next free slot
-    BlockSlot& slot = current->slotArray[i];
+    BlockSlot& slot = table.slotArray[i];
     slot.inUse = 1;
     slot.isResource = 0;
     slot.memHandle = memory;
     slot.size = size;
     slot.address = platform::MemAddress(memory);  // as locking once and unlocking: count 0
-    BlockSlotTaken(i);
+    BlockSlotTaken(table, i);
     return &slot.address;
   }
-  current->refused = true;
+  table.refused = true;
   return nullptr;
 }
 
-void BlockFree(BlockHandle handle) {
-  const std::int32_t index = SlotIndexOf(handle);
+void BlockFree(BlockTable& table, BlockHandle handle) {
+  const std::int32_t index = SlotIndexOf(table, handle);
   if (index < 0) return;
-  BlockSlot& slot = current->slotArray[index];
+  BlockSlot& slot = table.slotArray[index];
   // MemFree gives the memory back whatever its lock count, so there is nothing to unlock first.
-  platform::MemFree(slot.memHandle, current->pool);
+  platform::MemFree(slot.memHandle, table.pool);
   slot = BlockSlot{};
-  BlockSlotFreed(index);
+  BlockSlotFreed(table, index);
 }
 
-std::uint32_t BlockCapacity(BlockHandle handle) {
-  const BlockSlot* slot = SlotOf(handle);
+std::uint32_t BlockCapacity(const BlockTable& table, BlockHandle handle) {
+  const BlockSlot* slot = SlotOf(table, handle);
   return slot == nullptr ? 0 : platform::MemSize(slot->memHandle);
 }
 
-void BlockResize(BlockHandle handle, std::int32_t size) {
-  BlockSlot* slot = SlotOf(handle);
+void BlockResize(BlockTable& table, BlockHandle handle, std::int32_t size) {
+  BlockSlot* slot = SlotOf(table, handle);
   if (slot == nullptr || size < 0) return;
   if (platform::MemSize(slot->memHandle) < static_cast<std::uint32_t>(size)) {
     MemHandle grown =
-        platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size), current->pool);
+        platform::MemReAlloc(slot->memHandle, static_cast<std::uint32_t>(size), table.pool);
     if (grown == nullptr) {  // refused: block, address and size stay as they were
-      current->refused = true;
+      table.refused = true;
       return;
     }
     slot->memHandle = grown;
@@ -190,15 +169,15 @@ void BlockResize(BlockHandle handle, std::int32_t size) {
   slot->size = size;
 }
 
-std::uint8_t* BlockLock(BlockHandle handle) {
-  BlockSlot* slot = SlotOf(handle);
+std::uint8_t* BlockLock(BlockTable& table, BlockHandle handle) {
+  BlockSlot* slot = SlotOf(table, handle);
   if (slot == nullptr) return nullptr;
   slot->address = platform::MemLock(slot->memHandle);
   return slot->address;
 }
 
-void BlockUnlock(BlockHandle handle) {
-  BlockSlot* slot = SlotOf(handle);
+void BlockUnlock(BlockTable& table, BlockHandle handle) {
+  BlockSlot* slot = SlotOf(table, handle);
   if (slot == nullptr) return;
   if (slot->isResource != 0) {
     platform::MemUnlock(slot->memHandle);
@@ -208,21 +187,21 @@ void BlockUnlock(BlockHandle handle) {
   }
 }
 
-std::int16_t BlockAppend(BlockHandle source, BlockHandle destination) {
-  const std::int32_t added = BlockSize(source);
-  const std::int32_t offset = BlockSize(destination);
-  if (SlotOf(destination) == nullptr) return 0;
+std::int16_t BlockAppend(BlockTable& table, BlockHandle source, BlockHandle destination) {
+  const std::int32_t added = BlockSize(table, source);
+  const std::int32_t offset = BlockSize(table, destination);
+  if (SlotOf(table, destination) == nullptr) return 0;
   if (added > INT32_MAX - offset) {  // beyond the 32-bit sizes
-    current->refused = true;
+    table.refused = true;
     return 0;
   }
-  BlockResize(destination, offset + added);
-  if (BlockSize(destination) != offset + added) return 0;  // could not grow
-  const std::uint8_t* from = BlockLock(source);
-  std::uint8_t* to = BlockLock(destination);
+  BlockResize(table, destination, offset + added);
+  if (BlockSize(table, destination) != offset + added) return 0;  // could not grow
+  const std::uint8_t* from = BlockLock(table, source);
+  std::uint8_t* to = BlockLock(table, destination);
   if (added > 0) std::memmove(to + offset, from, static_cast<std::size_t>(added));
-  BlockUnlock(source);
-  BlockUnlock(destination);
+  BlockUnlock(table, source);
+  BlockUnlock(table, destination);
   return 0;
 }
 

@@ -44,11 +44,11 @@ class FreeSlots {
 }  // namespace block_table
 
 // One block table: the 4681 slots, which of them are free, and the memory pool its blocks come
-// from. Each conversion has a table of its own (ConversionContext), so that conversions on
-// different threads share nothing.
+// from. Every block operation is given the table it works on; each conversion has a table of
+// its own (ConversionContext), so that conversions on different threads share nothing.
 class BlockTable {
  public:
-  BlockTable();   // 4681 free slots, as BlockTableInit leaves them
+  BlockTable();   // 4681 free slots, as a fresh table has them
   ~BlockTable();  // gives back every block still in the table
   BlockTable(const BlockTable&) = delete;
   BlockTable& operator=(const BlockTable&) = delete;
@@ -65,83 +65,53 @@ class BlockTable {
   platform::MemPool pool;
 };
 
-// The table that the block functions of the calling thread work on. BlockTableScope sets it
-// for a scope (a conversion sets its context's table); BlockTableInit gives the thread a table
-// of its own for work outside a conversion. Null until one of them ran.
-BlockTable* CurrentBlockTable();
-
-// Makes `table` the calling thread's current block table for the scope's lifetime.
-class BlockTableScope {
- public:
-  explicit BlockTableScope(BlockTable& table);
-  ~BlockTableScope();
-  BlockTableScope(const BlockTableScope&) = delete;
-  BlockTableScope& operator=(const BlockTableScope&) = delete;
-
- private:
-  BlockTable* previous_;
-};
-
 namespace block_table {
-// Constant-initialised, so every use reads it directly (no per-use initialisation check).
-inline thread_local BlockTable* current = nullptr;
-
 // A handle points at a slot's `address` field, so its slot follows from the pointer alone.
 // Unsigned arithmetic: a handle below the table (the null handle too) wraps around to an offset
 // far beyond it, so the one range check refuses it. -1 when the handle names no taken slot of
-// the current table.
-inline std::int32_t SlotIndexOf(BlockHandle handle) {
-  const BlockTable* table = current;
-  if (table == nullptr) return -1;
+// `table`.
+inline std::int32_t SlotIndexOf(const BlockTable& table, BlockHandle handle) {
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) -
-                                reinterpret_cast<std::uintptr_t>(&table->slotArray[0].address);
+                                reinterpret_cast<std::uintptr_t>(&table.slotArray[0].address);
   const std::uintptr_t index = offset / sizeof(BlockSlot);
-  if (index >= static_cast<std::uintptr_t>(table->slotCount) || offset % sizeof(BlockSlot) != 0)
+  if (index >= static_cast<std::uintptr_t>(table.slotCount) || offset % sizeof(BlockSlot) != 0)
     return -1;
-  return table->slotArray[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
+  return table.slotArray[index].inUse != 0 ? static_cast<std::int32_t>(index) : -1;
 }
 }  // namespace block_table
 
-// Gives the calling thread a fresh block table of its own and makes it current (a table it
-// had before is released first).
-void BlockTableInit();
-// Releases the thread's own table with every block still in it.
-void BlockTableRelease();
-
-// The slot index of a handle, or -1 when it names no taken slot.
-std::int32_t BlockFindSlot(BlockHandle handle);
-BlockHandle BlockAlloc(std::int32_t size);
-void BlockFree(BlockHandle handle);
+// The slot index of a handle in `table`, or -1 when it names no taken slot there.
+std::int32_t BlockFindSlot(const BlockTable& table, BlockHandle handle);
+BlockHandle BlockAlloc(BlockTable& table, std::int32_t size);
+void BlockFree(BlockTable& table, BlockHandle handle);
 // The recorded size, 0 for an unmatched handle.
-inline std::int32_t BlockSize(BlockHandle handle) {
-  const std::int32_t index = block_table::SlotIndexOf(handle);
-  return index < 0 ? 0 : block_table::current->slotArray[index].size;
+inline std::int32_t BlockSize(const BlockTable& table, BlockHandle handle) {
+  const std::int32_t index = block_table::SlotIndexOf(table, handle);
+  return index < 0 ? 0 : table.slotArray[index].size;
 }
-void BlockResize(BlockHandle handle, std::int32_t size);
-std::uint8_t* BlockLock(BlockHandle handle);
-void BlockUnlock(BlockHandle handle);
-std::int16_t BlockAppend(BlockHandle source, BlockHandle destination);
+void BlockResize(BlockTable& table, BlockHandle handle, std::int32_t size);
+std::uint8_t* BlockLock(BlockTable& table, BlockHandle handle);
+void BlockUnlock(BlockTable& table, BlockHandle handle);
+std::int16_t BlockAppend(BlockTable& table, BlockHandle source, BlockHandle destination);
 
 // The slot itself, for the table store that registers resources in it; null when out of range.
-BlockSlot* BlockSlotAt(std::int32_t index);
+BlockSlot* BlockSlotAt(BlockTable& table, std::int32_t index);
 // The first slot index whose inUse is 0 at or after `from`, or -1.
-std::int32_t BlockFirstFreeSlot(std::int32_t from);
+std::int32_t BlockFirstFreeSlot(const BlockTable& table, std::int32_t from);
 // Marks a slot taken or freed outside BlockAlloc/BlockFree (the table store does so).
-void BlockSlotTaken(std::int32_t index);
-void BlockSlotFreed(std::int32_t index);
+void BlockSlotTaken(BlockTable& table, std::int32_t index);
+void BlockSlotFreed(BlockTable& table, std::int32_t index);
 // The number of slots in use (for tests and limits).
-std::int32_t BlockSlotsInUse();
+std::int32_t BlockSlotsInUse(const BlockTable& table);
 // True once a BlockAlloc or a growth by BlockResize/BlockAppend has been refused since the last
 // BlockClearRefusals: the data that needed the memory is then incomplete.
-bool BlockRefused();
-void BlockClearRefusals();
+bool BlockRefused(const BlockTable& table);
+void BlockClearRefusals(BlockTable& table);
 // Records a refusal that happened outside the block table (a size beyond 32 bits, a table
 // that could not be loaded).
-void BlockNoteRefusal();
-// The memory pool of the current table (for the table store's resource copies).
-platform::MemPool& BlockMemPool();
+void BlockNoteRefusal(BlockTable& table);
 // The platform's actual size of the block's memory (at least BlockSize), 0 when unmatched.
-std::uint32_t BlockCapacity(BlockHandle handle);
+std::uint32_t BlockCapacity(const BlockTable& table, BlockHandle handle);
 
 std::uint16_t SwapBytes16(std::uint16_t value);
 std::uint32_t SwapBytes32(std::uint32_t value);

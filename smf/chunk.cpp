@@ -12,8 +12,8 @@ constexpr std::uint8_t kFreshHeader[14] = {0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0
 constexpr std::uint8_t kFreshTrack[12] = {0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00,
                                           0x00, 0x04, 0x00, 0xFF, 0x2F, 0x00};
 
-BlockHandle NewBlockWith(const std::uint8_t* bytes, std::int32_t size) {
-  BlockHandle block = BlockAlloc(size);
+BlockHandle NewBlockWith(BlockTable& table, const std::uint8_t* bytes, std::int32_t size) {
+  BlockHandle block = BlockAlloc(table, size);
   if (block != nullptr) std::memcpy(*block, bytes, static_cast<std::size_t>(size));
   return block;
 }
@@ -39,35 +39,35 @@ int FieldOffset(std::int16_t selector) {
 void Chunk::Clear() {
   tag = 0;
   length = 0;
-  data = BlockAlloc(8);
+  data = BlockAlloc(blocks, 8);
 }
 
 BlockHandle Chunk::CopyImage() {
-  const std::int32_t size = BlockSize(data);
+  const std::int32_t size = BlockSize(blocks, data);
   if (size == 0) return nullptr;
-  return NewBlockWith(*data, size);
+  return NewBlockWith(blocks, *data, size);
 }
 
 void Chunk::LoadImage(BlockHandle image) {
   // Memory is never given back, so where the new image is shorter than eight bytes the tag
   // and length read back what the block held before.
-  BlockResize(data, 0);
-  BlockAppend(image, data);
-  if (BlockCapacity(data) < 8) return;
+  BlockResize(blocks, data, 0);
+  BlockAppend(blocks, image, data);
+  if (BlockCapacity(blocks, data) < 8) return;
   tag = LoadBigEndian32(*data);
   length = LoadBigEndian32(*data + 4);
 }
 
 void Chunk::UpdateLength() {
-  if (BlockCapacity(data) < 8) return;
-  const std::int32_t size = BlockSize(data);
+  if (BlockCapacity(blocks, data) < 8) return;
+  const std::int32_t size = BlockSize(blocks, data);
   tag = LoadBigEndian32(*data);
   length = size >= 8 ? static_cast<std::uint32_t>(size - 8) : 0;
   StoreBigEndian32(*data + 4, length);
 }
 
 void Chunk::Destroy() {
-  if (data != nullptr) BlockFree(data);
+  if (data != nullptr) BlockFree(blocks, data);
   delete this;
 }
 
@@ -76,20 +76,20 @@ void Chunk::Destroy() {
 void HeaderChunk::Initialize() {
   tag = kTagMThd;
   length = 6;
-  data = NewBlockWith(kFreshHeader, sizeof kFreshHeader);
+  data = NewBlockWith(blocks, kFreshHeader, sizeof kFreshHeader);
 }
 
 std::uint16_t HeaderChunk::GetField(std::int16_t selector) {
   const int offset = FieldOffset(selector);
   // The field is read from the block's memory even where a short header's recorded size ends
   // before it: those bytes are still the fresh header's.
-  if (offset < 0 || BlockCapacity(data) < static_cast<std::uint32_t>(offset + 2)) return 0;
+  if (offset < 0 || BlockCapacity(blocks, data) < static_cast<std::uint32_t>(offset + 2)) return 0;
   return LoadBigEndian16(*data + offset);
 }
 
 void HeaderChunk::SetField(std::int16_t selector, std::uint16_t value) {
   const int offset = FieldOffset(selector);
-  if (offset < 0 || BlockCapacity(data) < static_cast<std::uint32_t>(offset + 2)) return;
+  if (offset < 0 || BlockCapacity(blocks, data) < static_cast<std::uint32_t>(offset + 2)) return;
   StoreBigEndian16(*data + offset, value);
 }
 
@@ -98,7 +98,7 @@ void HeaderChunk::SetField(std::int16_t selector, std::uint16_t value) {
 void TrackChunk::Initialize() {
   tag = kTagMTrk;
   length = 4;
-  data = NewBlockWith(kFreshTrack, sizeof kFreshTrack);
+  data = NewBlockWith(blocks, kFreshTrack, sizeof kFreshTrack);
   position = 8;
   eventCount = 0;
   writtenCount = 0;
@@ -107,7 +107,7 @@ void TrackChunk::Initialize() {
 }
 
 void TrackChunk::Reset() {
-  BlockFree(data);
+  BlockFree(blocks, data);
   Initialize();
 }
 
@@ -121,8 +121,8 @@ void TrackChunk::SkipToEnd() {
   Rewind();
   std::uint32_t delta = 0;
   while (BlockHandle event = ReadEvent(&delta)) {
-    const bool end = IsEndOfTrack(event);
-    BlockFree(event);
+    const bool end = IsEndOfTrack(blocks, event);
+    BlockFree(blocks, event);
     if (end) break;
   }
 }
@@ -133,7 +133,7 @@ std::int32_t TrackChunk::SeekToEvent(std::int32_t eventNumber) {
   while (static_cast<std::int32_t>(eventCount) < eventNumber) {
     BlockHandle event = ReadEvent(&delta);
     if (event == nullptr) return -1;
-    BlockFree(event);
+    BlockFree(blocks, event);
   }
   return static_cast<std::int32_t>(eventCount);
 }
@@ -150,7 +150,7 @@ std::int32_t TrackChunk::SeekToEvent(std::int32_t eventNumber) {
 BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
   *deltaTime = 0;
   const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-      std::uint64_t{length} + 8, static_cast<std::uint32_t>(BlockSize(data))));
+      std::uint64_t{length} + 8, static_cast<std::uint32_t>(BlockSize(blocks, data))));
   if (position >= end) return nullptr;
 
   // A lock neither pins nor moves a block's memory, and nothing here can grow the block, so
@@ -188,7 +188,7 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
     case 0xB0:
     case 0xE0: {
       if (remaining < 2) return endTrack();
-      event = BlockAlloc(3);
+      event = BlockAlloc(blocks, 3);
       if (event == nullptr) return endTrack();  // every slot taken
       std::uint8_t* out = *event;
       out[0] = status;
@@ -200,7 +200,7 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
     case 0xC0:
     case 0xD0: {
       if (remaining < 1) return endTrack();
-      event = BlockAlloc(2);
+      event = BlockAlloc(blocks, 2);
       if (event == nullptr) return endTrack();  // every slot taken
       std::uint8_t* out = *event;
       out[0] = status;
@@ -221,7 +221,7 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
       const std::uint16_t lengthBytes = ReadVarLen(bytes + lengthAt, end - lengthAt, &dataLength);
       if (lengthBytes == 0 || dataLength > end - lengthAt - lengthBytes) return endTrack();
       const std::uint32_t copied = lengthBytes + dataLength;
-      event = BlockAlloc(static_cast<std::int32_t>(1 + copied + (head - 1)));
+      event = BlockAlloc(blocks, static_cast<std::int32_t>(1 + copied + (head - 1)));
       if (event == nullptr) return endTrack();
       std::uint8_t* out = *event;
       out[0] = status;
@@ -243,28 +243,28 @@ BlockHandle TrackChunk::ReadEvent(std::uint32_t* deltaTime) {
 
 void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   // No event (a block that could not be had) writes nothing, not a delta time without one.
-  if (BlockFindSlot(event) < 0) return;
+  if (BlockFindSlot(blocks, event) < 0) return;
   std::uint8_t delta[4];
   const std::uint16_t deltaBytes = WriteVarLen(delta, static_cast<std::int32_t>(deltaTime));
   if (deltaBytes == 0) {  // beyond what a variable-length number holds: nothing is written
-    BlockNoteRefusal();
+    BlockNoteRefusal(blocks);
     return;
   }
-  const std::int32_t eventBytes = BlockSize(event);
-  const std::int32_t oldSize = BlockSize(data);
+  const std::int32_t eventBytes = BlockSize(blocks, event);
+  const std::int32_t oldSize = BlockSize(blocks, data);
   const std::int64_t newSize = std::int64_t{oldSize} + deltaBytes + eventBytes;
   if (newSize > INT32_MAX) {  // beyond the 32-bit sizes: nothing is written
-    BlockNoteRefusal();
+    BlockNoteRefusal(blocks);
     return;
   }
-  BlockResize(data, static_cast<std::int32_t>(newSize));
-  if (BlockSize(data) != newSize) return;  // could not grow: nothing is written
+  BlockResize(blocks, data, static_cast<std::int32_t>(newSize));
+  if (BlockSize(blocks, data) != newSize) return;  // could not grow: nothing is written
 
   writtenTime += deltaTime;
   if (position > static_cast<std::uint32_t>(oldSize))
     position = static_cast<std::uint32_t>(oldSize);
-  std::uint8_t* bytes = BlockLock(data);
-  const std::uint8_t* eventData = BlockLock(event);
+  std::uint8_t* bytes = BlockLock(blocks, data);
+  const std::uint8_t* eventData = BlockLock(blocks, event);
   const std::uint32_t inserted = deltaBytes + static_cast<std::uint32_t>(eventBytes);
   std::memmove(bytes + position + inserted, bytes + position, oldSize - position);
   std::memcpy(bytes + position, delta, deltaBytes);
@@ -273,16 +273,16 @@ void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   ++eventCount;
   ++writtenCount;
   UpdateLength();
-  BlockUnlock(data);
-  BlockUnlock(event);
+  BlockUnlock(blocks, data);
+  BlockUnlock(blocks, event);
 }
 
 std::uint32_t TrackChunk::GetWrittenCount() { return writtenCount; }
 
 std::uint32_t TrackChunk::GetWrittenTime() { return writtenTime; }
 
-bool IsEndOfTrack(BlockHandle event) {
-  if (BlockSize(event) < 3) return false;
+bool IsEndOfTrack(const BlockTable& table, BlockHandle event) {
+  if (BlockSize(table, event) < 3) return false;
   const std::uint8_t* bytes = *event;
   return bytes[0] == 0xFF && bytes[1] == 0x2F && bytes[2] == 0x00;
 }

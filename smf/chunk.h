@@ -10,8 +10,12 @@
 inline constexpr std::uint32_t kTagMThd = 0x4D546864;  // "MThd"
 inline constexpr std::uint32_t kTagMTrk = 0x4D54726B;  // "MTrk"
 
+// Every chunk works within one block table, given when it is made: its own block and every
+// event block it reads or writes come from that table.
 class Chunk : public CObject {
  public:
+  explicit Chunk(BlockTable& table) : blocks(table) {}
+
   // Tag 0, length 0, a new 8-byte block of zeros (a block the chunk has already is not freed).
   virtual void Clear();
   // A new block holding a copy of all the chunk's bytes, or null when it holds none.
@@ -23,6 +27,7 @@ class Chunk : public CObject {
   // Frees the block, then deletes the object.
   virtual void Destroy();
 
+  BlockTable& blocks;
   std::uint32_t tag = 0;
   std::uint32_t length = 0;
   BlockHandle data = nullptr;
@@ -30,6 +35,7 @@ class Chunk : public CObject {
 
 class HeaderChunk : public Chunk {
  public:
+  using Chunk::Chunk;
   // "MThd", length 6, format 0, one track, division 480.
   virtual void Initialize();
   // Selector 0 format, 1 track count, 2 division; any other selector gives 0.
@@ -39,6 +45,7 @@ class HeaderChunk : public Chunk {
 
 class TrackChunk : public Chunk {
  public:
+  using Chunk::Chunk;
   // "MTrk" holding only the end-of-track event at delta 0; position 8, counters 0.
   virtual void Initialize();
   // Frees the block, then Initialize.
@@ -53,7 +60,8 @@ class TrackChunk : public Chunk {
   // The next event as a new event block (the caller frees it) and its delta time; null at the
   // end of the track's data.
   virtual BlockHandle ReadEvent(std::uint32_t* deltaTime);
-  // Inserts the delta time and the event's bytes at position; the event stays the caller's.
+  // Inserts the delta time and the event's bytes at position; the event (a block of the
+  // chunk's table) stays the caller's.
   virtual void WriteEvent(std::uint32_t deltaTime, BlockHandle event);
   virtual std::uint32_t GetWrittenCount();
   virtual std::uint32_t GetWrittenTime();
@@ -66,4 +74,4 @@ class TrackChunk : public Chunk {
 };
 
 // True when the event block holds the end-of-track event FF 2F 00.
-bool IsEndOfTrack(BlockHandle event);
+bool IsEndOfTrack(const BlockTable& table, BlockHandle event);

@@ -9,10 +9,10 @@
 
 void SmfFile::Initialize() {
   std::fill(std::begin(tracks), std::end(tracks), nullptr);
-  header = new HeaderChunk;
+  header = new HeaderChunk(blocks);
   header->Initialize();
   UpdateFromHeader();
-  tracks[0] = new TrackChunk;
+  tracks[0] = new TrackChunk(blocks);
   tracks[0]->Initialize();
 }
 
@@ -23,35 +23,35 @@ void SmfFile::UpdateFromHeader() {
 }
 
 void SmfFile::LoadImage(BlockHandle image) {
-  const auto size = static_cast<std::size_t>(BlockSize(image));
+  const auto size = static_cast<std::size_t>(BlockSize(blocks, image));
   LoadImage(std::span<const std::uint8_t>(size == 0 ? nullptr : *image, size));
 }
 
 void SmfFile::LoadImage(std::span<const std::uint8_t> image) {
-  BlockHandle found = FindChunk(image, kTagMThd, 0);
+  BlockHandle found = FindChunk(blocks, image, kTagMThd, 0);
   header->LoadImage(found);
   UpdateFromHeader();
-  BlockFree(found);
+  BlockFree(blocks, found);
 
   // Only 16 places: the header chunk keeps the file's own count.
   if (trackCount > kMaxTracks) trackCount = kMaxTracks;
   for (std::int16_t place = 1; place < trackCount; ++place) InsertTrack(place);
   for (std::int16_t i = 0; i < trackCount && i < kMaxTracks; ++i) {
-    found = FindChunk(image, kTagMTrk, i);
+    found = FindChunk(blocks, image, kTagMTrk, i);
     if (found == nullptr) break;
     tracks[i]->LoadImage(found);
-    BlockFree(found);
+    BlockFree(blocks, found);
   }
 }
 
 BlockHandle SmfFile::BuildImage() {
-  BlockHandle image = BlockAlloc(0);
-  auto append = [image](Chunk* chunk) {
+  BlockHandle image = BlockAlloc(blocks, 0);
+  auto append = [this, image](Chunk* chunk) {
     if (chunk == nullptr) return;
     BlockHandle copy = chunk->CopyImage();
     if (copy == nullptr) return;
-    BlockAppend(copy, image);
-    BlockFree(copy);
+    BlockAppend(blocks, copy, image);
+    BlockFree(blocks, copy);
   };
   append(header);
   for (std::int16_t place = 0; place < trackCount && place < kMaxTracks; ++place)
@@ -72,7 +72,7 @@ TrackChunk* SmfFile::InsertTrack(std::int16_t place) {
   // A track pushed out of the last place would otherwise be lost without being freed.
   if (tracks[kMaxTracks - 1] != nullptr) tracks[kMaxTracks - 1]->Destroy();
   for (int i = kMaxTracks - 1; i > place; --i) tracks[i] = tracks[i - 1];
-  tracks[place] = new TrackChunk;
+  tracks[place] = new TrackChunk(blocks);
   tracks[place]->Initialize();
   return tracks[place];
 }
@@ -104,20 +104,21 @@ void SmfFile::Setup() { Initialize(); }
 
 // The chunk walk is ChunkScanner's. A chunk whose declared length runs past the end of the
 // image is taken with the bytes that are there, and the copy records that shorter length.
-BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal) {
-  const auto size = static_cast<std::size_t>(BlockSize(image));
+BlockHandle FindChunk(BlockTable& table, BlockHandle image, std::uint32_t tag,
+                      std::int32_t ordinal) {
+  const auto size = static_cast<std::size_t>(BlockSize(table, image));
   if (size == 0) return nullptr;
-  return FindChunk(std::span<const std::uint8_t>(*image, size), tag, ordinal);
+  return FindChunk(table, std::span<const std::uint8_t>(*image, size), tag, ordinal);
 }
 
-BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag,
+BlockHandle FindChunk(BlockTable& table, std::span<const std::uint8_t> image, std::uint32_t tag,
                       std::int32_t ordinal) {
   ChunkScanner chunks(image);
   std::span<const std::uint8_t> data;
   for (std::int32_t passed = 0; chunks.Next(tag, data); ++passed) {
     if (passed != ordinal) continue;
     const auto length = static_cast<std::uint32_t>(data.size());
-    BlockHandle copy = BlockAlloc(static_cast<std::int32_t>(length + 8));
+    BlockHandle copy = BlockAlloc(table, static_cast<std::int32_t>(length + 8));
     if (copy == nullptr) return nullptr;
     StoreBigEndian32(*copy, tag);
     StoreBigEndian32(*copy + 4, length);
@@ -129,8 +130,8 @@ BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag,
 
 // ---- SmfHolder ----
 
-void SmfHolder::Create() {
-  file_ = new SmfFile;
+void SmfHolder::Create(BlockTable& table) {
+  file_ = new SmfFile(table);
   file_->Setup();
 }
 
@@ -142,17 +143,19 @@ platform::FileResult SmfHolder::ReadFile(const std::string& path) {
 }
 
 platform::FileResult SmfHolder::WriteFile(const std::string& path) {
-  BlockClearRefusals();
+  BlockTable& blocks = file_->blocks;
+  BlockClearRefusals(blocks);
   BlockHandle image = file_->BuildImage();
-  if (BlockRefused()) {  // the image could not be held whole: write nothing rather than a part
-    BlockFree(image);
+  if (BlockRefused(
+          blocks)) {  // the image could not be held whole: write nothing rather than a part
+    BlockFree(blocks, image);
     return platform::FileResult::Failure(platform::FileStatus::TooLarge, path,
                                          "the file would be too large to be held in memory");
   }
-  const auto size = static_cast<std::size_t>(BlockSize(image));
+  const auto size = static_cast<std::size_t>(BlockSize(blocks, image));
   const std::span<const std::uint8_t> bytes(size == 0 ? nullptr : *image, size);
   platform::FileResult result = platform::ReplaceFile(path, bytes);
-  BlockFree(image);
+  BlockFree(blocks, image);
   return result;
 }
 

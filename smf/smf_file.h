@@ -14,6 +14,9 @@ inline constexpr int kMaxTracks = 16;
 
 class SmfFile : public CObject {
  public:
+  // The file's chunks and every block it makes come from `table`.
+  explicit SmfFile(BlockTable& table) : blocks(table) {}
+
   // A fresh file: format 0, one empty track, division 480.
   virtual void Initialize();
   // format, trackCount and division from the header chunk.
@@ -34,6 +37,7 @@ class SmfFile : public CObject {
   virtual void Destroy();
   virtual void Setup();
 
+  BlockTable& blocks;
   std::uint16_t format = 0;
   std::int16_t trackCount = 0;
   std::uint16_t division = 0;
@@ -41,13 +45,17 @@ class SmfFile : public CObject {
   TrackChunk* tracks[kMaxTracks] = {};
 };
 
-// A copy of the `ordinal`-th chunk with that tag (header and data) in a new block, or null.
-BlockHandle FindChunk(BlockHandle image, std::uint32_t tag, std::int32_t ordinal);
-BlockHandle FindChunk(std::span<const std::uint8_t> image, std::uint32_t tag, std::int32_t ordinal);
+// A copy of the `ordinal`-th chunk with that tag (header and data) in a new block of `table`,
+// or null.
+BlockHandle FindChunk(BlockTable& table, BlockHandle image, std::uint32_t tag,
+                      std::int32_t ordinal);
+BlockHandle FindChunk(BlockTable& table, std::span<const std::uint8_t> image, std::uint32_t tag,
+                      std::int32_t ordinal);
 
 class SmfHolder {
  public:
-  void Create();
+  // A fresh file whose blocks come from `table`, which outlives the holder.
+  void Create(BlockTable& table);
   // Reads the file into an image and loads the SmfFile from it. On failure the SmfFile stays
   // as Create left it and the result says why.
   platform::FileResult ReadFile(const std::string& path);

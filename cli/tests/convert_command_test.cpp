@@ -35,7 +35,6 @@ const char* const kDump = R"(
 class ConvertCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BlockTableInit();
     std::string pattern = (fs::temp_directory_path() / "pellum-convert-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;

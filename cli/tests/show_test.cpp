@@ -71,7 +71,6 @@ TEST(DescribeEvent, NamesEveryKindOfEvent) {
 }
 
 TEST(RunShow, ListsTheHeaderAndEachEventAtItsAbsoluteTick) {
-  BlockTableInit();
   const auto bytes = Hex(R"(
     4D 54 68 64 00 00 00 06  00 00 00 01 01 E0      # MThd format 0, 1 track, 480
     4D 54 72 6B 00 00 00 24                         # MTrk, 36 bytes
@@ -106,7 +105,6 @@ TEST(RunShow, ListsTheHeaderAndEachEventAtItsAbsoluteTick) {
 }
 
 TEST(RunShow, RefusesWhatIsNotAMidiFile) {
-  BlockTableInit();
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("pellum-show-" + std::to_string(::getpid()) + ".txt"))
                                .string();

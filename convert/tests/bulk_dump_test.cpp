@@ -28,12 +28,13 @@ Bytes HeadBlock(std::uint8_t part) {
 Bytes DrumRow(const char* kit, std::uint8_t note) {
   AddressKey key;
   std::snprintf(key.text, sizeof key.text, "%c%s", 6, kit);
-  BlockHandle loaded = TableStore::LoadTable(kClassDrumDefaults, key.c_str());
+  BlockTable blocks;
+  BlockHandle loaded = TableStore::LoadTable(blocks, kClassDrumDefaults, key.c_str());
   RowTable rows;
-  EXPECT_TRUE(rows.Attach(loaded));
+  EXPECT_TRUE(rows.Attach(blocks, loaded));
   const std::uint8_t* row = rows.Row(note - 13);
   Bytes bytes(row, row + rows.rowSize);
-  TableStore::ReleaseTable(loaded);
+  TableStore::ReleaseTable(blocks, loaded);
   return bytes;
 }
 

@@ -53,12 +53,12 @@ inline std::vector<std::string> Events(TrackChunk* list, bool withDeltas = false
   list->Rewind();
   std::uint32_t delta = 0;
   while (BlockHandle event = list->ReadEvent(&delta)) {
-    const bool end = IsEndOfTrack(event);
+    const bool end = IsEndOfTrack(list->blocks, event);
     if (!end) {
-      std::string text = ToHex(Bytes(*event, *event + BlockSize(event)));
+      std::string text = ToHex(Bytes(*event, *event + BlockSize(list->blocks, event)));
       events.push_back(withDeltas ? std::to_string(delta) + ": " + text : text);
     }
-    BlockFree(event);
+    BlockFree(list->blocks, event);
     if (end) break;
   }
   list->Rewind();
@@ -69,32 +69,31 @@ inline std::vector<std::string> Events(TrackChunk* list, bool withDeltas = false
 inline Bytes StoredDefaults(const char* key) {
   AddressKey address;
   std::snprintf(address.text, sizeof address.text, "%c%s", 6, key);
-  BlockHandle loaded = TableStore::LoadTable(kClassDescription, address.c_str());
+  BlockTable blocks;
+  BlockHandle loaded = TableStore::LoadTable(blocks, kClassDescription, address.c_str());
   DescriptionTable table;
-  EXPECT_TRUE(table.Attach(loaded)) << key;
+  EXPECT_TRUE(table.Attach(blocks, loaded)) << key;
   Bytes defaults(table.defaults, table.defaults + table.entryCount);
-  TableStore::ReleaseTable(loaded);
+  TableStore::ReleaseTable(blocks, loaded);
   return defaults;
 }
 
 class ConverterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scope = std::make_unique<BlockTableScope>(context.blocks);
     converter = new Converter;
     converter->Init(context);
   }
   void TearDown() override {
     converter->Destroy();
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "every block and table is given back";
-    scope.reset();
+    EXPECT_EQ(BlockSlotsInUse(context.blocks), 0) << "every block and table is given back";
   }
 
   void Put(const Bytes& event, std::uint16_t level = 3) {
-    BlockHandle block = BlockAlloc(static_cast<std::int32_t>(event.size()));
+    BlockHandle block = BlockAlloc(context.blocks, static_cast<std::int32_t>(event.size()));
     std::memcpy(*block, event.data(), event.size());
     converter->PutEvent(block, level);
-    BlockFree(block);
+    BlockFree(context.blocks, block);
   }
   void Bulk(std::uint32_t address, const Bytes& data, std::uint16_t level = 3,
             std::uint8_t device = 0) {
@@ -119,7 +118,7 @@ class ConverterTest : public ::testing::Test {
   }
 
   ConversionContext context;  // tickStep 2: 480 ticks per quarter note
-  std::unique_ptr<BlockTableScope> scope;
+  BlockTable& blocks = context.blocks;
   Converter* converter = nullptr;
 };
 

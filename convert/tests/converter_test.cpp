@@ -70,7 +70,7 @@ TEST_F(ConverterTest, ResultTrackMergesTheListsWithTheirGaps) {
     converter->Init(context);
     TrackChunk* conductor = nullptr;
     if (c.conductor) {
-      conductor = new TrackChunk;
+      conductor = new TrackChunk(blocks);
       conductor->Initialize();
     }
     Bulk(0x000005, Hex("01 41"));  // two system changes
@@ -115,7 +115,7 @@ TEST_F(ConverterTest, ElementReserveClosesThePartLists) {
 }
 
 TEST_F(ConverterTest, AddSetupEventIgnoresOtherCategoriesAndKeepsThePendingDelta) {
-  BlockHandle event = BlockAlloc(3);
+  BlockHandle event = BlockAlloc(blocks, 3);
   (*event)[0] = 0xB1;
   (*event)[1] = 7;
   converter->AddSetupEvent(50, event, 5);
@@ -123,14 +123,14 @@ TEST_F(ConverterTest, AddSetupEventIgnoresOtherCategoriesAndKeepsThePendingDelta
     converter->AddSetupEvent(99, event, category);
   }
   converter->AddSetupEvent(2, event, 1);
-  BlockFree(event);
+  BlockFree(blocks, event);
   EXPECT_EQ(Events(converter->channelLists[1], true), (Strings{"2: B1 07 00"}));
   EXPECT_EQ(Events(converter->systemList, true), (Strings{"50: B1 07 00"}));
   EXPECT_EQ(Produced().size(), 2u);
 }
 
 TEST(TableStore, StartEventsLoadInTheirUsedFormWithFixedLengths) {
-  BlockTableInit();
+  BlockTable blocks;
   struct Case {
     const char* key;
     const char* bytes;
@@ -142,34 +142,32 @@ TEST(TableStore, StartEventsLoadInTheirUsedFormWithFixedLengths) {
       {"SysEx_ResetVQRsvNote", "F0 08 43 10 4C 08 00 00 00 F7"},
   };
   for (const auto& c : cases) {
-    BlockHandle table = TableStore::LoadTable(kClassStartEvents, c.key);
+    BlockHandle table = TableStore::LoadTable(blocks, kClassStartEvents, c.key);
     ASSERT_NE(table, nullptr) << c.key;
-    EXPECT_EQ(ToHex(Bytes(*table, *table + BlockSize(table))), c.bytes);
-    EXPECT_EQ(BlockSlotAt(BlockFindSlot(table))->isResource, 1);
-    TableStore::ReleaseTable(table);
+    EXPECT_EQ(ToHex(Bytes(*table, *table + BlockSize(blocks, table))), c.bytes);
+    EXPECT_EQ(BlockSlotAt(blocks, BlockFindSlot(blocks, table))->isResource, 1);
+    TableStore::ReleaseTable(blocks, table);
   }
-  EXPECT_EQ(TableStore::LoadTable(kClassStartEvents, "metaev_tempo"), nullptr);
-  EXPECT_EQ(TableStore::LoadTable(TableClass("XXXX"), "MetaEv_Tempo"), nullptr);
-  EXPECT_EQ(TableStore::LoadTableByIndex(kClassEffectDefaults, 136), nullptr);
-  EXPECT_EQ(BlockSlotsInUse(), 0);
-  BlockTableRelease();
+  EXPECT_EQ(TableStore::LoadTable(blocks, kClassStartEvents, "metaev_tempo"), nullptr);
+  EXPECT_EQ(TableStore::LoadTable(blocks, TableClass("XXXX"), "MetaEv_Tempo"), nullptr);
+  EXPECT_EQ(TableStore::LoadTableByIndex(blocks, kClassEffectDefaults, 136), nullptr);
+  EXPECT_EQ(BlockSlotsInUse(blocks), 0);
 }
 
 TEST(TableStore, ChangesToALoadedTableLastUntilRelease) {
-  BlockTableInit();
-  BlockHandle first = TableStore::LoadTable(kClassStartEvents, "SysEx_ResetVQRsvNote");
+  BlockTable blocks;
+  BlockHandle first = TableStore::LoadTable(blocks, kClassStartEvents, "SysEx_ResetVQRsvNote");
   (*first)[6] = 0x0C;
-  TableStore::ReleaseTable(first);
-  BlockHandle second = TableStore::LoadTable(kClassStartEvents, "SysEx_ResetVQRsvNote");
+  TableStore::ReleaseTable(blocks, first);
+  BlockHandle second = TableStore::LoadTable(blocks, kClassStartEvents, "SysEx_ResetVQRsvNote");
   EXPECT_EQ((*second)[6], 0x00);
   EXPECT_EQ(second, first) << "the same slot is taken again";
-  TableStore::ReleaseTable(second);
-  TableStore::ReleaseTable(second);  // no longer loaded: no effect
-  BlockTableRelease();
+  TableStore::ReleaseTable(blocks, second);
+  TableStore::ReleaseTable(blocks, second);  // no longer loaded: no effect
 }
 
 TEST(TableStore, AddressKeysAndClassesFindTheirTables) {
-  BlockTableInit();
+  BlockTable blocks;
   AddressKey key;
   TableStore::MakeAddressKey(0x7F0000u << 8, key);
   EXPECT_EQ(key.text[0], 8);
@@ -191,27 +189,26 @@ TEST(TableStore, AddressKeysAndClassesFindTheirTables) {
                             0, name, &fixed);
   EXPECT_EQ(name, "unchanged");
 
-  BlockHandle resolution = TableStore::LoadTable(kClassString, "anything");
+  BlockHandle resolution = TableStore::LoadTable(blocks, kClassString, "anything");
   ASSERT_NE(resolution, nullptr);
   std::uint32_t value = 0;
   TableStore::ParseDecimal(reinterpret_cast<const char*>(*resolution + 1), &value);
   EXPECT_EQ(value, 480u);
-  TableStore::ReleaseTable(resolution);
+  TableStore::ReleaseTable(blocks, resolution);
   TableStore::ParseDecimal("48x0", &value);
   EXPECT_EQ(value, 48u);
   TableStore::ParseDecimal("", &value);
   EXPECT_EQ(value, 0u);
 
-  BlockHandle list = TableStore::LoadTable(kClassTableList, "DefaultTableList");
-  EXPECT_EQ(FindTableRange(list, 0x307F00).index, -1);
-  EXPECT_EQ(FindTableRange(list, 0x307EFF).first, 0x300000u);
-  EXPECT_EQ(FindTableRange(list, 0x060000).first, 0x030020u);
-  EXPECT_EQ(FindTableRange(list, 0x000000).index, 0);
-  TableStore::ReleaseTable(list);
-  EXPECT_TRUE(IsLevel3Program(0x40, 0x00, 0x65));
-  EXPECT_FALSE(IsLevel3Program(0x40, 0x00, 0x66));
-  EXPECT_EQ(BlockSlotsInUse(), 0);
-  BlockTableRelease();
+  BlockHandle list = TableStore::LoadTable(blocks, kClassTableList, "DefaultTableList");
+  EXPECT_EQ(FindTableRange(blocks, list, 0x307F00).index, -1);
+  EXPECT_EQ(FindTableRange(blocks, list, 0x307EFF).first, 0x300000u);
+  EXPECT_EQ(FindTableRange(blocks, list, 0x060000).first, 0x030020u);
+  EXPECT_EQ(FindTableRange(blocks, list, 0x000000).index, 0);
+  TableStore::ReleaseTable(blocks, list);
+  EXPECT_TRUE(IsLevel3Program(blocks, 0x40, 0x00, 0x65));
+  EXPECT_FALSE(IsLevel3Program(blocks, 0x40, 0x00, 0x66));
+  EXPECT_EQ(BlockSlotsInUse(blocks), 0);
 }
 
 }  // namespace

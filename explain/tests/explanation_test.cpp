@@ -308,14 +308,13 @@ TEST(ParameterNames, NameEveryParameterStartOfEveryDescriptionTableWithItsSize) 
                               "020170", "024000", "030000", "030020", "080000", "080030",
                               "080900", "080930", "100000", "100030", "300000"};
   BlockTable blocks;
-  BlockTableScope scope(blocks);
   for (const char* key : keys) {
     SCOPED_TRACE(key);
     AddressKey address;
     std::snprintf(address.text, sizeof address.text, "%c%s", 6, key);
-    BlockHandle loaded = TableStore::LoadTable(kClassDescription, address.c_str());
+    BlockHandle loaded = TableStore::LoadTable(blocks, kClassDescription, address.c_str());
     DescriptionTable table;
-    ASSERT_TRUE(table.Attach(loaded));
+    ASSERT_TRUE(table.Attach(blocks, loaded));
     const auto block = static_cast<std::uint32_t>(std::stoul(key, nullptr, 16));
     for (std::uint32_t entry = 0; entry < table.entryCount; ++entry) {
       const tables::ParameterName* row = tables::FindParameterName(block, entry);
@@ -326,7 +325,7 @@ TEST(ParameterNames, NameEveryParameterStartOfEveryDescriptionTableWithItsSize) 
         EXPECT_EQ(row->size, table.sizes[entry]) << row->name;
       }
     }
-    TableStore::ReleaseTable(loaded);
+    TableStore::ReleaseTable(blocks, loaded);
   }
 }
 

@@ -49,7 +49,6 @@ class FixedUi : public RunUi {
 class LimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BlockTableInit();
     folder = fs::temp_directory_path() /
              ("pellum-limits-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -57,10 +56,10 @@ class LimitsTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(folder);
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "every block is given back";
-    BlockTableRelease();
+    EXPECT_EQ(BlockSlotsInUse(blocks), 0) << "every block is given back";
   }
 
+  BlockTable blocks;  // for the objects a test makes itself
   fs::path Write(const char* name, const Bytes& bytes) {
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary)

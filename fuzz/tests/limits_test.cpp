@@ -24,7 +24,7 @@ TEST_F(LimitsTest, FilesOf2GiBAndMoreAreRefusedAsTooLarge) {
     if (!Sparse(input, size)) GTEST_SKIP() << "the file system makes no sparse file of " << size;
 
     auto* holder = new SmfHolder;
-    holder->Create();
+    holder->Create(blocks);
     const platform::FileResult read = holder->ReadFile(input.string());
     EXPECT_EQ(read.status, platform::FileStatus::TooLarge);
     EXPECT_EQ(read.path, input.string());
@@ -73,8 +73,8 @@ TEST_F(LimitsTest, AConversionNeedsFewSlotsWhateverTheInput) {
     std::vector<BlockHandle> taken;
     const RunReport report =
         Convert(input, folder / "crowded.mid", nullptr, [&](ConversionContext& context) {
-          BlockTableScope scope(context.blocks);
-          while (BlockSlotsInUse() < kBlockSlotCount - kFreeSlots) taken.push_back(BlockAlloc(1));
+          while (BlockSlotsInUse(context.blocks) < kBlockSlotCount - kFreeSlots)
+            taken.push_back(BlockAlloc(context.blocks, 1));
         });
     ASSERT_EQ(report.outcome, RunReport::Outcome::Written);
     EXPECT_EQ(Read(folder / "crowded.mid"), Read(folder / "free.mid"));

@@ -66,10 +66,8 @@ TEST(ConversionUnderPressure, FewerFreeSlotsGiveTheSameBytesOrOutOfMemory) {
     for (std::int32_t left = needed; left >= 0; --left) {
       SCOPED_TRACE("free slots " + std::to_string(left));
       ConversionContext crowded(input.preferences);
-      {
-        BlockTableScope scope(crowded.blocks);
-        while (BlockSlotsInUse() < kBlockSlotCount - left) ASSERT_NE(BlockAlloc(1), nullptr);
-      }
+      while (BlockSlotsInUse(crowded.blocks) < kBlockSlotCount - left)
+        ASSERT_NE(BlockAlloc(crowded.blocks, 1), nullptr);
       ExpectSameOrOutOfMemory(ConvertImage(crowded, input.file), whole, converted, refused);
       EXPECT_EQ(crowded.blocks.inUseCount, kBlockSlotCount - left) << "blocks left in use";
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "smf/chunk.h"
@@ -11,131 +12,155 @@ namespace {
 
 class BlockTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { BlockTableInit(); }
-  void TearDown() override { BlockTableRelease(); }
+  BlockTable blocks;
 };
 
 TEST_F(BlockTableTest, SizeZeroBlockIsValidAndTakesAnAppendedBlockAtOffsetZero) {
-  BlockHandle empty = BlockAlloc(0);
+  BlockHandle empty = BlockAlloc(blocks, 0);
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(BlockSize(empty), 0);
-  EXPECT_GE(BlockFindSlot(empty), 0);
+  EXPECT_EQ(BlockSize(blocks, empty), 0);
+  EXPECT_GE(BlockFindSlot(blocks, empty), 0);
 
-  BlockHandle ten = BlockAlloc(10);
+  BlockHandle ten = BlockAlloc(blocks, 10);
   for (int i = 0; i < 10; ++i) (*ten)[i] = static_cast<std::uint8_t>(i + 1);
-  EXPECT_EQ(BlockAppend(ten, empty), 0);
-  ASSERT_EQ(BlockSize(empty), 10);
+  EXPECT_EQ(BlockAppend(blocks, ten, empty), 0);
+  ASSERT_EQ(BlockSize(blocks, empty), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ((*empty)[i], i + 1);
-  EXPECT_EQ(BlockSize(ten), 10) << "the source is not changed";
+  EXPECT_EQ(BlockSize(blocks, ten), 10) << "the source is not changed";
 }
 
 TEST_F(BlockTableTest, NewBlocksAreZeroFilled) {
-  BlockHandle first = BlockAlloc(40);
+  BlockHandle first = BlockAlloc(blocks, 40);
   std::memset(*first, 0xAB, 40);
-  BlockFree(first);
-  BlockHandle again = BlockAlloc(40);
+  BlockFree(blocks, first);
+  BlockHandle again = BlockAlloc(blocks, 40);
   for (int i = 0; i < 40; ++i) ASSERT_EQ((*again)[i], 0) << "byte " << i;
 }
 
 TEST_F(BlockTableTest, ShrinkingKeepsTheMemoryAndGrowingAgainShowsTheOldBytes) {
-  BlockHandle block = BlockAlloc(100);
+  BlockHandle block = BlockAlloc(blocks, 100);
   for (int i = 0; i < 100; ++i) (*block)[i] = static_cast<std::uint8_t>(i);
-  BlockResize(block, 4);
-  EXPECT_EQ(BlockSize(block), 4);
-  BlockResize(block, 100);
+  BlockResize(blocks, block, 4);
+  EXPECT_EQ(BlockSize(blocks, block), 4);
+  BlockResize(blocks, block, 100);
   for (int i = 0; i < 100; ++i) ASSERT_EQ((*block)[i], i);
-  BlockResize(block, 0);
-  EXPECT_EQ(BlockSize(block), 0);
+  BlockResize(blocks, block, 0);
+  EXPECT_EQ(BlockSize(blocks, block), 0);
 }
 
 TEST_F(BlockTableTest, GrowthMovesDataButKeepsTheHandle) {
-  BlockHandle block = BlockAlloc(8);
+  BlockHandle block = BlockAlloc(blocks, 8);
   std::memcpy(*block, "abcdefgh", 8);
   const BlockHandle before = block;
-  BlockResize(block, 1 << 20);
+  BlockResize(blocks, block, 1 << 20);
   EXPECT_EQ(block, before);
   EXPECT_EQ(std::memcmp(*block, "abcdefgh", 8), 0);
-  EXPECT_EQ(BlockSize(block), 1 << 20);
+  EXPECT_EQ(BlockSize(blocks, block), 1 << 20);
 }
 
 TEST_F(BlockTableTest, FreedHandleIsUnmatchedEverywhere) {
-  BlockHandle block = BlockAlloc(16);
-  BlockHandle other = BlockAlloc(16);
-  BlockFree(block);
-  EXPECT_EQ(BlockFindSlot(block), -1);
-  EXPECT_EQ(BlockSize(block), 0);
-  EXPECT_EQ(BlockLock(block), nullptr);
-  BlockResize(block, 100);  // does nothing
-  BlockUnlock(block);
-  BlockFree(block);
-  EXPECT_EQ(BlockSize(block), 0);
-  EXPECT_EQ(BlockAppend(other, block), 0);
-  EXPECT_EQ(BlockSize(block), 0);
-  EXPECT_EQ(BlockFindSlot(nullptr), -1);
-  EXPECT_EQ(BlockSize(nullptr), 0);
+  BlockHandle block = BlockAlloc(blocks, 16);
+  BlockHandle other = BlockAlloc(blocks, 16);
+  BlockFree(blocks, block);
+  EXPECT_EQ(BlockFindSlot(blocks, block), -1);
+  EXPECT_EQ(BlockSize(blocks, block), 0);
+  EXPECT_EQ(BlockLock(blocks, block), nullptr);
+  BlockResize(blocks, block, 100);  // does nothing
+  BlockUnlock(blocks, block);
+  BlockFree(blocks, block);
+  EXPECT_EQ(BlockSize(blocks, block), 0);
+  EXPECT_EQ(BlockAppend(blocks, other, block), 0);
+  EXPECT_EQ(BlockSize(blocks, block), 0);
+  EXPECT_EQ(BlockFindSlot(blocks, nullptr), -1);
+  EXPECT_EQ(BlockSize(blocks, nullptr), 0);
   // A pointer into the table that is not a slot's address field names no block.
-  EXPECT_EQ(BlockFindSlot(reinterpret_cast<BlockHandle>(reinterpret_cast<char*>(other) + 1)), -1);
+  EXPECT_EQ(
+      BlockFindSlot(blocks, reinterpret_cast<BlockHandle>(reinterpret_cast<char*>(other) + 1)), -1);
 }
 
 TEST_F(BlockTableTest, FullTableRefusesThenReusesTheFreedSlotWithTheSameHandle) {
-  std::vector<BlockHandle> blocks;
+  std::vector<BlockHandle> taken;
   for (int i = 0; i < kBlockSlotCount; ++i) {
-    BlockHandle block = BlockAlloc(1);
+    BlockHandle block = BlockAlloc(blocks, 1);
     ASSERT_NE(block, nullptr) << "slot " << i;
-    blocks.push_back(block);
+    taken.push_back(block);
   }
-  EXPECT_EQ(BlockAlloc(1), nullptr);
-  EXPECT_EQ(BlockSlotsInUse(), kBlockSlotCount);
+  EXPECT_EQ(BlockAlloc(blocks, 1), nullptr);
+  EXPECT_EQ(BlockSlotsInUse(blocks), kBlockSlotCount);
 
-  const BlockHandle freed = blocks[1234];
-  BlockFree(freed);
-  BlockHandle reused = BlockAlloc(5);
+  const BlockHandle freed = taken[1234];
+  BlockFree(blocks, freed);
+  BlockHandle reused = BlockAlloc(blocks, 5);
   EXPECT_EQ(reused, freed);
-  EXPECT_EQ(BlockFindSlot(reused), 1234);
-  EXPECT_EQ(BlockSize(reused), 5);
+  EXPECT_EQ(BlockFindSlot(blocks, reused), 1234);
+  EXPECT_EQ(BlockSize(blocks, reused), 5);
 }
 
 TEST_F(BlockTableTest, AllocationIsFirstFit) {
-  BlockHandle a = BlockAlloc(1);
-  BlockHandle b = BlockAlloc(1);
-  BlockHandle c = BlockAlloc(1);
-  EXPECT_EQ(BlockFindSlot(a), 0);
-  EXPECT_EQ(BlockFindSlot(b), 1);
-  EXPECT_EQ(BlockFindSlot(c), 2);
-  BlockFree(c);
-  BlockFree(a);
-  EXPECT_EQ(BlockAlloc(1), a) << "the lowest free slot first";
-  EXPECT_EQ(BlockAlloc(1), c);
+  BlockHandle a = BlockAlloc(blocks, 1);
+  BlockHandle b = BlockAlloc(blocks, 1);
+  BlockHandle c = BlockAlloc(blocks, 1);
+  EXPECT_EQ(BlockFindSlot(blocks, a), 0);
+  EXPECT_EQ(BlockFindSlot(blocks, b), 1);
+  EXPECT_EQ(BlockFindSlot(blocks, c), 2);
+  BlockFree(blocks, c);
+  BlockFree(blocks, a);
+  EXPECT_EQ(BlockAlloc(blocks, 1), a) << "the lowest free slot first";
+  EXPECT_EQ(BlockAlloc(blocks, 1), c);
 }
 
 TEST_F(BlockTableTest, RefusedMemoryLeavesTheBlockAsItWas) {
-  BlockHandle block = BlockAlloc(10);
+  BlockHandle block = BlockAlloc(blocks, 10);
   std::memcpy(*block, "0123456789", 10);
-  CurrentBlockTable()->pool.RefuseAbove(1000);
-  BlockResize(block, 5000);
-  EXPECT_EQ(BlockSize(block), 10);
+  blocks.pool.RefuseAbove(1000);
+  BlockResize(blocks, block, 5000);
+  EXPECT_EQ(BlockSize(blocks, block), 10);
   EXPECT_EQ(std::memcmp(*block, "0123456789", 10), 0);
-  EXPECT_EQ(BlockAlloc(5000), nullptr);
-  CurrentBlockTable()->pool.RefuseAbove(0);
+  EXPECT_EQ(BlockAlloc(blocks, 5000), nullptr);
+  blocks.pool.RefuseAbove(0);
 }
 
 TEST_F(BlockTableTest, OneUnlockUndoesAnyNumberOfLocks) {
-  BlockHandle block = BlockAlloc(4);
-  const int slot = BlockFindSlot(block);
-  EXPECT_EQ(BlockLock(block), *block);
-  BlockLock(block);
-  EXPECT_EQ(platform::MemLockCount(BlockSlotAt(slot)->memHandle), 2);
-  BlockUnlock(block);
-  EXPECT_EQ(platform::MemLockCount(BlockSlotAt(slot)->memHandle), 0);
+  BlockHandle block = BlockAlloc(blocks, 4);
+  const int slot = BlockFindSlot(blocks, block);
+  EXPECT_EQ(BlockLock(blocks, block), *block);
+  BlockLock(blocks, block);
+  EXPECT_EQ(platform::MemLockCount(BlockSlotAt(blocks, slot)->memHandle), 2);
+  BlockUnlock(blocks, block);
+  EXPECT_EQ(platform::MemLockCount(BlockSlotAt(blocks, slot)->memHandle), 0);
 }
 
 TEST_F(BlockTableTest, AppendCopiesBlocksLargerThan64K) {
-  BlockHandle big = BlockAlloc(200000);
+  BlockHandle big = BlockAlloc(blocks, 200000);
   for (int i = 0; i < 200000; ++i) (*big)[i] = static_cast<std::uint8_t>(i * 7);
-  BlockHandle target = BlockAlloc(3);
-  BlockAppend(big, target);
-  ASSERT_EQ(BlockSize(target), 200003);
+  BlockHandle target = BlockAlloc(blocks, 3);
+  BlockAppend(blocks, big, target);
+  ASSERT_EQ(BlockSize(blocks, target), 200003);
   for (int i = 0; i < 200000; ++i) ASSERT_EQ((*target)[3 + i], static_cast<std::uint8_t>(i * 7));
+}
+
+// Every operation works on the table it is given and on no other: a handle of one table names
+// no block of another, on whatever thread the work is done.
+TEST_F(BlockTableTest, BlocksBelongToTheTableTheyCameFrom) {
+  BlockTable other;
+  BlockHandle mine = BlockAlloc(blocks, 4);
+  std::memcpy(*mine, "abcd", 4);
+  EXPECT_EQ(BlockFindSlot(other, mine), -1);
+  EXPECT_EQ(BlockSize(other, mine), 0);
+  BlockFree(other, mine);  // not other's: nothing happens
+  BlockResize(other, mine, 100);
+  EXPECT_EQ(BlockSlotsInUse(other), 0);
+  EXPECT_EQ(BlockSize(blocks, mine), 4);
+  EXPECT_EQ(std::memcmp(*mine, "abcd", 4), 0);
+
+  BlockHandle made = nullptr;
+  std::thread([&] { made = BlockAlloc(other, 8); }).join();
+  EXPECT_EQ(BlockFindSlot(other, made), 0);
+  EXPECT_EQ(BlockSize(other, made), 8);
+  BlockFree(other, made);
+  EXPECT_EQ(BlockSlotsInUse(other), 0);
+  BlockFree(blocks, mine);
+  EXPECT_EQ(BlockSlotsInUse(blocks), 0);
 }
 
 TEST(ByteOrder, SwapsExchangeBytes) {
@@ -188,19 +213,19 @@ TEST(VarLen, ValuesFourBytesCannotHoldAreNotWritten) {
 // block) nor an event behind a delta time a variable-length number cannot hold; the second is
 // a refusal, so the conversion reports it instead of writing a different file.
 TEST_F(BlockTableTest, WriteEventWritesNothingItCannotWriteWhole) {
-  auto* track = new TrackChunk;
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
-  BlockHandle event = BlockAlloc(2);
+  BlockHandle event = BlockAlloc(blocks, 2);
   (*event)[0] = 0xC0;
   track->WriteEvent(5, nullptr);
-  EXPECT_FALSE(BlockRefused());
+  EXPECT_FALSE(BlockRefused(blocks));
   track->WriteEvent(0x10000000, event);
-  EXPECT_TRUE(BlockRefused());
-  EXPECT_EQ(BlockSize(track->data), 12) << "still only the end of track";
+  EXPECT_TRUE(BlockRefused(blocks));
+  EXPECT_EQ(BlockSize(blocks, track->data), 12) << "still only the end of track";
   EXPECT_EQ(track->GetWrittenCount(), 0u);
   track->WriteEvent(0x0FFFFFFF, event);
-  EXPECT_EQ(BlockSize(track->data), 12 + 4 + 2);
-  BlockFree(event);
+  EXPECT_EQ(BlockSize(blocks, track->data), 12 + 4 + 2);
+  BlockFree(blocks, event);
   track->Destroy();
 }
 

@@ -10,25 +10,23 @@ using namespace smf_testing;
 
 class ChunkTest : public ::testing::Test {
  protected:
-  void SetUp() override { BlockTableInit(); }
-  void TearDown() override {
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "every block is freed";
-    BlockTableRelease();
-  }
+  void TearDown() override { EXPECT_EQ(BlockSlotsInUse(blocks), 0) << "every block is freed"; }
+
+  BlockTable blocks;
 };
 
 TEST_F(ChunkTest, FreshTrackGivesEndOfTrackThenNull) {
-  auto* track = new TrackChunk;
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
-  EXPECT_EQ(BytesOf(track->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
+  EXPECT_EQ(BytesOf(blocks, track->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
   std::uint32_t delta = 99;
   BlockHandle event = track->ReadEvent(&delta);
   ASSERT_NE(event, nullptr);
-  EXPECT_EQ(BytesOf(event), Hex("FF 2F 00"));
-  EXPECT_TRUE(IsEndOfTrack(event));
+  EXPECT_EQ(BytesOf(blocks, event), Hex("FF 2F 00"));
+  EXPECT_TRUE(IsEndOfTrack(blocks, event));
   EXPECT_EQ(delta, 0u);
   EXPECT_EQ(track->eventCount, 1u);
-  BlockFree(event);
+  BlockFree(blocks, event);
   delta = 99;
   EXPECT_EQ(track->ReadEvent(&delta), nullptr);
   EXPECT_EQ(delta, 0u);
@@ -68,7 +66,7 @@ TEST_F(ChunkTest, ReaderGivesEventBlocksWithTheStatusAlwaysPresent) {
       {"empty system exclusive", "00 F0 00", {"F0 00"}, {0}, 0xF0},
   };
   for (const auto& c : cases) {
-    TrackChunk* track = TrackFromData(Hex(c.data));
+    TrackChunk* track = TrackFromData(blocks, Hex(c.data));
     const auto events = ReadAll(track);
     ASSERT_EQ(events.size(), c.events.size()) << c.rule;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -98,7 +96,7 @@ TEST_F(ChunkTest, DamagedDataEndsTheTrack) {
       {"reset byte", "00 C0 01 00 FF", {"C0 01"}, {0}, 0xC0},
   };
   for (const auto& c : cases) {
-    TrackChunk* track = TrackFromData(Hex(c.data));
+    TrackChunk* track = TrackFromData(blocks, Hex(c.data));
     const auto events = ReadAll(track);
     ASSERT_EQ(events.size(), c.events.size()) << c.rule;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -115,7 +113,7 @@ TEST_F(ChunkTest, DamagedDataEndsTheTrack) {
 // and leaves position behind the delta time, so a reader that went on would take the data
 // byte for the next delta time. Every reader stops at the first null.
 TEST_F(ChunkTest, DataByteWithoutStatusGivesNullAndLeavesPositionBehindTheDelta) {
-  TrackChunk* track = TrackFromData(Hex("81 00 3C 90 3C 40"));
+  TrackChunk* track = TrackFromData(blocks, Hex("81 00 3C 90 3C 40"));
   std::uint32_t delta = 7;
   EXPECT_EQ(track->ReadEvent(&delta), nullptr);
   EXPECT_EQ(delta, 0u);
@@ -124,18 +122,18 @@ TEST_F(ChunkTest, DataByteWithoutStatusGivesNullAndLeavesPositionBehindTheDelta)
   BlockHandle next = track->ReadEvent(&delta);
   ASSERT_NE(next, nullptr) << "the track has not ended";
   EXPECT_EQ(delta, 0x3Cu);
-  EXPECT_EQ(std::vector<std::uint8_t>(*next, *next + BlockSize(next)), Hex("90 3C 40"));
-  BlockFree(next);
+  EXPECT_EQ(std::vector<std::uint8_t>(*next, *next + BlockSize(blocks, next)), Hex("90 3C 40"));
+  BlockFree(blocks, next);
   track->Destroy();
 }
 
 TEST_F(ChunkTest, ReaderStaysWithinALengthShorterThanTheBlock) {
   // The chunk says 4 data bytes although the block holds more: only those 4 are read.
-  auto* track = new TrackChunk;
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
-  BlockHandle image = BlockOf(Hex("4D 54 72 6B 00 00 00 04  00 C0 01 00  00 C0 02"));
+  BlockHandle image = BlockOf(blocks, Hex("4D 54 72 6B 00 00 00 04  00 C0 01 00  00 C0 02"));
   track->LoadImage(image);
-  BlockFree(image);
+  BlockFree(blocks, image);
   track->Rewind();
   const auto events = ReadAll(track);
   ASSERT_EQ(events.size(), 1u);
@@ -144,21 +142,21 @@ TEST_F(ChunkTest, ReaderStaysWithinALengthShorterThanTheBlock) {
 }
 
 TEST_F(ChunkTest, WritesLandInOrderBeforeTheEndOfTrack) {
-  auto* track = new TrackChunk;
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
-  BlockHandle control = BlockOf(Hex("B0 07 64"));
-  BlockHandle program = BlockOf(Hex("C0 05"));
+  BlockHandle control = BlockOf(blocks, Hex("B0 07 64"));
+  BlockHandle program = BlockOf(blocks, Hex("C0 05"));
   track->WriteEvent(10, control);
   track->WriteEvent(0, program);
-  EXPECT_EQ(BytesOf(track->data),
+  EXPECT_EQ(BytesOf(blocks, track->data),
             Hex("4D 54 72 6B 00 00 00 0B  0A B0 07 64  00 C0 05  00 FF 2F 00"));
   EXPECT_EQ(track->length, 11u);
   EXPECT_EQ(track->GetWrittenCount(), 2u);
   EXPECT_EQ(track->GetWrittenTime(), 10u);
   EXPECT_EQ(track->position, 15u) << "at the end-of-track event's delta byte";
-  EXPECT_EQ(BytesOf(control), Hex("B0 07 64")) << "the event stays the caller's, unchanged";
-  BlockFree(control);
-  BlockFree(program);
+  EXPECT_EQ(BytesOf(blocks, control), Hex("B0 07 64")) << "the event stays the caller's, unchanged";
+  BlockFree(blocks, control);
+  BlockFree(blocks, program);
 
   track->Rewind();
   const auto events = ReadAll(track);
@@ -169,14 +167,14 @@ TEST_F(ChunkTest, WritesLandInOrderBeforeTheEndOfTrack) {
 }
 
 TEST_F(ChunkTest, ManyWritesKeepEveryEvent) {
-  auto* track = new TrackChunk;
+  auto* track = new TrackChunk(blocks);
   track->Initialize();
-  BlockHandle note = BlockOf(Hex("90 3C 40"));
+  BlockHandle note = BlockOf(blocks, Hex("90 3C 40"));
   for (int i = 0; i < 20000; ++i) {
     (*note)[1] = static_cast<std::uint8_t>(i & 0x7F);
     track->WriteEvent(static_cast<std::uint32_t>(i % 200), note);
   }
-  BlockFree(note);
+  BlockFree(blocks, note);
   track->Rewind();
   const auto events = ReadAll(track);
   ASSERT_EQ(events.size(), 20001u);
@@ -188,15 +186,15 @@ TEST_F(ChunkTest, ManyWritesKeepEveryEvent) {
 }
 
 TEST_F(ChunkTest, CopyAndLoadImageMoveChunksByPlainCopying) {
-  TrackChunk* track = TrackFromData(Hex("00 C0 01 00 FF 2F 00"));
+  TrackChunk* track = TrackFromData(blocks, Hex("00 C0 01 00 FF 2F 00"));
   BlockHandle copy = track->CopyImage();
-  EXPECT_EQ(BytesOf(copy), Hex("4D 54 72 6B 00 00 00 07 00 C0 01 00 FF 2F 00"));
+  EXPECT_EQ(BytesOf(blocks, copy), Hex("4D 54 72 6B 00 00 00 07 00 C0 01 00 FF 2F 00"));
   EXPECT_NE(copy, track->data);
-  BlockFree(copy);
+  BlockFree(blocks, copy);
 
   // Loading the null handle empties the block but tag and length read back unchanged.
   track->LoadImage(nullptr);
-  EXPECT_EQ(BlockSize(track->data), 0);
+  EXPECT_EQ(BlockSize(blocks, track->data), 0);
   EXPECT_EQ(track->tag, kTagMTrk);
   EXPECT_EQ(track->length, 7u);
   EXPECT_EQ(track->CopyImage(), nullptr);
@@ -204,27 +202,27 @@ TEST_F(ChunkTest, CopyAndLoadImageMoveChunksByPlainCopying) {
 }
 
 TEST_F(ChunkTest, HeaderFieldsAreBigEndian) {
-  auto* header = new HeaderChunk;
+  auto* header = new HeaderChunk(blocks);
   header->Initialize();
-  EXPECT_EQ(BytesOf(header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 E0"));
+  EXPECT_EQ(BytesOf(blocks, header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 E0"));
   EXPECT_EQ(header->GetField(0), 0);
   EXPECT_EQ(header->GetField(1), 1);
   EXPECT_EQ(header->GetField(2), 480);
   EXPECT_EQ(header->GetField(3), 0);
   EXPECT_EQ(header->GetField(-1), 0);
   header->SetField(2, 384);
-  EXPECT_EQ(BytesOf(header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 80"));
+  EXPECT_EQ(BytesOf(blocks, header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 80"));
   header->SetField(3, 0x1234);
-  EXPECT_EQ(BytesOf(header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 80"));
+  EXPECT_EQ(BytesOf(blocks, header->data), Hex("4D 54 68 64 00 00 00 06 00 00 00 01 01 80"));
   header->Destroy();
 }
 
 TEST_F(ChunkTest, ShortHeaderKeepsTheFreshHeadersBytesWhereItsOwnAreMissing) {
-  auto* header = new HeaderChunk;
+  auto* header = new HeaderChunk(blocks);
   header->Initialize();
-  BlockHandle image = BlockOf(Hex("4D 54 68 64 00 00 00 03 00 01 01"));
+  BlockHandle image = BlockOf(blocks, Hex("4D 54 68 64 00 00 00 03 00 01 01"));
   header->LoadImage(image);
-  BlockFree(image);
+  BlockFree(blocks, image);
   EXPECT_EQ(header->length, 3u);
   EXPECT_EQ(header->GetField(0), 1);
   EXPECT_EQ(header->GetField(1), 0x0101);
@@ -233,12 +231,12 @@ TEST_F(ChunkTest, ShortHeaderKeepsTheFreshHeadersBytesWhereItsOwnAreMissing) {
 }
 
 TEST_F(ChunkTest, SeekAndSkip) {
-  TrackChunk* track = TrackFromData(Hex("00 C0 01 00 C0 02 00 FF 2F 00 00 C0 03"));
+  TrackChunk* track = TrackFromData(blocks, Hex("00 C0 01 00 C0 02 00 FF 2F 00 00 C0 03"));
   EXPECT_EQ(track->SeekToEvent(2), 2);
   std::uint32_t delta = 0;
   BlockHandle event = track->ReadEvent(&delta);
-  EXPECT_EQ(BytesOf(event), Hex("FF 2F 00"));
-  BlockFree(event);
+  EXPECT_EQ(BytesOf(blocks, event), Hex("FF 2F 00"));
+  BlockFree(blocks, event);
   EXPECT_EQ(track->SeekToEvent(9), -1);
   track->SkipToEnd();
   EXPECT_EQ(track->eventCount, 3u) << "stops after the end-of-track event";

@@ -14,11 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ImageScannerTest : public ::testing::Test {
  protected:
-  void SetUp() override { BlockTableInit(); }
-  void TearDown() override {
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "every block is freed";
-    BlockTableRelease();
-  }
+  void TearDown() override { EXPECT_EQ(BlockSlotsInUse(blocks), 0) << "every block is freed"; }
+
+  BlockTable blocks;
 };
 
 // What the scanner gives for a track's data, event by event as the reader's blocks.
@@ -80,7 +78,7 @@ TEST_F(ImageScannerTest, StepsOverEveryTrackAsTheReaderReadsIt) {
 
   for (const auto& [rule, data] : tracks) {
     SCOPED_TRACE(rule);
-    TrackChunk* track = TrackFromData(data);
+    TrackChunk* track = TrackFromData(blocks, data);
     const auto read = ReadAll(track);
     EventScanner scanner(data);
     const auto scanned = ScanAll(data, scanner);
@@ -102,7 +100,7 @@ TEST_F(ImageScannerTest, CallsAfterTheEndAgreeWithTheReader) {
        {"00 90 3C", "00 F8 00 C0 01", "00 3C 40 00 C0 01", "81 00 00 00 C0 01"}) {
     SCOPED_TRACE(text);
     const Bytes data = Hex(text);
-    TrackChunk* track = TrackFromData(data);
+    TrackChunk* track = TrackFromData(blocks, data);
     EventScanner scanner(data);
     for (int call = 0; call < 6; ++call) {
       std::uint32_t delta = 0;
@@ -113,8 +111,8 @@ TEST_F(ImageScannerTest, CallsAfterTheEndAgreeWithTheReader) {
       if (block != nullptr) {
         Bytes bytes{event.status};
         bytes.insert(bytes.end(), event.data.begin(), event.data.end());
-        EXPECT_EQ(bytes, BytesOf(block)) << "call " << call;
-        BlockFree(block);
+        EXPECT_EQ(bytes, BytesOf(blocks, block)) << "call " << call;
+        BlockFree(blocks, block);
       }
       EXPECT_EQ(scanner.Position() + 8, track->position) << "call " << call;
     }
@@ -186,13 +184,14 @@ TEST_F(ImageScannerTest, FindsTheChunksFindChunkCopies) {
       std::span<const std::uint8_t> data;
       std::int32_t ordinal = 0;
       for (; chunks.Next(tag, data); ++ordinal) {
-        BlockHandle copy = FindChunk(std::span<const std::uint8_t>(image), tag, ordinal);
+        BlockHandle copy = FindChunk(blocks, std::span<const std::uint8_t>(image), tag, ordinal);
         ASSERT_NE(copy, nullptr) << "ordinal " << ordinal;
-        EXPECT_EQ(Bytes(*copy + 8, *copy + BlockSize(copy)), Bytes(data.begin(), data.end()));
+        EXPECT_EQ(Bytes(*copy + 8, *copy + BlockSize(blocks, copy)),
+                  Bytes(data.begin(), data.end()));
         EXPECT_EQ(LoadBigEndian32(*copy + 4), data.size());
-        BlockFree(copy);
+        BlockFree(blocks, copy);
       }
-      EXPECT_EQ(FindChunk(std::span<const std::uint8_t>(image), tag, ordinal), nullptr);
+      EXPECT_EQ(FindChunk(blocks, std::span<const std::uint8_t>(image), tag, ordinal), nullptr);
     }
   }
 }

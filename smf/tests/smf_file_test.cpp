@@ -15,30 +15,28 @@ namespace fs = std::filesystem;
 
 class SmfFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { BlockTableInit(); }
-  void TearDown() override {
-    EXPECT_EQ(BlockSlotsInUse(), 0) << "every block is freed";
-    BlockTableRelease();
-  }
+  void TearDown() override { EXPECT_EQ(BlockSlotsInUse(blocks), 0) << "every block is freed"; }
 
-  static SmfFile* Fresh() {
-    auto* file = new SmfFile;
+  BlockTable blocks;
+
+  SmfFile* Fresh() {
+    auto* file = new SmfFile(blocks);
     file->Setup();
     return file;
   }
 
-  static SmfFile* Loaded(const std::vector<std::uint8_t>& bytes) {
+  SmfFile* Loaded(const std::vector<std::uint8_t>& bytes) {
     SmfFile* file = Fresh();
-    BlockHandle image = BlockOf(bytes);
+    BlockHandle image = BlockOf(blocks, bytes);
     file->LoadImage(image);
-    BlockFree(image);
+    BlockFree(blocks, image);
     return file;
   }
 
-  static std::vector<std::uint8_t> Built(SmfFile* file) {
+  std::vector<std::uint8_t> Built(SmfFile* file) {
     BlockHandle image = file->BuildImage();
-    auto bytes = BytesOf(image);
-    BlockFree(image);
+    auto bytes = BytesOf(blocks, image);
+    BlockFree(blocks, image);
     return bytes;
   }
 };
@@ -65,8 +63,8 @@ TEST_F(SmfFileTest, LoadsTracksInFileOrderSkippingOtherChunks) {
   EXPECT_EQ(file->format, 1);
   EXPECT_EQ(file->trackCount, 2);
   EXPECT_EQ(file->division, 0x60);
-  EXPECT_EQ(BytesOf(file->GetTrack(0)->data), Hex(kTrackA));
-  EXPECT_EQ(BytesOf(file->GetTrack(1)->data), Hex(kTrackB));
+  EXPECT_EQ(BytesOf(blocks, file->GetTrack(0)->data), Hex(kTrackA));
+  EXPECT_EQ(BytesOf(blocks, file->GetTrack(1)->data), Hex(kTrackB));
   EXPECT_EQ(file->GetTrack(0)->position, 8u);
   auto expected = Hex(kHeader2);
   for (const char* part : {kTrackA, kTrackB}) {
@@ -85,7 +83,7 @@ TEST_F(SmfFileTest, MissingTracksStayEmptyAndExtraTracksAreCappedAt16) {
   }
   SmfFile* file = Loaded(three);
   EXPECT_EQ(file->trackCount, 3);
-  EXPECT_EQ(BytesOf(file->GetTrack(2)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
+  EXPECT_EQ(BytesOf(blocks, file->GetTrack(2)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
   file->Destroy();
 
   auto twenty = Hex("4D 54 68 64 00 00 00 06 00 01 00 14 01 E0");
@@ -110,7 +108,7 @@ TEST_F(SmfFileTest, ImagesWithoutHeaderReadAsAFreshFile) {
 
   file = Loaded(Hex(kTrackA));
   EXPECT_EQ(file->trackCount, 1);
-  EXPECT_EQ(BytesOf(file->GetTrack(0)->data), Hex(kTrackA));
+  EXPECT_EQ(BytesOf(blocks, file->GetTrack(0)->data), Hex(kTrackA));
   file->Destroy();
 }
 
@@ -120,34 +118,34 @@ TEST_F(SmfFileTest, NegativeTrackCountLoadsNoTrackAndLeaksNothing) {
   bytes.insert(bytes.end(), chunk.begin(), chunk.end());
   SmfFile* file = Loaded(bytes);
   EXPECT_LT(file->trackCount, 0);
-  EXPECT_EQ(BytesOf(file->GetTrack(0)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
+  EXPECT_EQ(BytesOf(blocks, file->GetTrack(0)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
   file->Destroy();  // the teardown checks that the fresh track 0 was freed too
 }
 
 TEST_F(SmfFileTest, ChunkRunningPastTheImageIsTakenWithTheBytesThatAreThere) {
   const auto bytes = Hex("4D 54 72 6B 00 00 01 00  00 C0 01");  // says 256, holds 3
-  BlockHandle image = BlockOf(bytes);
-  BlockHandle found = FindChunk(image, kTagMTrk, 0);
-  EXPECT_EQ(BytesOf(found), Hex("4D 54 72 6B 00 00 00 03 00 C0 01"));
-  BlockFree(found);
-  BlockFree(image);
+  BlockHandle image = BlockOf(blocks, bytes);
+  BlockHandle found = FindChunk(blocks, image, kTagMTrk, 0);
+  EXPECT_EQ(BytesOf(blocks, found), Hex("4D 54 72 6B 00 00 00 03 00 C0 01"));
+  BlockFree(blocks, found);
+  BlockFree(blocks, image);
 
   // A length near 2^32 must not wrap the walk back into the image.
-  image = BlockOf(Hex("58 59 5A 5A FF FF FF FC  4D 54 72 6B 00 00 00 00"));
-  EXPECT_EQ(FindChunk(image, kTagMTrk, 0), nullptr);
-  found = FindChunk(image, 0x58595A5A, 0);
-  EXPECT_EQ(BlockSize(found), 16);
-  BlockFree(found);
-  BlockFree(image);
+  image = BlockOf(blocks, Hex("58 59 5A 5A FF FF FF FC  4D 54 72 6B 00 00 00 00"));
+  EXPECT_EQ(FindChunk(blocks, image, kTagMTrk, 0), nullptr);
+  found = FindChunk(blocks, image, 0x58595A5A, 0);
+  EXPECT_EQ(BlockSize(blocks, found), 16);
+  BlockFree(blocks, found);
+  BlockFree(blocks, image);
 }
 
 TEST_F(SmfFileTest, WalkStopsExactlyAtTheEndAndAtAPartialChunkHeader) {
-  BlockHandle image = BlockOf(Hex("4D 54 72 6B 00 00 00 01 00  4D 54 72"));
-  BlockHandle found = FindChunk(image, kTagMTrk, 0);
-  EXPECT_EQ(BlockSize(found), 9);
-  BlockFree(found);
-  EXPECT_EQ(FindChunk(image, kTagMTrk, 1), nullptr);
-  BlockFree(image);
+  BlockHandle image = BlockOf(blocks, Hex("4D 54 72 6B 00 00 00 01 00  4D 54 72"));
+  BlockHandle found = FindChunk(blocks, image, kTagMTrk, 0);
+  EXPECT_EQ(BlockSize(blocks, found), 9);
+  BlockFree(blocks, found);
+  EXPECT_EQ(FindChunk(blocks, image, kTagMTrk, 1), nullptr);
+  BlockFree(blocks, image);
 }
 
 TEST_F(SmfFileTest, OutputSideInsertsASecondTrack) {
@@ -197,7 +195,7 @@ TEST_F(SmfHolderFiles, ReadsAndWritesWholeFiles) {
   }
   Write(folder / "in.mid", bytes);
   auto* holder = new SmfHolder;
-  holder->Create();
+  holder->Create(blocks);
   ASSERT_TRUE(holder->ReadFile((folder / "in.mid").string()).ok());
   EXPECT_EQ(holder->GetFile()->trackCount, 2);
   ASSERT_TRUE(holder->WriteFile((folder / "out.mid").string()).ok());
@@ -207,16 +205,16 @@ TEST_F(SmfHolderFiles, ReadsAndWritesWholeFiles) {
 
 TEST_F(SmfHolderFiles, AnImageMemoryRefusesIsNotWrittenAtAll) {
   auto* holder = new SmfHolder;
-  holder->Create();
+  holder->Create(blocks);
   TrackChunk* track = holder->GetFile()->GetTrack(0);
-  BlockHandle event = BlockOf(std::vector<std::uint8_t>(3000, 0x41));
+  BlockHandle event = BlockOf(blocks, std::vector<std::uint8_t>(3000, 0x41));
   (*event)[0] = 0xF0;
   (*event)[1] = 0x00;
   track->WriteEvent(0, event);
-  BlockFree(event);
-  CurrentBlockTable()->pool.RefuseAbove(1000);  // the image cannot grow past it
+  BlockFree(blocks, event);
+  blocks.pool.RefuseAbove(1000);  // the image cannot grow past it
   const platform::FileResult result = holder->WriteFile((folder / "out.mid").string());
-  CurrentBlockTable()->pool.RefuseAbove(0);
+  blocks.pool.RefuseAbove(0);
   EXPECT_EQ(result.status, platform::FileStatus::TooLarge);
   EXPECT_FALSE(fs::exists(folder / "out.mid"));
   EXPECT_TRUE(holder->WriteFile((folder / "out.mid").string()).ok());
@@ -241,13 +239,13 @@ TEST_F(SmfHolderFiles, ReadFailuresSayWhyAndKeepTheFreshFile) {
   for (const auto& c : cases) {
     platform::InjectFileFaultForTesting(c.fault);
     auto* holder = new SmfHolder;
-    holder->Create();
+    holder->Create(blocks);
     const platform::FileResult result = holder->ReadFile(c.path.string());
     EXPECT_EQ(result.status, c.status) << c.path;
     EXPECT_EQ(result.path, c.path.string());
     EXPECT_FALSE(result.reason.empty()) << c.path;
     EXPECT_EQ(holder->GetFile()->trackCount, 1);
-    EXPECT_EQ(BytesOf(holder->GetFile()->GetTrack(0)->data),
+    EXPECT_EQ(BytesOf(blocks, holder->GetFile()->GetTrack(0)->data),
               Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
     holder->Delete();
   }
@@ -261,7 +259,7 @@ TEST_F(SmfHolderFiles, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     Write(folder / "out.mid", old);
     platform::InjectFileFaultForTesting(fault);
     auto* holder = new SmfHolder;
-    holder->Create();
+    holder->Create(blocks);
     const platform::FileResult result = holder->WriteFile((folder / "out.mid").string());
     EXPECT_EQ(result.status, platform::FileStatus::CannotWrite);
     EXPECT_FALSE(result.reason.empty());
@@ -274,7 +272,7 @@ TEST_F(SmfHolderFiles, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   }
 
   auto* holder = new SmfHolder;
-  holder->Create();
+  holder->Create(blocks);
   EXPECT_EQ(holder->WriteFile((folder / "no such folder" / "out.mid").string()).status,
             platform::FileStatus::CannotWrite);
   fs::create_directories(folder / "dir.mid");
