@@ -876,18 +876,30 @@ EOF
   start interrupted
   if have_dumpgen; then
     local signal i pid waited
+    # The file under way when the signals come takes seconds: two million bulk blocks (a dense
+    # file of notes is read in a fraction of a second).
+    printf "$bulk_dump_block" >"$top/blocks"
+    for i in $(seq 21); do
+      cat "$top/blocks" "$top/blocks" >"$top/blocks2" && mv "$top/blocks2" "$top/blocks"
+    done
+    {
+      printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+      be32 $(($(stat -c %s "$top/blocks") + 4))
+      cat "$top/blocks"
+      printf '\x00\xff\x2f\x00'
+    } >"$top/slow.mid"
+    rm -f "$top/blocks"
     for signal in INT TERM; do
       rm -rf "$dir/songs" "$dir/out"
       mkdir -p "$dir/songs"
       make_dump "$dir/songs/a.mid"
-      # A file that takes a while to convert, then files that are never started.
-      "$dumpgen" dense "$dir/songs/b.mid" --size 60000000 >/dev/null || fail "pellum-dumpgen dense failed"
+      # A file that takes a while to convert, and is finished after the signal, then files that
+      # are never started.
+      cp "$top/slow.mid" "$dir/songs/b.mid"
       for i in $(seq 10 40); do make_dump "$dir/songs/c$i.mid"; done
       # (With job control, so that the background job does not start with SIGINT ignored.)
       set -m
-      set -m
-    "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
-    set +m
+      "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
       set +m
       pid=$!
       waited=0
@@ -900,27 +912,17 @@ EOF
       wait "$pid"
       status=$?
       expect_status 130
-      grep -Eq "^33 files: 1 written, 1 without a bulk dump, 0 skipped, 0 failed, 31 not converted \(interrupted after [0-9.]+ s\)$" "$top/err" ||
+      grep -Eq "^33 files: 2 written, 0 without a bulk dump, 0 skipped, 0 failed, 31 not converted \(interrupted after [0-9.]+ s\)$" "$top/err" ||
         fail "SIG$signal: no summary of the interrupted run"
       expect_no_strays "$dir/out"
-      [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
+      [ "$(files_under "$dir/out" | tr '\n' ' ')" = "a-setup.mid b-setup.mid " ] ||
+        fail "SIG$signal: written: $(files_under "$dir/out")"
       expect_same_as_one_file "$dir/songs/a.mid" "$dir/out/a-setup.mid"
     done
-    # Interrupted twice: the file under way is abandoned, and nothing of it is left. The file
-    # under way takes seconds: two million bulk blocks (a dense file of notes is read in a
-    # fraction of a second).
+    # Interrupted twice: the file under way is abandoned, and nothing of it is left.
     rm -rf "$dir/out"
-    printf "$bulk_dump_block" >"$top/blocks"
-    for i in $(seq 21); do
-      cat "$top/blocks" "$top/blocks" >"$top/blocks2" && mv "$top/blocks2" "$top/blocks"
-    done
-    {
-      printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
-      be32 $(($(stat -c %s "$top/blocks") + 4))
-      cat "$top/blocks"
-      printf '\x00\xff\x2f\x00'
-    } >"$dir/songs/b.mid"
-    rm -f "$top/blocks"
+    rm -f "$dir/songs/b.mid"
+    mv "$top/slow.mid" "$dir/songs/b.mid"
     set -m
     "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
     set +m
