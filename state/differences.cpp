@@ -1,6 +1,8 @@
 #include "state/differences.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "state/model_tables.h"
 
@@ -59,19 +61,18 @@ bool DrumLastEqualsBefore(const ToneState& state, const ParameterInfo& parameter
   return note[kDrumLastEntry] == note[kDrumLastEntry - 1];
 }
 
-// True when the set-up file's rules leave this difference out.
+// True when the set-up file's rules leave this difference out; they read the first state, the
+// one a set-up file would be made from.
 bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter, int level) {
   if (IsPartHead(parameter) && parameter.entry == kVoiceEntry) {
     return SameVoiceAtLevel(a.Parameter(parameter.address), b.Parameter(parameter.address), level);
   }
   if (IsPartHead(parameter) && parameter.entry == kVariationSendEntry) {
-    return a.Parameter(kVariationConnection)[0] == 0 || b.Parameter(kVariationConnection)[0] == 0;
+    return a.Parameter(kVariationConnection)[0] == 0;
   }
-  if (parameter.block->group == BlockGroup::kEffect) {
-    return NeverSent(a, parameter) || NeverSent(b, parameter);
-  }
+  if (parameter.block->group == BlockGroup::kEffect) return NeverSent(a, parameter);
   if (parameter.block->group == BlockGroup::kDrumSetup && parameter.entry == kDrumLastEntry) {
-    return DrumLastEqualsBefore(a, parameter) || DrumLastEqualsBefore(b, parameter);
+    return DrumLastEqualsBefore(a, parameter);
   }
   return false;
 }
@@ -113,6 +114,17 @@ constexpr ChannelField kChannelFields[] = {
 
 std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
                                     std::size_t limit) {
+  std::vector<Difference> differences = ParameterDifferences(a, b, level, limit);
+  if (differences.size() < limit) {
+    std::vector<Difference> channels = ChannelDifferences(a, b, limit - differences.size());
+    differences.insert(differences.end(), std::make_move_iterator(channels.begin()),
+                       std::make_move_iterator(channels.end()));
+  }
+  return differences;
+}
+
+std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState& b, int level,
+                                             std::size_t limit) {
   std::vector<Difference> differences;
   for (const ParameterInfo& parameter : Parameters()) {
     if (differences.size() >= limit) return differences;
@@ -124,6 +136,12 @@ std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int 
     differences.push_back(
         {parameter.address, -1, ParameterLabel(parameter), Bytes(first), Bytes(second)});
   }
+  return differences;
+}
+
+std::vector<Difference> ChannelDifferences(const ToneState& a, const ToneState& b,
+                                           std::size_t limit) {
+  std::vector<Difference> differences;
   for (int channel = 0; channel < 16; ++channel) {
     for (const ChannelField& field : kChannelFields) {
       if (differences.size() >= limit) return differences;

@@ -20,12 +20,22 @@ struct Difference {
 };
 
 // Every parameter that a set-up file at `level` (1, 2 or 3) carries and whose bytes differ in
-// `a` and `b`, in address order, then every channel's state that differs. Left out, as a set-up
-// file leaves them out: a Level 3 voice's bank LSB below Level 3 (sent as 0), a part's
-// variation send while the variation connection is 0, an effect parameter whose type's default
-// is "never sent", and a drum note's byte 0F that equals its byte 0E. At most `limit` entries.
+// `a` and `b`, in address order, then every channel's state that differs. `a` is the state a
+// set-up file would be made from (a dump's), `b` the one to hold against it. Left out, as a
+// set-up file made from `a` leaves them out: a Level 3 voice of `a` below Level 3 where `b` has
+// bank LSB 0, a part's variation send while `a`'s variation connection is 0, an effect
+// parameter whose default for `a`'s type is "never sent", and a drum note's byte 0F that equals
+// its byte 0E in `a`. At most `limit` entries.
 std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// The two parts of Differences: the parameters alone, and the channels' state alone.
+std::vector<Difference> ParameterDifferences(
+    const ToneState& a, const ToneState& b, int level,
+    std::size_t limit = std::numeric_limits<std::size_t>::max());
+std::vector<Difference> ChannelDifferences(
+    const ToneState& a, const ToneState& b,
+    std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // The values of a difference as text: "64", "00 04 00 00".
 std::string ValueText(const std::vector<std::uint8_t>& bytes);
