@@ -14,8 +14,11 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/midi_capture.h"
+#include "cli/parser.h"
 #include "cli/profile_use.h"
+#include "cli/shell_word.h"
 #include "cli/song_report.h"
+#include "cli/standard_input.h"
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
@@ -71,8 +74,8 @@ files Pellum writes; links to folders are not followed).
                          with --from-midi, keep the received dump in FILE
   -h, --help             show this help
 
-INPUT - reads standard input, and its set-up goes to standard output unless -o
-names a file. Without --level, --format, --song or --set-up-only the values
+INPUT - reads standard input (a pipe or a redirection, not a terminal), and its
+set-up goes to standard output unless -o names a file. Without --level, --format, --song or --set-up-only the values
 come from the profile (see 'pellum preferences'). An input without a bulk dump
 writes nothing; so does a song that cannot be rewritten safely (a damaged track,
 for one), which fails. For example, 'pellum convert song.mid --song' writes
@@ -115,6 +118,17 @@ std::string Plural(std::uint32_t count, const char* word) {
 
 // The name a message gives an input or output: "-" is standard input or output.
 std::string Shown(const std::string& path, const char* dash) { return path == "-" ? dash : path; }
+
+// How to list what the level left out: the explain command for the input, quoted for a shell.
+std::string ListingHint(const ConvertOptions& options, const std::string& input, std::int16_t level,
+                        std::size_t count) {
+  const std::string them = count == 1 ? "it" : "them";
+  const std::string command = "pellum explain --level " + std::string(LevelArgument(level)) + " ";
+  if (options.fromTemporaryCapture) {
+    return "to list " + them + ", convert with --keep-capture FILE, then run " + command + "FILE";
+  }
+  return "to list " + them + ": " + command + (input == "-" ? "FILE" : ShellWord(input));
+}
 
 // One file, as the command has always converted it: its messages, and "Wrote ..." at the end.
 int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostream& out,
@@ -160,10 +174,8 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
             << ")\n";
       }
       if (!options.quiet && leftOut.Count() > 0) {
-        const std::string file = !options.shownInput.empty() ? options.shownInput
-                                 : item.input == "-"         ? "FILE"
-                                                             : item.input;
-        errors << explain::LeftOutNote(leftOut.Count(), used.outputVQLevel, file) << '\n';
+        errors << "pellum: " << explain::LeftOutNote(leftOut, used.outputVQLevel) << "; "
+               << ListingHint(options, item.input, used.outputVQLevel, leftOut.Count()) << '\n';
       }
       return kExitOk;
     case FileOutcome::Kind::NoBulkDump:
@@ -307,6 +319,12 @@ std::string ConvertCommand::CheckFromMidi() {
 
 int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
   if (fromMidi_) return RunConvertFromMidi(source_, keepCapture_.Text(), options_, out, errors);
+  if (options_.inputs == std::vector<std::string>{"-"}) {
+    if (const std::string refusal = TerminalInputRefusal("convert"); !refusal.empty()) {
+      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
+      return kExitUsage;
+    }
+  }
   return RunConvert(options_, out, errors, ::isatty(STDERR_FILENO) == 1,
                     ::isatty(STDOUT_FILENO) == 1);
 }

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "cli/messages.h"
 #include "cli/output_paths.h"
 #include "cli/song_report.h"
+#include "cli/standard_input.h"
 #include "platform/file.h"
 #include "run/convert_image.h"
 #include "song/song.h"
@@ -24,32 +23,6 @@ namespace {
 
 using platform::FileResult;
 using platform::FileStatus;
-
-constexpr std::uint64_t kMaxInput = INT32_MAX;
-
-// Standard input, read to its end.
-FileResult ReadStandardInput(std::vector<std::uint8_t>& bytes) {
-  const std::string name = "standard input";
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got == 0) return {};
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return FileResult::Failure(FileStatus::ShortRead, name, std::strerror(errno));
-    }
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxInput) {
-      return FileResult::Failure(FileStatus::TooLarge, name,
-                                 "it holds more than " + std::to_string(kMaxInput) + " bytes");
-    }
-    try {
-      bytes.insert(bytes.end(), buffer, buffer + got);
-    } catch (const std::bad_alloc&) {
-      return FileResult::Failure(FileStatus::TooLarge, name,
-                                 "there is not enough memory to read it");
-    }
-  }
-}
 
 FileResult WriteStandardOutput(std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;

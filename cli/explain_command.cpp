@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "cli/exit_status.h"
 #include "cli/messages.h"
+#include "cli/parser.h"
 #include "cli/profile_use.h"
+#include "cli/standard_input.h"
 #include "explain/explain_file.h"
 #include "platform/file.h"
 #include "run/conversion_run.h"
@@ -29,8 +32,11 @@ that the level does not send are listed apart at the end.
       --profile=FILE   read the preferences from FILE
   -h, --help           show this help
 
-Without --level the level comes from the profile (see 'pellum preferences').
-A file without a bulk dump lists nothing and exits with 1.
+Parts, channels, drum set-ups and tracks are counted from 1; program numbers
+from 0, as the messages carry them (program 0 is General MIDI's number 1).
+FILE - reads standard input. Without --level the level comes from the profile
+(see 'pellum preferences'). A file without a bulk dump lists nothing and exits
+with 1.
 )";
 
 }  // namespace
@@ -56,6 +62,12 @@ std::string ExplainCommand::Check() {
 
 int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
   const std::string& path = files_.front();
+  if (path == "-") {
+    if (const std::string refusal = TerminalInputRefusal("explain"); !refusal.empty()) {
+      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
+      return kExitUsage;
+    }
+  }
   std::int16_t outputLevel = 0;
   if (levelValue_) {
     outputLevel = *levelValue_;
@@ -65,25 +77,33 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
     outputLevel = std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
   }
 
-  platform::FileBytes input;
-  if (const platform::FileResult read = platform::ReadWholeFile(path, input); !read.ok()) {
+  // "-" is standard input, as for convert.
+  const bool fromStandardInput = path == "-";
+  const std::string shown = fromStandardInput ? "standard input" : path;
+  platform::FileBytes file;
+  std::vector<std::uint8_t> standardInput;
+  const platform::FileResult read =
+      fromStandardInput ? ReadStandardInput(standardInput) : platform::ReadWholeFile(path, file);
+  if (!read.ok()) {
     errors << FileErrorMessage(read, FileRole::Input) << '\n';
     return kExitFileError;
   }
-  const explain::FileExplanation result = explain::ExplainFile(input.span(), outputLevel);
+  const std::span<const std::uint8_t> input =
+      fromStandardInput ? std::span<const std::uint8_t>(standardInput) : file.span();
+  const explain::FileExplanation result = explain::ExplainFile(input, outputLevel);
   switch (result.outcome) {
     case explain::FileExplanation::Outcome::kExplained:
       break;
     case explain::FileExplanation::Outcome::kNoBulkData:
-      errors << NoBulkDumpMessage(path) << '\n';
-      if (result.notMidi) errors << NotMidiMessage(path) << '\n';
+      errors << NoBulkDumpMessage(shown) << '\n';
+      if (result.notMidi) errors << NotMidiMessage(shown) << '\n';
       return kExitNothingFound;
     case explain::FileExplanation::Outcome::kOutOfMemory:
-      errors << "pellum: cannot explain " << path << ": " << result.failure << '\n';
+      errors << "pellum: cannot explain " << shown << ": " << result.failure << '\n';
       return kExitFileError;
   }
   explain::Explanation explanation = result.explanation;
-  explanation.file = path;
+  explanation.file = shown;
   out << (json_ ? explain::RenderJson(explanation, all_) : explain::RenderText(explanation, all_));
   return kExitOk;
 }

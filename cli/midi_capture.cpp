@@ -255,8 +255,11 @@ int RunConvertFromMidi(const MidiSource& source, const std::string& keepCapture,
       out, keepCapture.empty() ? "From " + capture.inputPort + ": " : "Wrote " + capturePath + ": ",
       capture);
   options.inputs = {capturePath};
+  // A capture is a dump and nothing else: its set-up file is written whatever the profile
+  // chooses, never a song of the capture.
+  options.song = false;
   // A temporary capture cannot be explained afterwards; a kept one can.
-  if (keepCapture.empty()) options.shownInput = "FILE";
+  options.fromTemporaryCapture = keepCapture.empty();
   const int converted = RunConvert(options, out, errors, false, false);
   const int captured = CaptureStatus(capture, errors);
   return converted != kExitOk ? converted : captured;

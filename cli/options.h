@@ -28,8 +28,8 @@ struct ConvertOptions {
   bool quiet = false;                  // failures only
   std::optional<bool> song;            // --song, --set-up-only; else the profile's Output_Song
   std::string profile;                 // empty: the default profile
-  std::string shownInput;              // the input's name in the hint of 'pellum explain'
-                                       // (empty: its path); --from-midi's capture has none
+  bool fromTemporaryCapture = false;   // the input is --from-midi's capture, not kept: the
+                                       // hint of 'pellum explain' suggests --keep-capture
 };
 
 struct PreferencesOptions {

@@ -133,7 +133,10 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
   if (helpCommand->parsed()) {
     if (!topics.empty()) {
       Command* topic = Find(commands, topics[0]);
-      if (topic == nullptr) return Usage("unknown command '" + topics[0] + "'");
+      // The help of help is the list of commands it helps with.
+      if (topic == nullptr && topics[0] != "help") {
+        return Usage("unknown command '" + topics[0] + "'");
+      }
       if (topics.size() > 1) return Usage("unexpected argument '" + topics[1] + "'");
       return {ParseResult::Action::Help, topic, {}};
     }

@@ -10,6 +10,8 @@
 
 #include "cli/exit_status.h"
 #include "cli/messages.h"
+#include "cli/parser.h"
+#include "cli/standard_input.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
 #include "smf/smf_file.h"
@@ -19,8 +21,9 @@ namespace {
 
 constexpr std::string_view kHelp =
     R"(Usage: pellum show FILE
-Lists a MIDI file: its header, then every event of every track with its
-absolute tick, its bytes in hexadecimal and what it is.
+Lists a MIDI file: its header, then every event of every track (counted from
+1) with its absolute tick, its bytes in hexadecimal and what it is. FILE -
+reads standard input.
 
   -h, --help           show this help
 )";
@@ -292,6 +295,12 @@ std::string ShowCommand::Check() {
 }
 
 int ShowCommand::Run(std::ostream& out, std::ostream& errors) {
+  if (options_.file == "-") {
+    if (const std::string refusal = TerminalInputRefusal("show"); !refusal.empty()) {
+      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
+      return kExitUsage;
+    }
+  }
   return RunShow(options_, out, errors);
 }
 
@@ -299,20 +308,26 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   BlockTable blocks;
   const std::unique_ptr<SmfHolder, HolderDelete> holder(new SmfHolder);
   holder->Create(blocks);
-  const platform::FileResult read = holder->ReadFile(options.file);
+  // "-" is standard input, as for convert.
+  const bool fromStandardInput = options.file == "-";
+  const std::string shown = fromStandardInput ? "standard input" : options.file;
+  std::vector<std::uint8_t> standardInput;
+  const platform::FileResult read =
+      fromStandardInput ? ReadStandardInput(standardInput) : holder->ReadFile(options.file);
   if (!read.ok()) {
     errors << FileErrorMessage(read, FileRole::Input) << '\n';
     return kExitFileError;
   }
   SmfFile* file = holder->GetFile();
+  if (fromStandardInput) file->LoadImage(standardInput);
   if (!HasHeaderChunk(file)) {
-    errors << NotMidiMessage(options.file) << '\n';
+    errors << NotMidiMessage(shown) << '\n';
     return kExitNothingFound;
   }
   HeaderChunk* header = file->GetHeader();
 
   const std::uint16_t declared = header->GetField(1);
-  out << options.file << ": format " << file->format << ", " << declared
+  out << shown << ": format " << file->format << ", " << declared
       << (declared == 1 ? " track" : " tracks") << ", division ";
   if (file->division & 0x8000) {
     out << "SMPTE " << -static_cast<int>(static_cast<std::int8_t>(file->division >> 8))

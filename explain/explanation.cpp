@@ -164,15 +164,21 @@ std::string LevelName(std::int16_t level) {
   return level <= 0 ? "STANDARD" : Number("Level ", std::min<int>(level, 2) + 1);
 }
 
-std::string LeftOutNote(std::size_t count, std::int16_t level, const std::string& path) {
-  if (count == 0) return {};
-  static constexpr const char* kLevelArguments[] = {"standard", "2", "3"};
-  const char* argument = kLevelArguments[std::clamp<int>(level, 0, 2)];
-  std::string note = "pellum: at " + LevelName(level) + ", ";
-  note += count == 1 ? "1 changed setting is" : std::to_string(count) + " changed settings are";
-  note += " not sent; 'pellum explain --level ";
-  note += argument;
-  note += " " + path + "' lists them";
+std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
+  const std::size_t notSent = counted.NotSent();
+  const std::size_t voices = counted.BankLsbCleared();
+  if (notSent + voices == 0) return {};
+  std::string note = "at " + LevelName(level) + ", ";
+  if (notSent > 0) {
+    note +=
+        notSent == 1 ? "1 changed setting is" : std::to_string(notSent) + " changed settings are";
+    note += " not sent";
+  }
+  if (notSent > 0 && voices > 0) note += " and ";
+  if (voices > 0) {
+    note += voices == 1 ? "1 Level 3 voice is" : std::to_string(voices) + " Level 3 voices are";
+    note += " sent with bank LSB 0";
+  }
   return note;
 }
 

@@ -72,24 +72,28 @@ class Collector : public DumpObserver {
   std::uint8_t partMode_[16];
 };
 
-// Counts, during a conversion, the changed settings that its level leaves out (parameters of a
-// higher level, the bank LSB of a Level 3 voice), for a one-line note beside the result.
+// Counts, during a conversion, the changed settings that its level does not send (parameters
+// of a higher level) and the Level 3 voices it sends with bank LSB 0, for a one-line note
+// beside the result.
 class LeftOutCounter : public DumpObserver {
  public:
   void BlockRead(const DumpBlock&) override {}
   void ParameterRead(const DumpBlock&, const DumpParameter& parameter) override {
-    if (parameter.outcome == ParameterOutcome::kNotAtLevel || parameter.bankLsbCleared) ++count_;
+    if (parameter.outcome == ParameterOutcome::kNotAtLevel) ++notSent_;
+    if (parameter.bankLsbCleared) ++bankLsbCleared_;
   }
-  std::size_t Count() const { return count_; }
+  std::size_t NotSent() const { return notSent_; }
+  std::size_t BankLsbCleared() const { return bankLsbCleared_; }
+  std::size_t Count() const { return notSent_ + bankLsbCleared_; }
 
  private:
-  std::size_t count_ = 0;
+  std::size_t notSent_ = 0;
+  std::size_t bankLsbCleared_ = 0;
 };
 
-// The note on what a conversion at `level` left out, naming the command that lists it:
-// "pellum: at STANDARD, 3 changed settings are not sent; 'pellum explain --level standard
-// song.mid' lists them". Empty when nothing was left out.
-std::string LeftOutNote(std::size_t count, std::int16_t level, const std::string& path);
+// What a conversion at `level` left out, in words: "at STANDARD, 2 changed settings are not
+// sent and 1 Level 3 voice is sent with bank LSB 0". Empty when nothing was left out.
+std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level);
 
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);

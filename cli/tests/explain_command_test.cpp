@@ -13,6 +13,7 @@
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
 #include "cli/parser.h"
+#include "cli/shell_word.h"
 
 namespace {
 
@@ -85,28 +86,63 @@ TEST(ExplainCommand, ReportsEveryMistakeWithItsStatus) {
   }
 }
 
-// convert names, in one line on standard error, what its level leaves out of the set-up.
+// convert names, in one line on standard error, what its level leaves out of the set-up, and
+// the command that lists it, the input's name quoted for a shell.
 TEST(ConvertCommand, NamesTheSettingsItsLevelLeavesOut) {
   std::string pattern = (std::filesystem::temp_directory_path() / "pellum-leftout-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path folder = pattern;
-  for (const char* level : {"standard", "3"}) {
+  const std::string spaced = (folder / "my song.mid").string();
+  std::filesystem::copy_file(kExample, spaced);
+  const std::string note =
+      "pellum: at STANDARD, 2 changed settings are not sent and 1 Level 3 voice is sent with bank "
+      "LSB 0; to list them: pellum explain --level standard ";
+  const struct {
+    std::string input;
+    std::string level;
+    std::string errors;
+  } cases[] = {
+      {kExample, "standard", note + kExample + "\n"},
+      {kExample, "3", ""},
+      {spaced, "3", ""},
+      {spaced, "standard", note + "'" + spaced + "'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " at " + c.level);
     cli::ConvertCommand convert;
     cli::Command* const commands[] = {&convert};
     const std::vector<std::string> args = {
-        "convert", kExample, "-o",        (folder / "out.mid").string(), "--force",
-        "--level", level,    "--profile", (folder / "none.ini").string()};
+        "convert", c.input, "-o",        (folder / "out.mid").string(), "--force",
+        "--level", c.level, "--profile", (folder / "none.ini").string()};
     const cli::ParseResult parsed = cli::ParseArguments(args, commands);
     ASSERT_EQ(parsed.action, cli::ParseResult::Action::Run);
     std::ostringstream out;
     std::ostringstream errors;
     EXPECT_EQ(parsed.command->Run(out, errors), cli::kExitOk);
-    EXPECT_EQ(errors.str(), std::string(level) == "3"
-                                ? ""
-                                : "pellum: at STANDARD, 3 changed settings are not sent; 'pellum "
-                                  "explain --level standard examples/setup-dump.mid' lists them\n");
+    EXPECT_EQ(errors.str(), c.errors);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A name in a suggested command reads back as itself in a shell: quoted where a shell would
+// split, expand or take it for an option.
+TEST(ShellWord, QuotesWhatAShellWouldReadOtherwise) {
+  const struct {
+    std::string name;
+    std::string word;
+  } cases[] = {
+      {"examples/setup-dump.mid", "examples/setup-dump.mid"},
+      {"a,b+c=d@e%f:g_h.mid", "a,b+c=d@e%f:g_h.mid"},
+      {"my song.mid", "'my song.mid'"},
+      {"it's.mid", "'it'\\''s.mid'"},
+      {"$HOME*.mid", "'$HOME*.mid'"},
+      {"-x.mid", "./-x.mid"},
+      {"-x y.mid", "'./-x y.mid'"},
+      {"\xC3\xA9t\xC3\xA9.mid", "'\xC3\xA9t\xC3\xA9.mid'"},
+      {"line\nbreak's.mid", "$'line\\x0Abreak\\'s.mid'"},
+      {"", "''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cli::ShellWord(c.name), c.word) << c.name;
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ basics() {
     expect_status 0
     expect_out_matches "^Usage: pellum $sub"
   done
+  # help lists 'help [COMMAND]', so help is a command it helps with.
+  run help help
+  expect_status 0
+  expect_out_matches '^Usage: pellum COMMAND'
 
   start version
   run --version
@@ -264,6 +268,19 @@ pellum: warning: $dir/profile.ini holds Output_SMF_Format=-1, which is out of ra
     expect_same "$dir/dump.mid" "$dir/dump.orig"
   done
   [ -L "$dir/soft.mid" ] || fail "the link to the input was replaced"
+
+  # The command that lists what the level left out names the input as a shell reads it back.
+  start hint_names_the_input_for_a_shell
+  local example name hint
+  example=$(cd "$(dirname "$0")/../.." && pwd)/examples/setup-dump.mid
+  name="$dir/it's a \$HOME song.mid"
+  cp "$example" "$name"
+  run convert "$name" --level standard
+  expect_status 0
+  hint=$(sed -n 's/^pellum: at STANDARD, .*; to list them: pellum //p' "$top/err")
+  [ -n "$hint" ] || fail "no command to list what was left out"
+  bash -c "\"\$0\" $hint" "$pellum" >"$top/out" 2>&1 || fail "the suggested command fails: $hint"
+  expect_out_matches "^$dir/it's a \\\$HOME song.mid: VQ bulk dump in track 2"
 
   start generated_example
   if have_dumpgen; then
@@ -864,11 +881,34 @@ EOF
   expect_err "pellum: No VQ Bulk data found.
   standard input"
   [ ! -s "$dir/none.mid" ] || fail "something was written to standard output without a dump"
+  # explain and show read standard input too.
+  "$pellum" explain - --level 3 <"$dir/a.mid" >"$top/out" 2>"$top/err"
+  status=$?
+  expect_status 0
+  expect_out_matches "^standard input: VQ bulk dump in track 1, 1 block;"
+  "$pellum" show - <"$dir/a.mid" >"$top/out" 2>"$top/err"
+  status=$?
+  expect_status 0
+  expect_out_matches "^standard input: format 0, 1 track, division 480"
+  "$pellum" explain - <"$dir/notes.mid" >"$top/out" 2>"$top/err"
+  status=$?
+  expect_status 1
+  expect_err "pellum: No VQ Bulk data found.
+  standard input"
   if command -v script >/dev/null; then
     # Standard output a terminal: refused, nothing written to it.
     script -qec "$pellum convert $dir/a.mid -o -" /dev/null >"$top/out" 2>&1
     grep -Fq "pellum: standard output is a terminal; a MIDI file is not written to it" "$top/out" ||
       fail "a set-up was written to a terminal"
+    # Standard input a terminal: refused at once rather than waiting for a file to be typed.
+    local line command
+    for line in "convert - -o $dir/typed.mid" "explain -" "show -"; do
+      command=${line%% *}
+      timeout 10 script -qec "$pellum $line" /dev/null >"$top/out" 2>&1 </dev/null
+      grep -Fq "pellum: standard input is a terminal; - reads a MIDI file from a pipe or a redirection (pellum $command - < FILE), or give the file's name" "$top/out" ||
+        fail "$command - waited on a terminal: $(cat "$top/out")"
+    done
+    expect_absent "$dir/typed.mid"
   else
     skip "no script(1) to give pellum a terminal"
   fi

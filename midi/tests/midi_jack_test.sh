@@ -98,6 +98,16 @@ request)
   "$pellum" convert "$dir/dump.mid" -o "$dir/again.mid" --format 1 >/dev/null 2>&1
   expect_same "$dir/dump-setup.mid" "$dir/again.mid"
 
+  # A capture has no song: its set-up file is written whatever the profile says, and the
+  # command that lists what the level left out asks for the capture to be kept.
+  start from_midi_writes_no_song_whatever_the_profile
+  printf '[Preference]\nOutput_Song=1\n' >"$dir/song.ini"
+  run convert --from-midi --port tg --request --profile "$dir/song.ini" -o "$dir/setup.mid"
+  expect_status 0
+  expect_out_has "Wrote $dir/setup.mid: format 0"
+  expect_same "$dir/setup.mid" "$expected"
+  expect_err_has "to list them, convert with --keep-capture FILE, then run pellum explain --level standard FILE"
+
   start missing_and_damaged_blocks_are_reported
   tg_start small --lack 080230 --bad-checksum 020140
   run capture --port small --request -o "$dir/capture.mid"
