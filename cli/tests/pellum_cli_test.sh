@@ -916,65 +916,63 @@ EOF
   start interrupted
   if have_dumpgen; then
     local signal i pid waited
-    # The file under way when the signals come takes seconds: two million bulk blocks (a dense
-    # file of notes is read in a fraction of a second).
-    printf "$bulk_dump_block" >"$top/blocks"
-    for i in $(seq 21); do
-      cat "$top/blocks" "$top/blocks" >"$top/blocks2" && mv "$top/blocks2" "$top/blocks"
-    done
-    {
-      printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
-      be32 $(($(stat -c %s "$top/blocks") + 4))
-      cat "$top/blocks"
-      printf '\x00\xff\x2f\x00'
-    } >"$top/slow.mid"
-    rm -f "$top/blocks"
-    for signal in INT TERM; do
-      rm -rf "$dir/songs" "$dir/out"
-      mkdir -p "$dir/songs"
-      make_dump "$dir/songs/a.mid"
-      # A file that takes a while to convert, and is finished after the signal, then files that
-      # are never started.
-      cp "$top/slow.mid" "$dir/songs/b.mid"
-      for i in $(seq 10 40); do make_dump "$dir/songs/c$i.mid"; done
+    # The file under way when the signal comes must take seconds to convert, so that the
+    # signal finds it under way however loaded the machine is: two million bulk blocks (a
+    # dense file of notes is read in a fraction of a second).
+    slow_dump() {
+      printf "$bulk_dump_block" >"$top/blocks"
+      for i in $(seq 21); do
+        cat "$top/blocks" "$top/blocks" >"$top/blocks2" && mv "$top/blocks2" "$top/blocks"
+      done
+      {
+        printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+        be32 $(($(stat -c %s "$top/blocks") + 4))
+        cat "$top/blocks"
+        printf '\x00\xff\x2f\x00'
+      } >"$1"
+      rm -f "$top/blocks"
+    }
+    # Starts the collection of $dir/songs in the background and returns once a.mid, the first
+    # file, is written: the run is then converting b.mid.
+    start_collection() {
       # (With job control, so that the background job does not start with SIGINT ignored.)
       set -m
       "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
-      set +m
       pid=$!
+      set +m
       waited=0
-      # Once a.mid's set-up is there, the run holds the signals back and converts b.mid.
-      while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
+      while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 600 ]; do
         sleep 0.05
         waited=$((waited + 1))
       done
+    }
+    rm -rf "$dir/songs"
+    mkdir -p "$dir/songs"
+    make_dump "$dir/songs/a.mid"
+    slow_dump "$dir/songs/b.mid"
+    # Files that are never started.
+    for i in $(seq 10 40); do make_dump "$dir/songs/c$i.mid"; done
+    for signal in INT TERM; do
+      rm -rf "$dir/out"
+      start_collection
       kill -s "$signal" "$pid"
       wait "$pid"
       status=$?
       expect_status 130
+      # The file under way is finished, never left half-written; no other is started.
       grep -Eq "^33 files: 2 written, 0 without a bulk dump, 0 skipped, 0 failed, 31 not converted \(interrupted after [0-9.]+ s\)$" "$top/err" ||
         fail "SIG$signal: no summary of the interrupted run"
       expect_no_strays "$dir/out"
-      [ "$(files_under "$dir/out" | tr '\n' ' ')" = "a-setup.mid b-setup.mid " ] ||
-        fail "SIG$signal: written: $(files_under "$dir/out")"
+      [ "$(files_under "$dir/out")" = "a-setup.mid
+b-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
       expect_same_as_one_file "$dir/songs/a.mid" "$dir/out/a-setup.mid"
     done
     # Interrupted twice: the file under way is abandoned, and nothing of it is left.
     rm -rf "$dir/out"
-    rm -f "$dir/songs/b.mid"
-    mv "$top/slow.mid" "$dir/songs/b.mid"
-    set -m
-    "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 1 >"$top/out" 2>"$top/err" &
-    set +m
-    pid=$!
-    waited=0
-    while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
-      sleep 0.05
-      waited=$((waited + 1))
-    done
+    start_collection
     kill -s INT "$pid"
     waited=0
-    while ! grep -q "interrupted: finishing" "$top/err" && [ "$waited" -lt 100 ]; do
+    while ! grep -q "interrupted: finishing" "$top/err" && [ "$waited" -lt 600 ]; do
       sleep 0.05
       waited=$((waited + 1))
     done
