@@ -88,13 +88,23 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
     CLI::App* parser;
     const CLI::Option* help;
   };
+  // The command the line is about, for the mistakes found before the parser runs.
+  Command* named = Find(commands, args[0]);
+
   std::vector<Entry> entries;
   for (Command* command : commands) {
     CLI::App* parser = top.add_subcommand(std::string(command->Name()));
     parser->set_help_flag();
     parser->allow_extras();
     const CLI::Option* commandHelp = parser->add_flag("-h,--help");
-    command->Declare(*parser);
+    // Declaring every option of every command is most of what a short run such as --version
+    // costs: a command's options are declared when the parser comes to its name (that of the
+    // first word at once, for the checks below).
+    if (command == named) {
+      command->Declare(*parser);
+    } else {
+      parser->preparse_callback([command, parser](std::size_t) { command->Declare(*parser); });
+    }
     entries.push_back({command, parser, commandHelp});
   }
   std::vector<std::string> topics;
@@ -103,8 +113,6 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
   helpCommand->allow_extras();
   helpCommand->add_option("command", topics);
 
-  // The command the line is about, for the mistakes found before the parser runs.
-  Command* named = Find(commands, args[0]);
   if (named != nullptr) {
     const auto entry = std::find_if(entries.begin(), entries.end(),
                                     [&](const Entry& e) { return e.command == named; });

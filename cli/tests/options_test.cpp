@@ -106,6 +106,13 @@ const Case kCases[] = {
     {"help convert show", "error(): unexpected argument 'show'"},
     {"convert show", "convert show"},
     {"convert help", "convert help"},
+    // The first word that names a command is the command; words before it are pellum's own.
+    {"frobnicate convert a.mid", "error(convert): unexpected argument 'frobnicate'"},
+    {"--force convert a.mid", "error(convert): unknown option '--force'"},
+    {"-- convert a.mid", "convert a.mid"},
+    {"x -- help show", "help()"},
+    {"--help show x.mid", "help(show)"},
+    {"-h help convert", "help(convert)"},
     {"convert", "error(convert): missing input file"},
     {"convert a.mid b.mid folder", "convert a.mid b.mid folder"},
     {"convert disks --output-dir out -j 4 --skip-existing --json -q",
