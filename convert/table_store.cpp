@@ -1,6 +1,5 @@
 #include "convert/table_store.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -169,8 +168,11 @@ void TableStore::SwapBytePairs(platform::MemHandle resource, std::uint32_t count
 }
 
 void TableStore::MakeAddressKey(std::uint32_t value, AddressKey& key) {
-  std::snprintf(key.text + 1, sizeof key.text - 1, "%08X", static_cast<unsigned>(value));
+  // Made for every bulk block, so by hand rather than through the formatted output.
+  constexpr char kDigits[] = "0123456789ABCDEF";
   key.text[0] = 8;
+  for (int i = 0; i < 8; ++i) key.text[1 + i] = kDigits[(value >> (28 - 4 * i)) & 0xF];
+  key.text[9] = 0;
 }
 
 void TableStore::ParseDecimal(const char* text, std::uint32_t* value) {

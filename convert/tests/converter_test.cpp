@@ -172,6 +172,11 @@ TEST(TableStore, AddressKeysAndClassesFindTheirTables) {
   TableStore::MakeAddressKey(0x7F0000u << 8, key);
   EXPECT_EQ(key.text[0], 8);
   EXPECT_STREQ(key.text + 1, "7F000000");
+  TableStore::MakeAddressKey(0x0123ABCDu, key);
+  EXPECT_STREQ(key.text + 1, "0123ABCD");
+  TableStore::MakeAddressKey(0x89EF4567u, key);
+  EXPECT_STREQ(key.text + 1, "89EF4567");
+  TableStore::MakeAddressKey(0x7F0000u << 8, key);
   key.text[0] = 6;
   std::string name;
   std::uint32_t fixed = 99;
