@@ -103,6 +103,6 @@ fuzz: deps
 	  -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_smf_load fuzz_conversion fuzz_bulk_dump \
 	  fuzz_cli_parser fuzz_profile fuzz_conversion_real_memory fuzz_song \
-	  fuzz_fast_path \
+	  fuzz_fast_path fuzz_state \
 	  -- --no-print-directory
 	@bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

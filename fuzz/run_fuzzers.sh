@@ -11,13 +11,14 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song fast_path)
+targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song fast_path
+  state)
 # The seed corpora of a target (the real-memory conversion and the song share the conversion's,
 # the fast path takes it beside its own).
 corpus_of() {
   case $1 in
     conversion_real_memory | song) echo conversion ;;
-    fast_path) echo fast_path conversion ;;
+    fast_path | state) echo fast_path conversion ;;
     *) echo "$1" ;;
   esac
 }

@@ -129,8 +129,8 @@ std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState
   for (const ParameterInfo& parameter : Parameters()) {
     if (differences.size() >= limit) return differences;
     if (parameter.lowestLevel > level) continue;
-    const std::span<const std::uint8_t> first = a.Parameter(parameter.address);
-    const std::span<const std::uint8_t> second = b.Parameter(parameter.address);
+    const std::span<const std::uint8_t> first = a.Value(parameter);
+    const std::span<const std::uint8_t> second = b.Value(parameter);
     if (std::equal(first.begin(), first.end(), second.begin())) continue;
     if (LeftOut(a, b, parameter, level)) continue;
     differences.push_back(

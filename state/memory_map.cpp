@@ -111,6 +111,35 @@ const MemoryBlock* FindBlock(Address address) {
   return address < block.address + block.size ? &block : nullptr;
 }
 
+// The fixed blocks (system, effects, equaliser, insertion) come first, then two per part, two
+// per A/D part and one per drum note.
+constexpr std::size_t kFixedBlocks = 10;
+constexpr std::size_t kFirstPartBlock = kFixedBlocks;
+constexpr std::size_t kFirstAdPartBlock = kFirstPartBlock + 2 * kPartCount;
+constexpr std::size_t kFirstDrumBlock = kFirstAdPartBlock + 2 * kAdPartCount;
+
+const MemoryBlock& PartBlock(int part, bool secondBlock) {
+  return TheMap()
+      .blocks[kFirstPartBlock + 2 * static_cast<std::size_t>(part & 0x0F) + (secondBlock ? 1 : 0)];
+}
+
+const MemoryBlock& AdPartBlock(int adPart, bool secondBlock) {
+  return TheMap()
+      .blocks[kFirstAdPartBlock + 2 * static_cast<std::size_t>(adPart & 1) + (secondBlock ? 1 : 0)];
+}
+
+const MemoryBlock& DrumNoteBlock(int setup, int note) {
+  return TheMap().blocks[kFirstDrumBlock + static_cast<std::size_t>(setup & 3) * kDrumNoteCount +
+                         static_cast<std::size_t>(note & 0x7F)];
+}
+
+const ParameterInfo* FindParameterByLabel(std::string_view label) {
+  for (const ParameterInfo& parameter : TheMap().parameters) {
+    if (ParameterLabel(parameter) == label) return &parameter;
+  }
+  return nullptr;
+}
+
 std::span<const ParameterInfo> Parameters() { return TheMap().parameters; }
 
 const ParameterInfo* FindParameter(Address address) {

@@ -56,6 +56,12 @@ std::span<const MemoryBlock> MemoryBlocks();
 // The block that holds `address`, or null.
 const MemoryBlock* FindBlock(Address address);
 
+// The blocks of a part (the second block: from 0x30), an A/D part and a drum note, found
+// without a search.
+const MemoryBlock& PartBlock(int part, bool secondBlock);
+const MemoryBlock& AdPartBlock(int adPart, bool secondBlock);
+const MemoryBlock& DrumNoteBlock(int setup, int note);
+
 // One parameter start of the memory, as its description table describes it.
 struct ParameterInfo {
   Address address = 0;
@@ -75,6 +81,10 @@ std::span<const ParameterInfo> Parameters();
 const ParameterInfo* FindParameter(Address address);
 // The parameter whose bytes hold `address`, or null.
 const ParameterInfo* FindParameterHolding(Address address);
+
+// The parameter whose label (below) is `label`, e.g. "Part 3 Volume" or "Reverb Type"; null
+// when none has it.
+const ParameterInfo* FindParameterByLabel(std::string_view label);
 
 // A parameter as a person reads it: "Part 1 Volume", "Drum Set-up 1 Note 36 Level", "Reverb
 // Type"; the address in hex where the names table has no name.

@@ -172,9 +172,7 @@ class Updates {
   // ---- the memory ----
 
   std::uint8_t* At(const MemoryBlock& block) { return state_.memory_.data() + block.offset; }
-  std::uint8_t* PartHead(int part) {
-    return At(*FindBlock(MakeAddress(0x08, static_cast<std::uint8_t>(part), 0x00)));
-  }
+  std::uint8_t* PartHead(int part) { return At(PartBlock(part, false)); }
 
   // Every block at its description table's defaults, the markers given real values, the
   // effects at their types' rows, the drum set-ups at their kits' rows.
@@ -239,8 +237,7 @@ class Updates {
     if (!tables.HasKitTable(kit)) kit = detail::kStandardKit;
     const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(0x300000)->defaults;
     for (int note = 0; note < kDrumNoteCount; ++note) {
-      const MemoryBlock& block = *FindBlock(
-          MakeAddress(static_cast<std::uint8_t>(0x30 + setup), static_cast<std::uint8_t>(note), 0));
+      const MemoryBlock& block = DrumNoteBlock(setup, note);
       std::uint8_t* bytes = At(block);
       const std::span<const std::uint8_t> row =
           tables.DrumKitRow(kit, static_cast<std::uint8_t>(note));
@@ -424,8 +421,7 @@ class Updates {
 
   // A part parameter by its offset from the part's head (0x30 and up: the second block).
   void SetPartByte(int part, std::uint8_t offset, std::uint8_t value) {
-    const auto mid = static_cast<std::uint8_t>(part);
-    const MemoryBlock& block = *FindBlock(MakeAddress(0x08, mid, offset < 0x30 ? 0x00 : 0x30));
+    const MemoryBlock& block = PartBlock(part, offset >= 0x30);
     At(block)[offset - (block.address & 0xFF)] = value;
   }
 
@@ -463,8 +459,7 @@ class Updates {
       ForEachPartOn(channel, [&](int, std::uint8_t* head) {
         const int setup = head[kPartMode] - 2;
         if (setup < 0 || setup >= kDrumSetupCount) return;
-        const MemoryBlock& block =
-            *FindBlock(MakeAddress(static_cast<std::uint8_t>(0x30 + setup), lsb, 0x00));
+        const MemoryBlock& block = DrumNoteBlock(setup, lsb);
         At(block)[entry] = value;
         any = true;
       });

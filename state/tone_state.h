@@ -93,6 +93,11 @@ class ToneState {
   // The bytes of the parameter that starts at `address` (its size); empty when no parameter
   // starts there.
   std::span<const std::uint8_t> Parameter(Address address) const;
+  // The bytes of a parameter of Parameters(), found without a search.
+  std::span<const std::uint8_t> Value(const ParameterInfo& parameter) const {
+    return std::span<const std::uint8_t>(memory_).subspan(
+        parameter.block->offset + (parameter.address - parameter.block->address), parameter.size);
+  }
   // The bytes of the block that starts at `address`; empty when no block starts there.
   std::span<const std::uint8_t> Block(Address address) const;
   // The whole memory, laid out as MemoryBlocks() describes.

@@ -91,6 +91,13 @@ TEST(MemoryMap, EveryTableEntryHasItsByteAndEveryParameterItsName) {
     ASSERT_FALSE(parameter.name.empty()) << std::hex << parameter.address;
   }
   EXPECT_EQ(ParameterLabel(*FindParameter(0x08020B)), "Part 3 Volume");
+  EXPECT_EQ(FindParameterByLabel("Part 3 Volume"), FindParameter(0x08020B));
+  EXPECT_EQ(FindParameterByLabel("Reverb Type"), FindParameter(0x020100));
+  EXPECT_EQ(FindParameterByLabel("Part 17 Volume"), nullptr);
+  EXPECT_EQ(PartBlock(9, true).address, 0x080930u);
+  EXPECT_EQ(PartBlock(9, true).tableName, "EX4C_MULTI_PART2_TR10");
+  EXPECT_EQ(AdPartBlock(1, true).address, 0x100130u);
+  EXPECT_EQ(DrumNoteBlock(2, 36).address, 0x322400u);
   EXPECT_EQ(FindParameter(0x300000 | 36 << 8)->lowestLevel, 1);
   EXPECT_EQ(FindParameter(0x320000 | 36 << 8)->lowestLevel, 3);  // drum set-up 3
 }
