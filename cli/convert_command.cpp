@@ -22,13 +22,15 @@
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
+#include "platform/interrupted_writes.h"
 #include "run/profile.h"
 
 namespace cli {
 namespace {
 
-// More would only cost memory: each conversion holds its whole file.
-constexpr unsigned kMaxJobs = 256;
+// More would only cost memory (each conversion holds its whole file), and each file being
+// written has a place in the registry of temporary files removed on a signal.
+constexpr unsigned kMaxJobs = platform::kMaxWritesAtOnce;
 
 constexpr std::string_view kHelp =
     R"(Usage: pellum convert INPUT... [-o OUTPUT | -r | --output-dir DIR] [-j N]
@@ -385,8 +387,9 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   settings.rules.song = used.outputSong == 1;
   settings.rules.songAsked = options.song.has_value();
   settings.preferences = used;
-  settings.jobs =
-      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  settings.jobs = options.jobs != 0
+                      ? options.jobs
+                      : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
   settings.json = options.json;
   settings.quiet = options.quiet;
   settings.terminal = terminal;

@@ -1,7 +1,6 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,15 +166,16 @@ bool FollowLinks(const std::string& path, std::string& target) {
   return false;
 }
 
-// A new, empty temporary file beside `target`, opened for writing and closed on exec; its
-// mode is `mode` less the umask. -1 (errno set) when it cannot be made.
-int CreateTemporary(const std::string& target, mode_t mode, std::string& temp) {
+// A new, empty temporary file beside `target`, opened for writing and closed on exec, and
+// registered for removal should a signal end the process; its mode is `mode` less the umask.
+// -1 (errno set) when it cannot be made.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& temp, int& ticket) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, ".pellum-%08x%08x", random(), random());
     temp = Joined(FolderOf(target), name);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = CreateTemporaryFile(temp.c_str(), mode, ticket);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -201,9 +201,10 @@ FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
   // permissions are given to the replacement once it is written.
   std::string temp;
   if (Injected(FileFault::Create)) return fail(SystemReason());
-  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp);
+  int ticket = -1;
+  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp, ticket);
+  if (fd < 0 && errno == EAGAIN) return fail("too many files are being written at once");
   if (fd < 0) return fail(SystemReason());
-  const int ticket = RememberTemporaryFile(temp.c_str());
   auto abandon = [&](std::string reason, bool open) {
     if (open) ::close(fd);
     ::unlink(temp.c_str());
@@ -211,9 +212,9 @@ FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
     return fail(std::move(reason));
   };
 
+  while (injectedFault.load() == FileFault::Stall) ::usleep(1000);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (Injected(FileFault::Interrupt)) ::raise(SIGTERM);
     if (Injected(FileFault::Write)) return abandon(SystemReason(), true);
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;

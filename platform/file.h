@@ -69,18 +69,19 @@ void PreferLargePages(std::uint8_t* data, std::size_t size);
 // the target, so that an existing file is either replaced whole or left as it was. A symbolic
 // link is followed: the file it names is replaced and the link stays. An existing file keeps
 // its permissions; a new one gets 0666 less the umask. The temporary file is removed when the
-// write fails, and when SIGINT or SIGTERM ends the process while it is written (unless the
-// program handles or ignores those signals itself). A target that exists and is not a regular
-// file is refused.
+// write fails, and when a signal ends the process while it is written (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGPIPE and the others of EndingSignals, unless the program handles or
+// ignores the signal itself). A target that exists and is not a regular file is refused.
 FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // True when `path` names an existing file system object.
 bool PathExists(const std::string& path);
 
 // Test seam: the next file operations fail at the given step, as if the system refused
-// (Interrupt: SIGTERM arrives while the temporary file is written). The seam holds for every
-// thread until it is set to None.
-enum class FileFault { None, Open, Read, Create, Write, Sync, Rename, Close, Interrupt };
+// (Stall: a write waits once its temporary file is made, as a slow disk would make it wait,
+// until the seam is set to something else). The seam holds for every thread until it is set to
+// None.
+enum class FileFault { None, Open, Read, Create, Write, Sync, Rename, Close, Stall };
 void InjectFileFaultForTesting(FileFault fault);
 
 }  // namespace platform

@@ -1,32 +1,62 @@
 #include "platform/interrupted_writes.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
 namespace {
 
-// A signal handler can reach nothing but process-wide data, so this is the one place of the
-// program that keeps any: the paths being written, each in a place of its own, read by the
-// handler without a lock.
-constexpr int kPlaces = 64;
-std::atomic<const char*> temporaryFiles[kPlaces];
-std::once_flag handlerInstalled;
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                  SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 
+// A signal handler can reach nothing but process-wide data, so this is the one place of the
+// program that keeps any: a copy of the path of every temporary file being written, each in a
+// place of its own, read by the handler without a lock. A place is free or holds a path; it is
+// filled only between `making` going up and down again (see CreateTemporaryFile).
+std::atomic<bool> held[kMaxWritesAtOnce];
+char paths[kMaxWritesAtOnce][PATH_MAX];
+
+// Temporary files being registered and made at this moment, and whether a handler has begun to
+// end the process: once it has, no further file is made, and the handler waits for those under
+// way before it removes them all.
+std::atomic<int> making{0};
+std::atomic<bool> ending{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the handler reads the registry without a lock");
+
+std::mutex takingPlace;  // two threads never take the same free place
+
+// Removes every registered file, then ends the process as the signal's default action does.
+// Only async-signal-safe calls; nothing is allocated.
 extern "C" void RemoveTemporaryFilesAndEnd(int signal) {
-  for (std::atomic<const char*>& place : temporaryFiles) {
-    if (const char* path = place.load()) ::unlink(path);
+  ending.store(true);
+  while (making.load() != 0) {
+    // Another thread is registering and making a file (with the ending signals blocked there):
+    // it takes a moment, and the file is then in the registry.
   }
-  // The handler was installed only over the default action: end as that would have.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  for (int place = 0; place < kMaxWritesAtOnce; ++place) {
+    if (held[place].load()) ::unlink(paths[place]);
+  }
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);  // delivered when the handler returns, with the signal no longer blocked
 }
 
-void InstallHandler() {
-  for (const int signal : {SIGINT, SIGTERM}) {
+// Asked at every file, since a handler of a moment (a capture's) may give the default back.
+// Two threads at once install the same handler, which does no harm.
+void InstallHandlers() {
+  for (const int signal : kEndingSignals) {
     struct sigaction before {};
     if (::sigaction(signal, nullptr, &before) != 0) continue;
     // A program that ignores or handles the signal itself keeps doing so.
@@ -34,23 +64,82 @@ void InstallHandler() {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryFilesAndEnd;
     sigemptyset(&action.sa_mask);
+    for (const int other : kEndingSignals) sigaddset(&action.sa_mask, other);
     ::sigaction(signal, &action, nullptr);
   }
 }
 
-}  // namespace
+// The ending signals blocked on the calling thread for the scope's lifetime, so that no handler
+// runs on it while it registers and makes a file.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
 
-int RememberTemporaryFile(const char* path) {
-  std::call_once(handlerInstalled, InstallHandler);
-  for (int ticket = 0; ticket < kPlaces; ++ticket) {
-    const char* empty = nullptr;
-    if (temporaryFiles[ticket].compare_exchange_strong(empty, path)) return ticket;
+ private:
+  sigset_t previous_;
+};
+
+int FreePlace() {
+  for (int place = 0; place < kMaxWritesAtOnce; ++place) {
+    if (!held[place].load()) return place;
   }
   return -1;
 }
 
+}  // namespace
+
+std::span<const int> EndingSignals() { return kEndingSignals; }
+
+int CreateTemporaryFile(const char* path, mode_t mode, int& ticket) {
+  ticket = -1;
+  const std::size_t length = std::strlen(path);
+  if (length >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  InstallHandlers();
+
+  const EndingSignalsBlocked blocked;
+  making.fetch_add(1);
+  if (ending.load()) {
+    // A handler on another thread is ending the process: make nothing more, and wait for it.
+    making.fetch_sub(1);
+    for (;;) ::pause();
+  }
+  std::unique_lock<std::mutex> lock(takingPlace);
+  const int place = FreePlace();
+  if (place < 0) {
+    lock.unlock();
+    making.fetch_sub(1);
+    errno = EAGAIN;
+    return -1;
+  }
+  std::memcpy(paths[place], path, length + 1);
+  held[place].store(true);
+  lock.unlock();
+
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const int error = errno;
+  if (fd < 0) held[place].store(false);  // not made: nothing to remove, and maybe not ours
+  making.fetch_sub(1);
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  ticket = place;
+  return fd;
+}
+
 void ForgetTemporaryFile(int ticket) {
-  if (ticket >= 0 && ticket < kPlaces) temporaryFiles[ticket].store(nullptr);
+  if (ticket >= 0 && ticket < kMaxWritesAtOnce) held[ticket].store(false);
 }
 
 }  // namespace platform

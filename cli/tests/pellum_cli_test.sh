@@ -983,6 +983,56 @@ b-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
     expect_err_has "pellum: interrupted again: the files under way are abandoned"
     expect_no_strays "$dir/out"
     [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "abandoned: written: $(files_under "$dir/out")"
+    # The other signals that end a process end a collection at once, as they would any program
+    # (128 + the signal's number), and take the temporary files with them.
+    for signal in HUP QUIT; do
+      rm -rf "$dir/out"
+      set -m
+      (ulimit -c 0 && exec "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 2) >"$top/out" 2>"$top/err" &
+      set +m
+      pid=$!
+      waited=0
+      while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+      done
+      kill -s "$signal" "$pid"
+      wait "$pid"
+      status=$?
+      expect_status $((128 + $(kill -l "$signal")))
+      expect_no_strays "$dir/out"
+      [ ! -e "$dir/out/b-setup.mid" ] || fail "SIG$signal: the run went on to finish b.mid"
+    done
+    # SIGHUP while a 60 MB song is being written: the song's temporary file is removed. (Tried
+    # until the signal finds the write under way, which lasts a few hundredths of a second.)
+    mkdir -p "$dir/big"
+    "$dumpgen" dense "$dir/big/in.mid" --size 60000000 --dump-last >/dev/null ||
+      fail "pellum-dumpgen dense failed"
+    local caught=0 attempt
+    for attempt in 1 2 3 4 5; do
+      "$pellum" convert "$dir/big/in.mid" --song -o "$dir/big/song.mid" --force >"$top/out" 2>"$top/err" &
+      pid=$!
+      while kill -0 "$pid" 2>/dev/null; do
+        if [ -n "$(find "$dir/big" -maxdepth 1 -name '.pellum-*')" ]; then
+          kill -s HUP "$pid"
+          caught=1
+          break
+        fi
+        sleep 0.005
+      done
+      wait "$pid"
+      status=$?
+      [ "$caught" -eq 1 ] && break
+      rm -f "$dir/big/song.mid"
+    done
+    if [ "$caught" -eq 1 ]; then
+      expect_status 129
+      expect_no_strays "$dir/big"
+      expect_absent "$dir/big/song.mid"
+    else
+      fail "the song's write was never seen under way"
+    fi
+    rm -rf "$dir/big"
   else
     skip "pellum-dumpgen is not built"
   fi

@@ -1,5 +1,5 @@
 // Replacing a file: what the replacement's permissions are, where a symbolic link leads, and
-// that no temporary file is left behind by a failure or an interruption.
+// that no temporary file is left behind by a failure (interruptions: interrupted_writes_test).
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,21 +131,6 @@ TEST_F(ReplaceFileTest, ALinkIsFollowedToTheFileItNames) {
   EXPECT_FALSE(round.reason.empty());
   fs::create_symlink("real", folder / "folder-link.mid");
   EXPECT_EQ(Replace(folder / "folder-link.mid", "x").status, FileStatus::NotRegularFile);
-}
-
-// SIGTERM while the temporary file is written ends the process as SIGTERM does, and the
-// temporary file goes with it.
-TEST_F(ReplaceFileTest, AnInterruptedWriteLeavesNoTemporaryFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  Put(folder / "out.mid", "old");
-  EXPECT_EXIT(
-      {
-        platform::InjectFileFaultForTesting(FileFault::Interrupt);
-        Replace(folder / "out.mid", "new");
-      },
-      ::testing::KilledBySignal(SIGTERM), "");
-  EXPECT_EQ(Get(folder / "out.mid"), "old");
-  EXPECT_EQ(Names(), std::vector<std::string>{"out.mid"});
 }
 
 }  // namespace
