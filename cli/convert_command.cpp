@@ -387,9 +387,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   settings.rules.song = used.outputSong == 1;
   settings.rules.songAsked = options.song.has_value();
   settings.preferences = used;
-  settings.jobs = options.jobs != 0
-                      ? options.jobs
-                      : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
+  settings.jobs = options.jobs != 0 ? options.jobs
+                                    : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
   settings.json = options.json;
   settings.quiet = options.quiet;
   settings.terminal = terminal;

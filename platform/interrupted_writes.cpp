@@ -21,30 +21,31 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
 // program that keeps any: a copy of the path of every temporary file being written, each in a
 // place of its own, read by the handler without a lock. A place is free or holds a path; it is
 // filled only between `making` going up and down again (see CreateTemporaryFile).
-std::atomic<bool> held[kMaxWritesAtOnce];
-char paths[kMaxWritesAtOnce][PATH_MAX];
-
-// Temporary files being registered and made at this moment, and whether a handler has begun to
-// end the process: once it has, no further file is made, and the handler waits for those under
-// way before it removes them all.
-std::atomic<int> making{0};
-std::atomic<bool> ending{false};
+struct Registry {
+  std::atomic<bool> held[kMaxWritesAtOnce] = {};
+  char paths[kMaxWritesAtOnce][PATH_MAX] = {};
+  // Temporary files being registered and made at this moment, and whether a handler has begun
+  // to end the process: once it has, no further file is made, and the handler waits for those
+  // under way before it removes them all.
+  std::atomic<int> making{0};
+  std::atomic<bool> ending{false};
+  std::mutex takingPlace;  // two threads never take the same free place
+};
+constinit Registry registry;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the handler reads the registry without a lock");
 
-std::mutex takingPlace;  // two threads never take the same free place
-
 // Removes every registered file, then ends the process as the signal's default action does.
 // Only async-signal-safe calls; nothing is allocated.
 extern "C" void RemoveTemporaryFilesAndEnd(int signal) {
-  ending.store(true);
-  while (making.load() != 0) {
+  registry.ending.store(true);
+  while (registry.making.load() != 0) {
     // Another thread is registering and making a file (with the ending signals blocked there):
     // it takes a moment, and the file is then in the registry.
   }
   for (int place = 0; place < kMaxWritesAtOnce; ++place) {
-    if (held[place].load()) ::unlink(paths[place]);
+    if (registry.held[place].load()) ::unlink(registry.paths[place]);
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -89,7 +90,7 @@ class EndingSignalsBlocked {
 
 int FreePlace() {
   for (int place = 0; place < kMaxWritesAtOnce; ++place) {
-    if (!held[place].load()) return place;
+    if (!registry.held[place].load()) return place;
   }
   return -1;
 }
@@ -108,28 +109,28 @@ int CreateTemporaryFile(const char* path, mode_t mode, int& ticket) {
   InstallHandlers();
 
   const EndingSignalsBlocked blocked;
-  making.fetch_add(1);
-  if (ending.load()) {
+  registry.making.fetch_add(1);
+  if (registry.ending.load()) {
     // A handler on another thread is ending the process: make nothing more, and wait for it.
-    making.fetch_sub(1);
+    registry.making.fetch_sub(1);
     for (;;) ::pause();
   }
-  std::unique_lock<std::mutex> lock(takingPlace);
+  std::unique_lock<std::mutex> lock(registry.takingPlace);
   const int place = FreePlace();
   if (place < 0) {
     lock.unlock();
-    making.fetch_sub(1);
+    registry.making.fetch_sub(1);
     errno = EAGAIN;
     return -1;
   }
-  std::memcpy(paths[place], path, length + 1);
-  held[place].store(true);
+  std::memcpy(registry.paths[place], path, length + 1);
+  registry.held[place].store(true);
   lock.unlock();
 
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   const int error = errno;
-  if (fd < 0) held[place].store(false);  // not made: nothing to remove, and maybe not ours
-  making.fetch_sub(1);
+  if (fd < 0) registry.held[place].store(false);  // not made: nothing to remove, and maybe not ours
+  registry.making.fetch_sub(1);
   if (fd < 0) {
     errno = error;
     return -1;
@@ -139,7 +140,7 @@ int CreateTemporaryFile(const char* path, mode_t mode, int& ticket) {
 }
 
 void ForgetTemporaryFile(int ticket) {
-  if (ticket >= 0 && ticket < kMaxWritesAtOnce) held[ticket].store(false);
+  if (ticket >= 0 && ticket < kMaxWritesAtOnce) registry.held[ticket].store(false);
 }
 
 }  // namespace platform

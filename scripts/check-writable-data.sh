@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a core library holds a writable process-wide value: an object in a .data or .bss
-# section (.data.rel.ro, written once by the loader and read-only afterwards, does not count).
-# Values of one thread (.tbss, .tdata) are listed and allowed: they are the calling thread's
-# current block table, which each conversion sets to its own context's. Three process-wide
-# values of the file layer are allowed, each for its reason (see `allowed`).
+# section (.data.rel.ro, written once by the loader and read-only afterwards, does not count),
+# or a value of one thread (.tbss, .tdata), which would be context hidden from the callers. Two
+# process-wide values of the file layer are allowed, each for its reason (see `allowed`).
 #   check-writable-data.sh LIBRARY.a...
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: check-writable-data.sh LIBRARY.a..." >&2; exit 2; }
@@ -18,10 +17,8 @@ writable=$(awk 'NF >= 5 && $NF != "DW.ref.__gxx_personality_v0" && $(NF-2) ~ /^\
 perThread=$(awk 'NF >= 5 && $(NF-2) ~ /^\.t(bss|data)/ { print $NF }' <<<"$symbols" | c++filt | sort -u)
 
 allowed=(
-  # the temporary files being written: the SIGINT/SIGTERM handler can reach nothing else
-  "platform::(anonymous namespace)::temporaryFiles"
-  # that handler is installed once for the process
-  "platform::(anonymous namespace)::handlerInstalled"
+  # the temporary files being written: the handler of the ending signals can reach nothing else
+  "platform::(anonymous namespace)::registry"
   # the file layer's test seam (atomic), set by a test for whichever thread writes
   "platform::(anonymous namespace)::injectedFault"
 )
@@ -29,14 +26,14 @@ for name in "${allowed[@]}"; do
   writable=$(grep -vxF "$name" <<<"$writable" || true)
 done
 
-if [ -n "$perThread" ]; then
-  echo "check-writable-data: values of one thread (allowed):"
-  sed 's/^/  /' <<<"$perThread"
-fi
 echo "check-writable-data: allowed process-wide values of the file layer: ${#allowed[@]}"
+if [ -n "$perThread" ]; then
+  echo "check-writable-data: values of one thread:" >&2
+  sed 's/^/  /' <<<"$perThread" >&2
+fi
 if [ -n "$writable" ]; then
   echo "check-writable-data: writable process-wide values:" >&2
   sed 's/^/  /' <<<"$writable" >&2
-  exit 1
 fi
+[ -z "$perThread$writable" ] || exit 1
 echo "check-writable-data: no writable process-wide value in $# libraries"

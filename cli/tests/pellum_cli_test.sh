@@ -985,17 +985,10 @@ b-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
     [ "$(files_under "$dir/out")" = "a-setup.mid" ] || fail "abandoned: written: $(files_under "$dir/out")"
     # The other signals that end a process end a collection at once, as they would any program
     # (128 + the signal's number), and take the temporary files with them.
+    ulimit -c 0  # SIGQUIT would leave a core file
     for signal in HUP QUIT; do
       rm -rf "$dir/out"
-      set -m
-      (ulimit -c 0 && exec "$pellum" convert "$dir/songs" --output-dir "$dir/out" -j 2) >"$top/out" 2>"$top/err" &
-      set +m
-      pid=$!
-      waited=0
-      while [ ! -e "$dir/out/a-setup.mid" ] && [ "$waited" -lt 200 ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-      done
+      start_collection
       kill -s "$signal" "$pid"
       wait "$pid"
       status=$?

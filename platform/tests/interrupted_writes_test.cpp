@@ -29,9 +29,8 @@ class InterruptedWritesTest : public ::testing::TestWithParam<int> {
     // The child is a fork of this process, made before any thread of the test: it works in
     // the folder made here, which the parent then looks at.
     GTEST_FLAG_SET(death_test_style, "fast");
-    folder = fs::temp_directory_path() /
-             ("pellum-interrupted-" + std::to_string(::getpid()) + "-" +
-              std::to_string(GetParam()));
+    folder = fs::temp_directory_path() / ("pellum-interrupted-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(GetParam()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "out0.mid") << "old";
@@ -137,7 +136,9 @@ TEST_F(TemporaryFileRegistry, AnIgnoredSignalStaysIgnored) {
       {
         ::signal(SIGHUP, SIG_IGN);
         platform::InjectFileFaultForTesting(FileFault::Stall);
-        std::thread writer([&] { std::_Exit(platform::ReplaceFile(path, Bytes{1, 2}).ok() ? 0 : 1); });
+        std::thread writer([&] {
+          std::_Exit(platform::ReplaceFile(path, Bytes{1, 2}).ok() ? 0 : 1);
+        });
         while (fs::is_empty(folder)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(::getpid(), SIGHUP);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
