@@ -20,7 +20,7 @@ ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool
                                    QObject* parent)
     : QAbstractItemModel(parent), level_(Text(explain::LevelName(explanation.level))) {
   for (const explain::Setting& setting : explanation.settings) {
-    if (!all && !setting.Sent() && !setting.LeftOut()) continue;
+    if (!all && !setting.Listed()) continue;
     const QString title = Text(setting.group);
     auto group = std::find_if(groups_.begin(), groups_.end(),
                               [&](const Group& g) { return g.title == title; });

@@ -22,7 +22,7 @@ const char* OutcomeName(FileOutcome::Kind kind) {
     case FileOutcome::Kind::Written:
       return "written";
     case FileOutcome::Kind::NoBulkDump:
-      return "no bulk dump";
+      return "noBulkDump";
     case FileOutcome::Kind::Skipped:
       return "skipped";
     case FileOutcome::Kind::Failed:
@@ -30,7 +30,7 @@ const char* OutcomeName(FileOutcome::Kind kind) {
     case FileOutcome::Kind::NotConverted:
       break;
   }
-  return "not converted";
+  return "notConverted";
 }
 
 // A message without the program's name in front: the JSON document is about pellum anyway.
@@ -116,8 +116,8 @@ std::string JsonReport(const std::vector<CollectionItem>& items,
     file["input"] = items[i].input;
     file["output"] = items[i].output;
     file["outcome"] = OutcomeName(outcome.kind);
-    file["setup_events"] = outcome.setupEvents;
-    if (outcome.kind == FileOutcome::Kind::NoBulkDump) file["midi_file"] = !outcome.notMidi;
+    file["setupEvents"] = outcome.setupEvents;
+    if (outcome.kind == FileOutcome::Kind::NoBulkDump) file["midiFile"] = !outcome.notMidi;
     if (outcome.kind == FileOutcome::Kind::Failed) {
       file["error"] = WithoutProgramName(outcome.message);
     }
@@ -128,10 +128,10 @@ std::string JsonReport(const std::vector<CollectionItem>& items,
   report["totals"] = {
       {"files", totals.files},
       {"written", totals.written},
-      {"no_bulk_dump", totals.noBulkDump},
+      {"noBulkDump", totals.noBulkDump},
       {"skipped", totals.skipped},
       {"failed", totals.failed},
-      {"not_converted", totals.notConverted},
+      {"notConverted", totals.notConverted},
       {"interrupted", interrupted},
       {"seconds", static_cast<double>(static_cast<long>(seconds * 1000 + 0.5)) / 1000},
   };

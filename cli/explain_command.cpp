@@ -23,8 +23,9 @@ constexpr std::string_view kHelp =
 Lists what the VQ bulk dump in FILE changes, by name: every setting that
 differs from the tone generator's power-on value, grouped by the system, the
 effects, the parts and the drum set-up notes, with its value and its power-on
-value. These are exactly the settings that 'pellum convert' sends. Settings
-that the level does not send are listed apart at the end.
+value. 'pellum convert' sends these, and a part's voice, volume, pan and sends
+in any case (the first line says so). Settings that the level does not send
+are listed apart at the end.
 
       --level=LEVEL    standard, 2 or 3: the VQ level to explain for
       --all            list every setting of the dump, changed or not

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "explain/value_format.h"
+#include "state/tone_state.h"
 #include "tables/names.h"
 
 namespace explain {
@@ -123,7 +124,6 @@ std::string ShortName(const tables::ParameterName& row, const std::string& group
 }
 
 std::string PowerOnShown(const Setting& setting, ValueFormat format, const ValueContext& context) {
-  if (setting.AlwaysSent()) return "always sent";
   if (!setting.powerOn.empty() && setting.powerOn[0] == 0xFE) return "never sent";
   return FormatValue(format, setting.powerOn, context);
 }
@@ -143,7 +143,41 @@ void NameEffectParameter(Setting& setting, const tables::EffectParameterName& ro
   if (!special) setting.powerOnShown = FormatEffectValue(row, setting.powerOn);
 }
 
+constexpr std::uint8_t kAlwaysSent = 0xFF;
+
+bool MarkedAlwaysSent(const DumpParameter& parameter) {
+  return std::find(parameter.powerOn.begin(), parameter.powerOn.end(), kAlwaysSent) !=
+         parameter.powerOn.end();
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> RealPowerOn(const DumpBlock& block, const DumpParameter& parameter) {
+  std::vector<std::uint8_t> bytes(parameter.powerOn.begin(), parameter.powerOn.end());
+  if (!MarkedAlwaysSent(parameter)) return bytes;
+  const state::Address address =
+      state::MakeAddress(block.address[0], block.address[1],
+                         static_cast<std::uint8_t>(block.address[2] + parameter.position));
+  const std::span<const std::uint8_t> real = state::PowerOnValue(address);
+  for (std::size_t i = 0; i < bytes.size() && i < real.size(); ++i) {
+    if (bytes[i] == kAlwaysSent) bytes[i] = real[i];
+  }
+  return bytes;
+}
+
+bool Differs(const DumpBlock& block, const DumpParameter& parameter) {
+  switch (parameter.outcome) {
+    case ParameterOutcome::kSent:
+    case ParameterOutcome::kHeld:
+    case ParameterOutcome::kRecorded:
+    case ParameterOutcome::kNotAtLevel:
+      break;
+    default:
+      return false;  // equal to power-on, or a value a rule of the conversion never sends
+  }
+  if (!MarkedAlwaysSent(parameter)) return true;
+  return !std::ranges::equal(parameter.value, RealPowerOn(block, parameter));
+}
 
 bool Setting::Sent() const {
   return outcome == ParameterOutcome::kSent || outcome == ParameterOutcome::kHeld ||
@@ -156,8 +190,27 @@ std::size_t Explanation::SentCount() const {
 }
 
 std::size_t Explanation::LeftOutCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(settings.begin(), settings.end(), [](const Setting& setting) {
+        return setting.outcome == ParameterOutcome::kNotAtLevel && setting.differs;
+      }));
+}
+
+std::size_t Explanation::DifferingCount() const {
   return static_cast<std::size_t>(std::count_if(
-      settings.begin(), settings.end(), [](const Setting& setting) { return setting.LeftOut(); }));
+      settings.begin(), settings.end(), [](const Setting& setting) { return setting.differs; }));
+}
+
+std::vector<int> Explanation::AlwaysSentParts() const {
+  std::vector<int> parts;
+  for (const Setting& setting : settings) {
+    if (setting.part >= 0 && setting.alwaysSent && setting.Sent() && !setting.differs) {
+      parts.push_back(setting.part + 1);
+    }
+  }
+  std::sort(parts.begin(), parts.end());
+  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+  return parts;
 }
 
 std::string LevelName(std::int16_t level) {
@@ -202,7 +255,9 @@ void Collector::ParameterRead(const DumpBlock& block, const DumpParameter& param
   setting.address[1] = block.address[1];
   setting.address[2] = static_cast<std::uint8_t>(block.address[2] + parameter.position);
   setting.value.assign(parameter.value.begin(), parameter.value.end());
-  setting.powerOn.assign(parameter.powerOn.begin(), parameter.powerOn.end());
+  setting.powerOn = RealPowerOn(block, parameter);
+  setting.alwaysSent = MarkedAlwaysSent(parameter);
+  setting.differs = Differs(block, parameter);
   setting.lowestLevel = parameter.lowestLevel;
   setting.outcome = parameter.outcome;
   setting.bankLsbCleared = parameter.bankLsbCleared;

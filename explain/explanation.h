@@ -3,7 +3,10 @@
 // (the system, an effect, a part, a drum set-up note), and what the chosen level sends of it.
 //
 // The explanation is collected from the conversion itself (DumpObserver): the parameters it
-// finds changed are exactly the ones the conversion sends, by its own rules and defaults.
+// finds changed are exactly the ones the conversion sends, by its own rules and defaults. A
+// parameter that the conversion sends in any case (a part's voice, volume, pan and sends)
+// differs from power-on only when its value is not the tone generator's real power-on value,
+// which the state model holds.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +34,24 @@ struct Setting {
   std::int8_t drumSetup = -1;      // 0-3 for a drum set-up's parameter, with its note
   std::uint8_t note = 0;
   std::vector<std::uint8_t> value;    // the raw bytes
-  std::vector<std::uint8_t> powerOn;  // raw; 0xFF: always sent, 0xFE: never sent
+  std::vector<std::uint8_t> powerOn;  // raw, the real power-on value; 0xFE: never sent
   std::string shown;                  // the value as a person reads it
-  std::string powerOnShown;           // "always sent", "never sent", or the power-on value
+  std::string powerOnShown;           // "never sent", or the power-on value
   std::uint8_t lowestLevel = 1;       // 1 STANDARD, 2 Level 2, 3 Level 3
   ParameterOutcome outcome = ParameterOutcome::kUnchanged;
   bool bankLsbCleared = false;  // a Level 3 voice, sent with bank LSB 0 at this level
+  bool alwaysSent = false;      // the conversion sends it whatever its value
+  bool differs = false;         // its value is not the power-on value, and the level may send it
 
-  bool AlwaysSent() const { return !powerOn.empty() && powerOn[0] == 0xFF; }
-  // Changed and sent (by itself or with the messages that close the set-up).
+  bool AlwaysSent() const { return alwaysSent; }
+  // Sent (by itself or with the messages that close the set-up), changed or always sent.
   bool Sent() const;
-  // Changed, but the chosen level sends it, or its bank LSB, not.
-  bool LeftOut() const { return outcome == ParameterOutcome::kNotAtLevel || bankLsbCleared; }
+  // Differs, but the chosen level sends it, or its bank LSB, not.
+  bool LeftOut() const {
+    return (outcome == ParameterOutcome::kNotAtLevel && differs) || bankLsbCleared;
+  }
+  // Listed without --all: sent because it differs, or left out by the level.
+  bool Listed() const { return (Sent() && differs) || LeftOut(); }
 };
 
 struct Explanation {
@@ -53,8 +62,20 @@ struct Explanation {
   std::vector<Setting> settings;  // every parameter read, in the order of the dump
 
   std::size_t SentCount() const;
+  // The settings that differ but that the chosen level does not send.
   std::size_t LeftOutCount() const;
+  // The settings that differ from power-on: what the headline counts.
+  std::size_t DifferingCount() const;
+  // The parts (1-16) whose voice, volume, pan or sends are sent at their power-on value (sent
+  // in any case, and not counted as differing).
+  std::vector<int> AlwaysSentParts() const;
 };
+
+// The real power-on value of a parameter the conversion reads: its power-on bytes, where the
+// description table marks a byte "always sent" (0xFF) the state model's power-on value.
+std::vector<std::uint8_t> RealPowerOn(const DumpBlock& block, const DumpParameter& parameter);
+// Whether the parameter, as the conversion told it, differs from power-on.
+bool Differs(const DumpBlock& block, const DumpParameter& parameter);
 
 // Collects what the conversion reads into settings; `level` is the one it converts at.
 class Collector : public DumpObserver {
@@ -78,8 +99,10 @@ class Collector : public DumpObserver {
 class LeftOutCounter : public DumpObserver {
  public:
   void BlockRead(const DumpBlock&) override {}
-  void ParameterRead(const DumpBlock&, const DumpParameter& parameter) override {
-    if (parameter.outcome == ParameterOutcome::kNotAtLevel) ++notSent_;
+  void ParameterRead(const DumpBlock& block, const DumpParameter& parameter) override {
+    if (parameter.outcome == ParameterOutcome::kNotAtLevel && Differs(block, parameter)) {
+      ++notSent_;
+    }
     if (parameter.bankLsbCleared) ++bankLsbCleared_;
   }
   std::size_t NotSent() const { return notSent_; }
@@ -98,7 +121,8 @@ std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level);
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);
 
-// "VQ bulk dump in track 2, 204 blocks; 111 settings differ from power-on."
+// "VQ bulk dump in track 2, 204 blocks; 28 settings differ from power-on; every part's voice,
+// volume, pan and sends are sent as well."
 std::string Summary(const Explanation& explanation);
 
 // The explanation as text: the changed settings by group, then those the level leaves out.

@@ -1,6 +1,8 @@
-// The explanation as one JSON document: the file, the dump's track and block count, and per
-// setting where it lies, its name, its raw and shown value and power-on value, and whether the
-// chosen level sends it.
+// The explanation as one JSON document: the file, the dump's track and block count, how many
+// settings differ from power-on, and per setting where it lies, its name, its raw and shown
+// value and power-on value, and whether the chosen level sends it. Names are camelCase, and
+// what the conversion did with a setting is one word, as in every document Pellum writes.
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -17,17 +19,17 @@ std::string StatusWord(ParameterOutcome outcome) {
     case ParameterOutcome::kUnchanged:
       return "unchanged";
     case ParameterOutcome::kNotAtLevel:
-      return "not at this level";
+      return "notAtLevel";
     case ParameterOutcome::kSent:
       return "sent";
     case ParameterOutcome::kHeld:
-      return "held for the reverb send";
+      return "heldForReverbSend";
     case ParameterOutcome::kRecorded:
-      return "sent with the element reserve";
+      return "sentWithElementReserve";
     case ParameterOutcome::kNotSent:
-      return "not sent";
+      return "notSent";
     case ParameterOutcome::kNoDataByte:
-      return "not a data byte";
+      return "notDataByte";
   }
   return "";
 }
@@ -62,6 +64,8 @@ ordered_json SettingJson(const Setting& setting) {
   item["shown"] = setting.shown;
   item["powerOn"] = HexDigits(setting.powerOn);
   item["powerOnShown"] = setting.powerOnShown;
+  item["differs"] = setting.differs;
+  item["alwaysSent"] = setting.alwaysSent;
   item["lowestLevel"] = LevelName(static_cast<std::int16_t>(setting.lowestLevel - 1));
   item["sent"] = setting.Sent();
   item["status"] = StatusWord(setting.outcome);
@@ -77,10 +81,15 @@ std::string RenderJson(const Explanation& explanation, bool all) {
   document["track"] = explanation.dumpTrack + 1;
   document["blocks"] = explanation.blocks;
   document["level"] = LevelName(explanation.level);
-  document["leftOut"] = explanation.LeftOutCount();
+  document["differing"] = explanation.DifferingCount();
+  document["alwaysSentParts"] = explanation.AlwaysSentParts();
+  document["notSent"] = explanation.LeftOutCount();
+  document["bankLsbSentAs0"] = static_cast<std::size_t>(
+      std::count_if(explanation.settings.begin(), explanation.settings.end(),
+                    [](const Setting& s) { return s.bankLsbCleared; }));
   ordered_json settings = ordered_json::array();
   for (const Setting& setting : explanation.settings) {
-    if (all || setting.Sent() || setting.LeftOut()) settings.push_back(SettingJson(setting));
+    if (all || setting.Listed()) settings.push_back(SettingJson(setting));
   }
   document["settings"] = std::move(settings);
   // A file name need not be UTF-8: a byte that is not becomes U+FFFD instead of an exception.

@@ -126,7 +126,7 @@ std::string Explanation(std::span<const std::uint8_t> input, const std::string& 
   // The document lists the settings RenderJson takes, in the same order.
   std::vector<const std::string*> shortNames;
   for (const explain::Setting& setting : explained.explanation.settings) {
-    if (setting.Sent() || setting.LeftOut()) shortNames.push_back(&setting.shortName);
+    if (setting.Listed()) shortNames.push_back(&setting.shortName);
   }
   using nlohmann::ordered_json;
   ordered_json document =

@@ -103,8 +103,8 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
   QVERIFY(view->parentWidget()->width() >= 500);
 
   QCOMPARE(view->SummaryLabel()->text(),
-           QString("VQ bulk dump in track 2, 204 blocks; 111 settings differ from power-on. 3 of "
-                   "them not sent at STANDARD (greyed)."));
+           QString("VQ bulk dump in track 2, 204 blocks; 28 settings differ from power-on; every "
+                   "part's voice, volume, pan and sends are sent as well."));
   QTreeView* tree = view->Tree();
   QVERIFY(tree != nullptr);
   const QAbstractItemModel& model = *tree->model();
@@ -127,10 +127,10 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
   const QModelIndex part3 = Group(model, "Part 3 (receives channel 3)");
   QVERIFY(part3.isValid());
   QCOMPARE(Row(model, model.index(0, 0, part3)),
-           (QStringList{"Voice", "bank 0/12, program 30", "always sent", "yes, bank LSB as 0"}));
-  const QModelIndex insertion = Group(model, "Insertion");
-  QCOMPARE(Row(model, model.index(0, 0, insertion)),
-           (QStringList{"Output Level", "64", "always sent", "no, Level 3 only"}));
+           (QStringList{"Voice", "bank 0/12, program 30",
+                        "bank 0/0, program 0 (Acoustic Grand Piano)", "yes, bank LSB as 0"}));
+  // The insertion's Level 3 settings hold their power-on values: nothing is left out.
+  QVERIFY(!Group(model, "Insertion").isValid());
   const QModelIndex snare = Group(model, "Drum Setup 1, note 38 (D1, Acoustic Snare)");
   QCOMPARE(Row(model, model.index(0, 0, snare)), (QStringList{"Pan", "L8", "C", "yes"}));
   QCOMPARE(app_testing::ReadAll(Path("setup-dump.mid")), example_);

@@ -223,9 +223,9 @@ TEST_F(GatherTest, TheJsonDocumentListsEveryInputInOrderWithTheTotals) {
   EXPECT_EQ(files[0].at("input"), At("songs/a.mid"));
   EXPECT_EQ(files[0].at("output"), At("songs/a-setup.mid"));
   EXPECT_EQ(files[0].at("outcome"), "written");
-  EXPECT_GT(files[0].at("setup_events").get<int>(), 0);
-  EXPECT_EQ(files[1].at("outcome"), "no bulk dump");
-  EXPECT_EQ(files[1].at("midi_file"), false);
+  EXPECT_GT(files[0].at("setupEvents").get<int>(), 0);
+  EXPECT_EQ(files[1].at("outcome"), "noBulkDump");
+  EXPECT_EQ(files[1].at("midiFile"), false);
   EXPECT_EQ(files[2].at("outcome"), "failed");
   EXPECT_EQ(files[2].at("error"),
             At("songs/c-setup.mid") + " exists; use --force or --skip-existing");
@@ -235,9 +235,10 @@ TEST_F(GatherTest, TheJsonDocumentListsEveryInputInOrderWithTheTotals) {
   const auto& totals = report.at("totals");
   EXPECT_EQ(totals.at("files"), 4);
   EXPECT_EQ(totals.at("written"), 1);
-  EXPECT_EQ(totals.at("no_bulk_dump"), 1);
+  EXPECT_EQ(totals.at("noBulkDump"), 1);
   EXPECT_EQ(totals.at("skipped"), 0);
   EXPECT_EQ(totals.at("failed"), 2);
+  EXPECT_EQ(totals.at("notConverted"), 0);
   EXPECT_EQ(totals.at("interrupted"), false);
   // Standard error holds the failures and the summary, nothing of the document.
   EXPECT_NE(errors.str().find("4 files: 1 written, 1 without a bulk dump, 0 skipped, 2 failed"),

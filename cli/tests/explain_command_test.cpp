@@ -95,8 +95,8 @@ TEST(ConvertCommand, NamesTheSettingsItsLevelLeavesOut) {
   const std::string spaced = (folder / "my song.mid").string();
   std::filesystem::copy_file(kExample, spaced);
   const std::string note =
-      "pellum: at STANDARD, 2 changed settings are not sent and 1 Level 3 voice is sent with bank "
-      "LSB 0; to list them: pellum explain --level standard ";
+      "pellum: at STANDARD, 1 Level 3 voice is sent with bank LSB 0; to list it: pellum explain "
+      "--level standard ";
   const struct {
     std::string input;
     std::string level;

@@ -277,7 +277,7 @@ pellum: warning: $dir/profile.ini holds Output_SMF_Format=-1, which is out of ra
   cp "$example" "$name"
   run convert "$name" --level standard
   expect_status 0
-  hint=$(sed -n 's/^pellum: at STANDARD, .*; to list them: pellum //p' "$top/err")
+  hint=$(sed -n 's/^pellum: at STANDARD, .*; to list \(them\|it\): pellum //p' "$top/err")
   [ -n "$hint" ] || fail "no command to list what was left out"
   bash -c "\"\$0\" $hint" "$pellum" >"$top/out" 2>&1 || fail "the suggested command fails: $hint"
   expect_out_matches "^$dir/it's a \\\$HOME song.mid: VQ bulk dump in track 2"

@@ -264,25 +264,77 @@ TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
   const Bytes file =
       DumpFile({{0x020110, {0x05}}, {0x024000, {0x01}}, {0x080201, {0x00, 0x0C, 0x1E}}});
   const explain::Explanation standard = Explained(file, 0);
-  EXPECT_EQ(standard.LeftOutCount(), 3u);
-  EXPECT_EQ(
-      explain::RenderText(standard, false),
-      "test.mid: VQ bulk dump in track 1, 3 blocks; 3 settings differ from power-on.\n"
-      "\n"
-      "Part 3 (receives channel 3)\n"
-      "  Voice ........................ bank 0/12, program 30  always sent, bank LSB sent as 0\n"
-      "\n"
-      "Not sent at STANDARD: 3 settings.\n"
-      "Reverb\n"
-      "  Rev Delay .................... 8.0 ms       power-on 0.1 ms, Level 2 and 3\n"
-      "Equaliser\n"
-      "  EQ Type ...................... Jazz         power-on Flat, Level 3 only\n"
-      "Part 3 (receives channel 3)\n"
-      "  Voice ........................ bank 0/12, program 30  bank LSB sent as 0, a Level 3 "
-      "voice\n");
+  EXPECT_EQ(standard.LeftOutCount(), 2u);
+  EXPECT_EQ(explain::RenderText(standard, false),
+            "test.mid: VQ bulk dump in track 1, 3 blocks; 3 settings differ from power-on.\n"
+            "\n"
+            "Part 3 (receives channel 3)\n"
+            "  Voice ........................ bank 0/12, program 30  power-on bank 0/0, program 0 "
+            "(Acoustic Grand Piano), bank LSB sent as 0\n"
+            "\n"
+            "Not sent at STANDARD: 2 settings.\n"
+            "Reverb\n"
+            "  Rev Delay .................... 8.0 ms       power-on 0.1 ms, Level 2 and 3\n"
+            "Equaliser\n"
+            "  EQ Type ...................... Jazz         power-on Flat, Level 3 only\n"
+            "\n"
+            "Sent with bank LSB 0 at STANDARD: 1 Level 3 voice.\n"
+            "Part 3 (receives channel 3)\n"
+            "  Voice ........................ bank 0/12, program 30  sent as bank 0/0\n");
   const explain::Explanation level3 = Explained(file, 2);
   EXPECT_EQ(level3.LeftOutCount(), 0u);
   EXPECT_EQ(explain::RenderText(level3, false).find("Not sent"), std::string::npos);
+  EXPECT_EQ(explain::RenderText(level3, false).find("bank LSB"), std::string::npos);
+}
+
+// What the conversion sends in any case (a part's voice, receive channel, volume, pan and
+// sends) differs from power-on only where its value is not the real power-on value; the
+// headline says apart which parts send it as well.
+TEST(ExplanationText, AlwaysSentSettingsDifferOnlyFromTheirRealPowerOnValues) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::uint32_t, Bytes>> blocks;
+    std::string summary;
+    std::vector<std::string> listed;  // the names the text lists, in order
+  } cases[] = {
+      {"a part's volume at 100 and pan at centre",
+       {{0x08020B, {0x64}}, {0x08020E, {0x40}}},
+       "VQ bulk dump in track 1, 2 blocks; 0 settings differ from power-on; the volume and pan "
+       "of part 3 are sent as well.",
+       {}},
+      {"the tenth part's drum voice, others' own receive channels",
+       {{0x080901, {0x7F, 0x00, 0x00}}, {0x080004, {0x00}}, {0x080104, {0x00}}},
+       "VQ bulk dump in track 1, 3 blocks; 1 setting differs from power-on; the voice of part "
+       "10 is sent as well.",
+       {"Receive Channel"}},
+      {"reverb sends of several parts",
+       {{0x080113, {0x50}},
+        {0x080213, {0x28}},
+        {0x080313, {0x28}},
+        {0x080413, {0x28}},
+        {0x080613, {0x28}}},
+       "VQ bulk dump in track 1, 5 blocks; 1 setting differs from power-on; the reverb send of "
+       "parts 3-5 and 7 is sent as well.",
+       {"Reverb Send"}},
+      {"effects only",
+       {{0x020100, {0x02, 0x00}}},
+       "VQ bulk dump in track 1, 1 block; 1 setting differs from power-on.",
+       {"Type"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const explain::Explanation explanation = Explained(DumpFile(c.blocks), 2);
+    EXPECT_EQ(explain::Summary(explanation), c.summary);
+    std::vector<std::string> listed;
+    for (const explain::Setting& setting : explanation.settings) {
+      if (setting.Listed()) listed.push_back(setting.shortName);
+      // No power-on value is a marker: every one is a value the tone generator holds.
+      EXPECT_EQ(std::count(setting.powerOn.begin(), setting.powerOn.end(), 0xFF), 0)
+          << setting.name;
+    }
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(explanation.DifferingCount(), c.listed.size());
+  }
 }
 
 TEST(ExplanationJson, AFileNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) {

@@ -106,7 +106,7 @@ request)
   expect_status 0
   expect_out_has "Wrote $dir/setup.mid: format 0"
   expect_same "$dir/setup.mid" "$expected"
-  expect_err_has "to list them, convert with --keep-capture FILE, then run pellum explain --level standard FILE"
+  expect_err_has "to list it, convert with --keep-capture FILE, then run pellum explain --level standard FILE"
 
   start missing_and_damaged_blocks_are_reported
   tg_start small --lack 080230 --bad-checksum 020140

@@ -148,11 +148,20 @@
     return element;
   }
 
+  // What the conversion did with a setting that it does not send, in words, by the status
+  // word of `pellum explain --json`.
+  const NOT_SENT = {
+    unchanged: 'unchanged', notSent: 'not sent', notDataByte: 'not a data byte',
+  };
+
   // Whether the chosen level sends a setting, in words.
   function sentText(setting, level) {
-    if (setting.sent) return setting.bankLsbSentAs0 ? 'yes, with bank LSB 0' : 'yes';
+    if (setting.sent) {
+      if (setting.bankLsbSentAs0) return 'yes, with bank LSB 0';
+      return setting.alwaysSent ? 'yes, always sent' : 'yes';
+    }
     if (setting.lowestLevel !== level) return `no (${setting.lowestLevel} only)`;
-    return `no (${setting.status})`;
+    return `no (${NOT_SENT[setting.status] || setting.status})`;
   }
 
   // What the dump changes, as `pellum explain --json` tells it: one table, a heading row per
@@ -164,9 +173,13 @@
     details.hidden = !text;
     if (!text) return;
     const explanation = JSON.parse(text);
-    let summary = `What the dump changes: ${plural(explanation.settings.length, 'setting')} ` +
-                  'differ from power-on';
-    if (explanation.leftOut > 0) summary += `, ${explanation.leftOut} not sent at ${explanation.level}`;
+    const differing = explanation.differing;
+    let summary = `What the dump changes: ${plural(differing, 'setting')} ` +
+                  `${differing === 1 ? 'differs' : 'differ'} from power-on`;
+    if (explanation.notSent > 0) summary += `, ${explanation.notSent} not sent at ${explanation.level}`;
+    if (explanation.bankLsbSentAs0 > 0) {
+      summary += `, ${plural(explanation.bankLsbSentAs0, 'voice')} sent with bank LSB 0`;
+    }
     details.querySelector('summary').textContent =
         `${summary} (bulk dump in track ${explanation.track}, ${plural(explanation.blocks, 'block')})`;
 
