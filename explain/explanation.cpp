@@ -176,7 +176,8 @@ bool Differs(const DumpBlock& block, const DumpParameter& parameter) {
       return false;  // equal to power-on, or a value a rule of the conversion never sends
   }
   if (!MarkedAlwaysSent(parameter)) return true;
-  return !std::ranges::equal(parameter.value, RealPowerOn(block, parameter));
+  const std::vector<std::uint8_t> real = RealPowerOn(block, parameter);
+  return !std::equal(parameter.value.begin(), parameter.value.end(), real.begin(), real.end());
 }
 
 bool Setting::Sent() const {
