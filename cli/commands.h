@@ -7,6 +7,7 @@
 #include "cli/capture_command.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
+#include "cli/diff_command.h"
 #include "cli/explain_command.h"
 #include "cli/ports_command.h"
 #include "cli/preferences_command.h"
@@ -23,11 +24,13 @@ class Commands {
  private:
   ConvertCommand convert_;
   ExplainCommand explain_;
+  DiffCommand diff_;
   PreferencesCommand preferences_;
   ShowCommand show_;
   PortsCommand ports_;
   CaptureCommand capture_;
-  Command* const list_[6] = {&convert_, &explain_, &preferences_, &show_, &ports_, &capture_};
+  Command* const list_[7] = {&convert_, &explain_, &diff_,   &preferences_,
+                             &show_,    &ports_,   &capture_};
 };
 
 }  // namespace cli

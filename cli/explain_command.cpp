@@ -18,8 +18,8 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: pellum explain FILE [--level standard|2|3] [--all] [--json]
-                      [--profile FILE]
+    R"(Usage: pellum explain FILE [--level standard|2|3] [--all] [--first-note]
+                      [--json] [--profile FILE]
 Lists what the VQ bulk dump in FILE changes, by name: every setting that
 differs from the tone generator's power-on value, grouped by the system, the
 effects, the parts and the drum set-up notes, with its value and its power-on
@@ -27,8 +27,18 @@ value. 'pellum convert' sends these, and a part's voice, volume, pan and sends
 in any case (the first line says so). Settings that the level does not send
 are listed apart at the end.
 
-      --level=LEVEL    standard, 2 or 3: the VQ level to explain for
-      --all            list every setting of the dump, changed or not
+A file without a bulk dump is explained by what it sets up before its first
+note (parameter changes, bank select and program changes, control changes,
+RPNs and NRPNs, System On messages): the tone generator's state just before
+the first Note On, against power-on, each setting with the track, tick and
+message it came from. Events the tone generator's model cannot follow are
+listed apart.
+
+      --level=LEVEL    standard, 2 or 3: the VQ level to explain a dump for
+      --all            list every setting of the dump, changed or not (of a
+                       set-up: every setting a message set)
+      --first-note     explain the state before the first note for any file:
+                       the dump and the messages around it together
       --json           write one JSON document instead of text
       --profile=FILE   read the preferences from FILE
   -h, --help           show this help
@@ -36,8 +46,9 @@ are listed apart at the end.
 Parts, channels, drum set-ups and tracks are counted from 1; program numbers
 from 0, as the messages carry them (program 0 is General MIDI's number 1).
 FILE - reads standard input. Without --level the level comes from the profile
-(see 'pellum preferences'). A file without a bulk dump lists nothing and exits
-with 1.
+(see 'pellum preferences').
+Exit status: 0 explained, 1 the file sets up nothing, 2 wrong usage, 3 the
+file could not be read.
 )";
 
 }  // namespace
@@ -49,6 +60,7 @@ void ExplainCommand::Declare(CLI::App& parser) {
   level_.Declare(parser, "--level");
   profile_.Declare(parser, "--profile");
   parser.add_flag("--all", all_);
+  parser.add_flag("--first-note", firstNote_);
   parser.add_flag("--json", json_);
 }
 
@@ -91,13 +103,18 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
   }
   const std::span<const std::uint8_t> input =
       fromStandardInput ? std::span<const std::uint8_t>(standardInput) : file.span();
-  const explain::FileExplanation result = explain::ExplainFile(input, outputLevel);
+  Preferences preferences;
+  preferences.outputVQLevel = outputLevel;
+  const explain::FileExplanation result = explain::ExplainSong(input, preferences, firstNote_);
   switch (result.outcome) {
     case explain::FileExplanation::Outcome::kExplained:
       break;
     case explain::FileExplanation::Outcome::kNoBulkData:
-      errors << NoBulkDumpMessage(shown) << '\n';
-      if (result.notMidi) errors << NotMidiMessage(shown) << '\n';
+      if (result.notMidi) {
+        errors << NoBulkDumpMessage(shown) << '\n' << NotMidiMessage(shown) << '\n';
+      } else {
+        errors << NothingSetUpMessage(shown) << '\n';
+      }
       return kExitNothingFound;
     case explain::FileExplanation::Outcome::kOutOfMemory:
       errors << "pellum: cannot explain " << shown << ": " << result.failure << '\n';

@@ -16,7 +16,7 @@ class ExplainCommand : public Command {
   std::string_view Name() const override { return "explain"; }
   std::string_view Synopsis() const override { return "explain FILE"; }
   std::string_view Summary() const override {
-    return "list what FILE's bulk dump changes, by name";
+    return "list what FILE's bulk dump or set-up changes, by name";
   }
   std::string_view Help() const override;
   void Declare(CLI::App& parser) override;
@@ -28,6 +28,7 @@ class ExplainCommand : public Command {
   TextOption level_;
   TextOption profile_;
   bool all_ = false;
+  bool firstNote_ = false;
   bool json_ = false;
   std::optional<std::int16_t> levelValue_;
 };

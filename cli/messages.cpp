@@ -32,6 +32,10 @@ std::string NoBulkDumpMessage(const std::string& path) {
   return "pellum: No VQ Bulk data found.\n  " + path;
 }
 
+std::string NothingSetUpMessage(const std::string& path) {
+  return "pellum: No VQ Bulk data or set-up messages found.\n  " + path;
+}
+
 std::string NotMidiMessage(const std::string& path) {
   return "pellum: " + path + " is not a Standard MIDI File: it has no MThd header chunk";
 }

@@ -15,6 +15,8 @@ std::string FileErrorMessage(const platform::FileResult& failure, FileRole role)
 
 // "pellum: No VQ Bulk data found." and, on a second line, the path as given. No line end.
 std::string NoBulkDumpMessage(const std::string& path);
+// A MIDI file with neither a dump nor set-up messages before its first note.
+std::string NothingSetUpMessage(const std::string& path);
 // "pellum: PATH is not a Standard MIDI File: it has no MThd header chunk". No line end.
 std::string NotMidiMessage(const std::string& path);
 

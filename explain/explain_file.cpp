@@ -1,9 +1,12 @@
 #include "explain/explain_file.h"
 
 #include <algorithm>
+#include <new>
 
 #include "convert/conversion_context.h"
+#include "explain/setup_explanation.h"
 #include "run/convert_image.h"
+#include "smf/image_scanner.h"
 
 namespace explain {
 
@@ -37,6 +40,34 @@ FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preference
       break;
   }
   return result;
+}
+
+FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, std::int16_t outputLevel) {
+  FileExplanation result;
+  std::span<const std::uint8_t> header;
+  result.notMidi = !ChunkScanner(file).Next(0x4D546864, header);  // MThd
+  if (result.notMidi) return result;
+  try {
+    const SongSetup setup = PlayToFirstNote(file);
+    Explanation explanation = ExplainSetup(setup);
+    explanation.level = std::clamp<std::int16_t>(outputLevel, 0, 2);
+    if (explanation.DifferingCount() == 0 && explanation.unfollowed.empty()) return result;
+    result.outcome = FileExplanation::Outcome::kExplained;
+    result.explanation = std::move(explanation);
+  } catch (const std::bad_alloc&) {
+    result.outcome = FileExplanation::Outcome::kOutOfMemory;
+    result.failure = "out of memory";
+  }
+  return result;
+}
+
+FileExplanation ExplainSong(std::span<const std::uint8_t> file, const Preferences& preferences,
+                            bool firstNote) {
+  if (!firstNote) {
+    FileExplanation dump = ExplainFile(file, preferences);
+    if (dump.outcome != FileExplanation::Outcome::kNoBulkData || dump.notMidi) return dump;
+  }
+  return ExplainFirstNote(file, preferences.outputVQLevel);
 }
 
 }  // namespace explain

@@ -282,12 +282,19 @@ void Collector::ParameterRead(const DumpBlock& block, const DumpParameter& param
 }
 
 Explanation Collector::Finish() {
-  for (Setting& setting : explanation_.settings) {
-    setting.group = GroupOf(setting, receiveChannel_, partMode_);
+  NameSettings(explanation_.settings, receiveChannel_, partMode_);
+  return explanation_;
+}
+
+void NameSettings(std::vector<Setting>& settings, const std::uint8_t receiveChannel[16],
+                  const std::uint8_t partMode[16]) {
+  for (Setting& setting : settings) {
+    if (setting.channel >= 0) continue;  // named where it is made
+    setting.group = GroupOf(setting, receiveChannel, partMode);
     ValueContext context;
     if (const EffectRange* effect = EffectOf(setting.tableKey)) context.effect = effect->effect;
     context.multiPartBlock = (setting.tableKey >> 16) == 0x08;
-    context.normalPart = setting.part < 0 || partMode_[setting.part] == 0;
+    context.normalPart = setting.part < 0 || partMode[setting.part] == 0;
     const tables::ParameterName* row =
         tables::FindParameterName(setting.tableKey, setting.tableIndex);
     const ValueFormat format = row != nullptr ? row->format : ValueFormat::kHex;
@@ -300,7 +307,6 @@ Explanation Collector::Finish() {
       NameEffectParameter(setting, *named);
     }
   }
-  return explanation_;
 }
 
 }  // namespace explain

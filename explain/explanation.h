@@ -18,7 +18,16 @@
 
 namespace explain {
 
-// One parameter of the dump.
+// Where a setting of a song's set-up came from: the event that last changed it.
+struct Origin {
+  std::int32_t track = -1;  // 0 for the first track; -1: not known (a dump's setting)
+  std::uint64_t tick = 0;
+  std::string message;  // "VQ parameter change", "control change"...
+
+  bool Known() const { return track >= 0; }
+};
+
+// One parameter of the dump (or of the state a song sets up).
 struct Setting {
   std::uint32_t blockAddress = 0;  // of the block that holds it
   std::uint32_t tableKey = 0;      // the first address of its description table
@@ -42,6 +51,8 @@ struct Setting {
   bool bankLsbCleared = false;  // a Level 3 voice, sent with bank LSB 0 at this level
   bool alwaysSent = false;      // the conversion sends it whatever its value
   bool differs = false;         // its value is not the power-on value, and the level may send it
+  std::int8_t channel = -1;     // 0-15 for a channel's value that no parameter holds
+  Origin origin;                // a song's set-up: the event that set it
 
   bool AlwaysSent() const { return alwaysSent; }
   // Sent (by itself or with the messages that close the set-up), changed or always sent.
@@ -54,12 +65,28 @@ struct Setting {
   bool Listed() const { return (Sent() && differs) || LeftOut(); }
 };
 
+// An event of a song's set-up that the model of the tone generator cannot follow.
+struct Unfollowed {
+  std::uint32_t track = 0;  // 0 for the first
+  std::uint64_t tick = 0;
+  std::string what;  // "another maker's System Exclusive (F0 41 10 ...)"
+};
+
 struct Explanation {
+  // What is explained: a bulk dump, or the state a song sets up before its first note.
+  enum class Source { kDump, kFirstNote };
+  Source source = Source::kDump;
   std::string file;               // the name shown for the file
   int dumpTrack = -1;             // the place of the converted track, 0 for the first
   std::uint32_t blocks = 0;       // bulk dump blocks in that track
   std::int16_t level = 0;         // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
   std::vector<Setting> settings;  // every parameter read, in the order of the dump
+  // kFirstNote: where the first Note On plays (none: the state at the file's end), and the
+  // events the model could not follow before it.
+  bool noteFound = false;
+  std::uint32_t noteTrack = 0;
+  std::uint64_t noteTick = 0;
+  std::vector<Unfollowed> unfollowed;
 
   std::size_t SentCount() const;
   // The settings that differ but that the chosen level does not send.
@@ -76,6 +103,10 @@ struct Explanation {
 std::vector<std::uint8_t> RealPowerOn(const DumpBlock& block, const DumpParameter& parameter);
 // Whether the parameter, as the conversion told it, differs from power-on.
 bool Differs(const DumpBlock& block, const DumpParameter& parameter);
+// Names, groups and shows settings whose place and bytes are filled in: a part's group tells
+// its receive channel and Part Mode as `receiveChannel` and `partMode` hold them.
+void NameSettings(std::vector<Setting>& settings, const std::uint8_t receiveChannel[16],
+                  const std::uint8_t partMode[16]);
 
 // Collects what the conversion reads into settings; `level` is the one it converts at.
 class Collector : public DumpObserver {

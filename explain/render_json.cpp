@@ -44,6 +44,27 @@ std::string HexDigits(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+// A channel's value that no parameter holds.
+ordered_json ChannelJson(const Setting& setting) {
+  ordered_json item;
+  item["group"] = setting.group;
+  item["channel"] = setting.channel + 1;
+  item["name"] = setting.name;
+  item["value"] = HexDigits(setting.value);
+  item["shown"] = setting.shown;
+  item["powerOn"] = HexDigits(setting.powerOn);
+  item["powerOnShown"] = setting.powerOnShown;
+  return item;
+}
+
+ordered_json OriginJson(const Origin& origin) {
+  ordered_json item;
+  item["track"] = origin.track + 1;
+  item["tick"] = origin.tick;
+  item["message"] = origin.message;
+  return item;
+}
+
 ordered_json SettingJson(const Setting& setting) {
   ordered_json item;
   item["group"] = setting.group;
@@ -73,9 +94,44 @@ ordered_json SettingJson(const Setting& setting) {
   return item;
 }
 
+// A song's set-up: where its first note plays, every setting with the event it came from, and
+// the events the model could not follow.
+std::string RenderSetupJson(const Explanation& explanation, bool all) {
+  ordered_json document;
+  document["file"] = explanation.file;
+  document["source"] = "firstNote";
+  if (explanation.noteFound) {
+    document["firstNote"] = {{"track", explanation.noteTrack + 1}, {"tick", explanation.noteTick}};
+  } else {
+    document["firstNote"] = nullptr;
+  }
+  ordered_json settings = ordered_json::array();
+  for (const Setting& setting : explanation.settings) {
+    if (!all && !setting.differs) continue;
+    ordered_json item = setting.channel >= 0 ? ChannelJson(setting) : SettingJson(setting);
+    item.erase("lowestLevel");
+    item.erase("sent");
+    item.erase("status");
+    item.erase("alwaysSent");
+    item["differs"] = setting.differs;
+    item["from"] = setting.origin.Known() ? OriginJson(setting.origin) : ordered_json();
+    settings.push_back(std::move(item));
+  }
+  document["settings"] = std::move(settings);
+  ordered_json unfollowed = ordered_json::array();
+  for (const Unfollowed& event : explanation.unfollowed) {
+    unfollowed.push_back({{"track", event.track + 1}, {"tick", event.tick}, {"what", event.what}});
+  }
+  document["notFollowed"] = std::move(unfollowed);
+  return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 std::string RenderJson(const Explanation& explanation, bool all) {
+  if (explanation.source == Explanation::Source::kFirstNote) {
+    return RenderSetupJson(explanation, all);
+  }
   ordered_json document;
   document["file"] = explanation.file;
   document["track"] = explanation.dumpTrack + 1;

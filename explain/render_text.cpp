@@ -4,6 +4,7 @@
 #include <string>
 
 #include "explain/explanation.h"
+#include "explain/value_format.h"
 
 namespace explain {
 namespace {
@@ -137,9 +138,53 @@ std::string Groups(const Explanation& explanation, Take take, Describe describe)
   return text;
 }
 
+// "track 2, tick 120, control change 7 on channel 1"
+std::string OriginText(const Origin& origin) {
+  return Prefixed("track ", origin.track + 1) +
+         Prefixed(", tick ", static_cast<long long>(origin.tick)) + ", " + origin.message;
+}
+
+// A set-up's line: the value, where it came from, its power-on value.
+std::string SetupLine(const Setting& s) {
+  std::string note;
+  if (s.origin.Known()) note = "from " + OriginText(s.origin) + "; ";
+  note += s.differs ? "power-on " + s.powerOnShown : "power-on";
+  return Line(s.shortName, s.shown, note);
+}
+
+std::string SetupSummary(const Explanation& explanation) {
+  const std::size_t differing = explanation.DifferingCount();
+  std::string text =
+      explanation.noteFound
+          ? Prefixed("set-up before the first note (track ", explanation.noteTrack + 1) +
+                Prefixed(", tick ", static_cast<long long>(explanation.noteTick)) + "); "
+          : "set-up of a file without notes, as it ends; ";
+  text += differing == 1 ? "1 setting differs" : std::to_string(differing) + " settings differ";
+  return text + " from power-on.";
+}
+
+std::string RenderSetupText(const Explanation& explanation, bool all) {
+  std::string text = explanation.file + ": " + SetupSummary(explanation) + "\n";
+  text += "\n";
+  text += Groups(
+      explanation, [all](const Setting& s) { return all || s.differs; }, SetupLine);
+  if (!explanation.unfollowed.empty()) {
+    const std::size_t count = explanation.unfollowed.size();
+    text += "\nNot followed: " +
+            (count == 1 ? std::string("1 event") : std::to_string(count) + " events") +
+            " that the model of the tone generator cannot follow.\n";
+    for (const Unfollowed& event : explanation.unfollowed) {
+      text += Prefixed("  track ", event.track + 1) +
+              Prefixed(", tick ", static_cast<long long>(event.tick)) + ": " + event.what + "\n";
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string Summary(const Explanation& explanation) {
+  if (explanation.source == Explanation::Source::kFirstNote) return SetupSummary(explanation);
   const std::size_t differing = explanation.DifferingCount();
   std::string text = "VQ bulk dump in track " + std::to_string(explanation.dumpTrack + 1) + ", " +
                      Counted(explanation.blocks, "block", "blocks") + "; ";
@@ -151,6 +196,9 @@ std::string Summary(const Explanation& explanation) {
 }
 
 std::string RenderText(const Explanation& explanation, bool all) {
+  if (explanation.source == Explanation::Source::kFirstNote) {
+    return RenderSetupText(explanation, all);
+  }
   std::string text = explanation.file + ": " + Summary(explanation) + "\n";
   text += "\n";
   text += Groups(

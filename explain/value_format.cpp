@@ -26,14 +26,6 @@ constexpr std::string_view kEqType[] = {"Flat", "Jazz", "Pops", "Rock", "Concert
 constexpr std::string_view kEqShape[] = {"Shelving", "Peaking"};
 constexpr std::string_view kInputGain[] = {"Mic", "Line"};
 
-// A prefix and a number ("L" and 5 give "L5"); appended rather than concatenated, which gives
-// GCC 12 no false -Wrestrict alarm.
-std::string Prefixed(std::string_view prefix, long value) {
-  std::string text(prefix);
-  text += std::to_string(value);
-  return text;
-}
-
 std::string Signed(int value) { return value > 0 ? Prefixed("+", value) : std::to_string(value); }
 
 // A value in tenths with one decimal and its sign: -12 gives "-1.2", 0 gives "0.0".
@@ -194,6 +186,12 @@ std::string Shown(ValueFormat format, std::span<const std::uint8_t> bytes,
 }
 
 }  // namespace
+
+std::string Prefixed(std::string_view prefix, long long value) {
+  std::string text(prefix);
+  text += std::to_string(value);
+  return text;
+}
 
 std::string NoteName(unsigned note) {
   static constexpr std::string_view kPitchClasses[] = {"C",  "C#", "D",  "D#", "E",  "F",

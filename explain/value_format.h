@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "tables/names.h"
 
@@ -29,6 +30,10 @@ std::string FormatEffectValue(const tables::EffectParameterName& row,
 
 // 60 = C3: pitch class of n mod 12, octave n div 12 - 2.
 std::string NoteName(unsigned note);
+
+// A prefix and a number: "Part " and 3 give "Part 3" (appended rather than concatenated,
+// which gives GCC 12 no false -Wrestrict alarm).
+std::string Prefixed(std::string_view prefix, long long value);
 
 // "0x7F", or "0x01 0x00" for several bytes.
 std::string HexText(std::span<const std::uint8_t> bytes);

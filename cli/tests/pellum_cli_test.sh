@@ -893,7 +893,7 @@ EOF
   "$pellum" explain - <"$dir/notes.mid" >"$top/out" 2>"$top/err"
   status=$?
   expect_status 1
-  expect_err "pellum: No VQ Bulk data found.
+  expect_err "pellum: No VQ Bulk data or set-up messages found.
   standard input"
   if command -v script >/dev/null; then
     # Standard output a terminal: refused, nothing written to it.

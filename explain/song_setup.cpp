@@ -1,0 +1,167 @@
+#include "explain/song_setup.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "explain/value_format.h"
+#include "state/play_order.h"
+
+namespace explain {
+namespace {
+
+constexpr bool IsNoteOn(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 3 && (bytes[0] & 0xF0) == 0x90 && bytes[2] > 0;
+}
+
+// Plays events into the state and keeps, for every byte and channel value that an event
+// changes, that event as its origin. The memory is compared with a copy of itself after each
+// event that changed something; a copy, not a second model, so the model stays the one judge
+// of what a message does.
+class Walk {
+ public:
+  explicit Walk(SongSetup& setup) : setup_(setup) {
+    setup_.byteOrigin.assign(state::kMemorySize, 0);
+    const auto memory = setup_.state.Memory();
+    before_.assign(memory.begin(), memory.end());
+    for (int channel = 0; channel < 16; ++channel)
+      channelsBefore_[channel] = setup_.state.Channel(channel);
+  }
+
+  void Play(const state::PlayedEvent& event) {
+    const state::ApplyResult result = setup_.state.Apply(event.bytes);
+    EventPlace place{event.track, event.tick, result.kind, {}};
+    for (std::size_t i = 0; i < place.head.size() && i < event.bytes.size(); ++i) {
+      place.head[i] = event.bytes[i];
+    }
+    if (result.outcome == state::Outcome::kCannotFollow) {
+      setup_.unfollowed.push_back({place, result.reason});
+      return;
+    }
+    if (result.outcome != state::Outcome::kFollowed) return;
+    bool changed = false;
+    const auto memory = setup_.state.Memory();
+    if (std::memcmp(memory.data(), before_.data(), before_.size()) != 0) {
+      const auto origin = static_cast<std::uint32_t>(setup_.places.size() + 1);
+      for (std::size_t i = 0; i < before_.size(); ++i) {
+        if (memory[i] == before_[i]) continue;
+        before_[i] = memory[i];
+        setup_.byteOrigin[i] = origin;
+      }
+      changed = true;
+    }
+    for (int channel = 0; channel < 16; ++channel) {
+      const state::ChannelState& now = setup_.state.Channel(channel);
+      if (now == channelsBefore_[channel]) continue;
+      for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
+        const auto field = static_cast<ChannelField>(f);
+        if (ChannelFieldValue(now, field) != ChannelFieldValue(channelsBefore_[channel], field)) {
+          setup_.channelOrigin[channel][f] = static_cast<std::uint32_t>(setup_.places.size() + 1);
+        }
+      }
+      channelsBefore_[channel] = now;
+      changed = true;
+    }
+    if (changed) {
+      setup_.places.push_back(place);
+      ++setup_.followed;
+    }
+  }
+
+ private:
+  SongSetup& setup_;
+  std::vector<std::uint8_t> before_;
+  std::array<state::ChannelState, 16> channelsBefore_;
+};
+
+const EventPlace* Place(const SongSetup& setup, std::uint32_t origin) {
+  return origin == 0 || origin > setup.places.size() ? nullptr : &setup.places[origin - 1];
+}
+
+// F0 43 0n 4C: a bulk dump block of any device, as the model takes one.
+constexpr bool IsBulkDumpBlock(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 4 && bytes[0] == 0xF0 && bytes[1] == 0x43 && (bytes[2] >> 4) == 0 &&
+         bytes[3] == 0x4C;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ChannelFieldValue(const state::ChannelState& channel,
+                                            ChannelField field) {
+  switch (field) {
+    case ChannelField::kBankSelectHeld:
+      return {channel.heldBankMsb, channel.heldBankLsb};
+    case ChannelField::kModulation:
+      return {channel.modulation};
+    case ChannelField::kExpression:
+      return {channel.expression};
+    case ChannelField::kSustain:
+      return {channel.sustain};
+    case ChannelField::kPitchBend:
+      return {static_cast<std::uint8_t>(channel.pitchBend >> 7),
+              static_cast<std::uint8_t>(channel.pitchBend & 0x7F)};
+  }
+  return {};
+}
+
+std::string_view ChannelFieldName(ChannelField field) {
+  static constexpr std::string_view kNames[] = {"Bank Select Held", "Modulation", "Expression",
+                                                "Sustain", "Pitch Bend"};
+  return kNames[static_cast<std::size_t>(field)];
+}
+
+std::string DescribeEvent(const EventPlace& place) {
+  std::string text(state::MessageKindName(place.kind));
+  const unsigned channel = (place.head[0] & 0x0F) + 1u;
+  switch (place.kind) {
+    case state::MessageKind::kControlChange:
+      text += Prefixed(" ", place.head[1]);
+      [[fallthrough]];
+    case state::MessageKind::kProgramChange:
+    case state::MessageKind::kPitchBend:
+    case state::MessageKind::kNote:
+      text += Prefixed(" on channel ", channel);
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+const EventPlace* SongSetup::OriginOfByte(state::Address address) const {
+  const state::MemoryBlock* block = state::FindBlock(address);
+  if (block == nullptr || byteOrigin.empty()) return nullptr;
+  return Place(*this, byteOrigin[block->offset + (address - block->address)]);
+}
+
+const EventPlace* SongSetup::OriginOfChannel(int channel, ChannelField field) const {
+  return Place(*this, channelOrigin[channel & 0x0F][static_cast<std::size_t>(field)]);
+}
+
+SongSetup PlayToFirstNote(std::span<const std::uint8_t> file) {
+  SongSetup setup;
+  Walk walk(setup);
+  state::PlayOrder order(file);
+  state::PlayedEvent event;
+  while (order.Next(event)) {
+    if (IsNoteOn(event.bytes)) {
+      setup.noteFound = true;
+      setup.firstNote = {event.track, event.tick, state::MessageKind::kNote};
+      break;
+    }
+    walk.Play(event);
+  }
+  return setup;
+}
+
+SongSetup PlayDump(std::span<const std::uint8_t> file, std::uint32_t dumpTrack) {
+  SongSetup setup;
+  Walk walk(setup);
+  state::PlayOrder order(file);
+  state::PlayedEvent event;
+  while (order.Next(event)) {
+    if (event.track == dumpTrack && IsBulkDumpBlock(event.bytes)) walk.Play(event);
+  }
+  return setup;
+}
+
+}  // namespace explain
