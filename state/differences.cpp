@@ -156,6 +156,18 @@ std::vector<Difference> ChannelDifferences(const ToneState& a, const ToneState& 
   return differences;
 }
 
+std::vector<const ParameterInfo*> ChangedParameters(const ToneState& a, const ToneState& b) {
+  std::vector<const ParameterInfo*> changed;
+  if (std::equal(a.Memory().begin(), a.Memory().end(), b.Memory().begin())) return changed;
+  for (const ParameterInfo& parameter : Parameters()) {
+    const std::span<const std::uint8_t> first = a.Value(parameter);
+    if (!std::equal(first.begin(), first.end(), b.Value(parameter).begin())) {
+      changed.push_back(&parameter);
+    }
+  }
+  return changed;
+}
+
 std::string ValueText(const std::vector<std::uint8_t>& bytes) {
   std::string text;
   char digits[4];

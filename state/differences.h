@@ -37,6 +37,10 @@ std::vector<Difference> ChannelDifferences(
     const ToneState& a, const ToneState& b,
     std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+// Every parameter whose bytes differ in `a` and `b`, at any level and without the set-up file's
+// rules: what a message changed, when `a` is the state before it and `b` the state after.
+std::vector<const ParameterInfo*> ChangedParameters(const ToneState& a, const ToneState& b);
+
 // The values of a difference as text: "64", "00 04 00 00".
 std::string ValueText(const std::vector<std::uint8_t>& bytes);
 

@@ -86,16 +86,31 @@ dumpgen::DumpSettings SettingsOf(Random& random) {
   for (int n = static_cast<int>(random.Below(12)); n > 0; --n) {
     const dumpgen::Block& block = blocks[random.Below(static_cast<unsigned>(blocks.size()))];
     const auto offset = random.Below(static_cast<unsigned>(block.data.size()));
-    s.bytes.push_back({block.address + offset, random.Byte()});
+    const Address address = block.address + offset;
+    // Mono/Poly is 0 or 1: the set-up sends any other value as mono, which is 0.
+    const bool monoPoly = (address >> 16) == 0x08 && (address & 0xFF) == 0x05;
+    s.bytes.push_back(
+        {address, monoPoly ? static_cast<std::uint8_t>(random.Below(2)) : random.Byte()});
   }
   return s;
 }
 
-Bytes DumpFile(const dumpgen::DumpSettings& settings) {
+// The whole dump, or with `partial` some of its blocks left out (the others in their order).
+// The parts' head blocks stay: the set-up takes a drum set-up's kit from the parts the dump
+// holds, where the tone generator plays the kit of the highest part in that Part Mode.
+Bytes DumpFile(const dumpgen::DumpSettings& settings, Random* partial = nullptr) {
   dumpgen::SmfSpec spec;
   spec.format = 0;
   dumpgen::Track track;
-  track.events = dumpgen::DumpEvents(settings, 0, 4);
+  const std::vector<dumpgen::Block> blocks = dumpgen::DumpBlocks(settings);
+  std::vector<dumpgen::Event> events = dumpgen::DumpEvents(settings, 0, 4);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Address address = blocks[i].address;
+    const bool partHead = (address >> 16) == 0x08 && (address & 0xFF) == 0;
+    if (partial == nullptr || partHead || !partial->OneIn(3)) {
+      track.events.push_back(std::move(events[i]));
+    }
+  }
   spec.tracks.push_back(std::move(track));
   return dumpgen::BuildSmf(spec);
 }
@@ -122,8 +137,7 @@ std::string Listed(const std::vector<Difference>& differences) {
   return text;
 }
 
-void ExpectRoundTrip(const dumpgen::DumpSettings& settings) {
-  const Bytes dump = DumpFile(settings);
+void ExpectRoundTrip(const Bytes& dump) {
   const ToneState afterDump = Played(dump);
   for (int level = 1; level <= 3; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -143,14 +157,15 @@ void ExpectRoundTrip(const dumpgen::DumpSettings& settings) {
 }
 
 TEST(RoundTrip, TheExampleDumpAndItsSetUpFileLeaveTheSameState) {
-  ExpectRoundTrip(dumpgen::ExampleSettings());
+  ExpectRoundTrip(DumpFile(dumpgen::ExampleSettings()));
 }
 
 TEST(RoundTrip, GeneratedDumpsAndTheirSetUpFilesLeaveTheSameState) {
   Random random(20260421);
   for (int n = 0; n < 60; ++n) {
     SCOPED_TRACE("dump " + std::to_string(n));
-    ExpectRoundTrip(SettingsOf(random));
+    const dumpgen::DumpSettings settings = SettingsOf(random);
+    ExpectRoundTrip(DumpFile(settings, random.OneIn(3) ? &random : nullptr));
     if (HasFailure()) break;
   }
 }

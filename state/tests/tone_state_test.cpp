@@ -450,6 +450,16 @@ TEST(Differences, ListWhatTheLevelCarriesLessTheSetUpFilesRules) {
     for (const Difference& d : Differences(first, second, c.level)) names.push_back(d.name);
     EXPECT_EQ(names, c.expected);
   }
+  // What one message changed, whatever the level and the rules.
+  ToneState before;
+  before.Apply(Hex("F0 43 10 4C 02 40 00 05 F7"));
+  ToneState after = before;
+  after.Apply(Hex("F0 43 10 4C 02 01 00 02 00 F7"));  // a reverb type: its rows too
+  const std::vector<const ParameterInfo*> changed = ChangedParameters(before, after);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(changed.front()->address, 0x020100u);
+  EXPECT_TRUE(ChangedParameters(after, after).empty());
+
   // Both values, and the limit.
   ToneState second;
   for (const char* message : {"B0 07 10", "B1 07 11", "B2 07 12"}) second.Apply(Hex(message));
