@@ -18,7 +18,9 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool all,
                                    QObject* parent)
-    : QAbstractItemModel(parent), level_(Text(explain::LevelName(explanation.level))) {
+    : QAbstractItemModel(parent),
+      level_(Text(explain::LevelName(explanation.level))),
+      setUp_(explanation.source == explain::Explanation::Source::kFirstNote) {
   for (const explain::Setting& setting : explanation.settings) {
     if (!all && !setting.Listed()) continue;
     const QString title = Text(setting.group);
@@ -64,7 +66,7 @@ QVariant ExplanationModel::headerData(int section, Qt::Orientation orientation, 
     case kPowerOn:
       return tr("Power-on");
     case kSent:
-      return tr("Sent at %1").arg(level_);
+      return setUp_ ? tr("From") : tr("Sent at %1").arg(level_);
   }
   return {};
 }
@@ -102,6 +104,8 @@ QVariant ExplanationModel::SettingData(const explain::Setting& setting, int colu
     case kPowerOn:
       return Text(setting.powerOnShown);
     case kSent:
+      if (setUp_)
+        return setting.origin.Known() ? Text(explain::OriginText(setting.origin)) : QString();
       if (setting.outcome == ParameterOutcome::kNotAtLevel) {
         return setting.lowestLevel >= 3 ? tr("no, Level 3 only") : tr("no, Level 2 and 3");
       }

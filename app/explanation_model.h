@@ -1,6 +1,7 @@
 // A file's explanation as a tree for a document window: one row per group (the system, an
 // effect, a part, a drum set-up note), its settings below it, in the columns Setting, Value,
-// Power-on and Sent at the chosen level.
+// Power-on and Sent at the chosen level (for a song's set-up before its first note: From, the
+// event that set it).
 #pragma once
 
 #include <QAbstractItemModel>
@@ -37,4 +38,5 @@ class ExplanationModel : public QAbstractItemModel {
 
   std::vector<Group> groups_;
   QString level_;
+  bool setUp_ = false;  // a song's set-up: the last column says where each setting came from
 };

@@ -49,10 +49,25 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
                           static_cast<qsizetype>(saved.size()));
       break;
     }
-    case explain::FileExplanation::Outcome::kNoBulkData:
-      problem_ = tr("No VQ Bulk data found.");
-      if (explained.notMidi) problem_ += tr(" The file is not a Standard MIDI File.");
+    case explain::FileExplanation::Outcome::kNoBulkData: {
+      // A song without a dump shows what it sets up before its first note (nothing to save).
+      explain::FileExplanation setUp = explained.notMidi
+                                           ? std::move(explained)
+                                           : explain::ExplainFirstNote(image, used.outputVQLevel);
+      if (setUp.outcome == explain::FileExplanation::Outcome::kExplained) {
+        setUp.explanation.file = QFileInfo(path).fileName().toStdString();
+        explanation_ = std::move(setUp.explanation);
+        break;
+      }
+      if (setUp.outcome == explain::FileExplanation::Outcome::kOutOfMemory) {
+        problem_ = tr("Its set-up is too large to be explained in memory.");
+      } else if (setUp.notMidi) {
+        problem_ = tr("No VQ Bulk data found. The file is not a Standard MIDI File.");
+      } else {
+        problem_ = tr("No VQ Bulk data or set-up messages found.");
+      }
       break;
+    }
     case explain::FileExplanation::Outcome::kOutOfMemory:
       problem_ = tr("Its set-up is too large to be explained in memory.");
       break;

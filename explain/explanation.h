@@ -149,6 +149,10 @@ class LeftOutCounter : public DumpObserver {
 // sent and 1 Level 3 voice is sent with bank LSB 0". Empty when nothing was left out.
 std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level);
 
+// Where a set-up's setting came from: "track 2, tick 120, control change 7 on channel 1"
+// (tracks counted from 1).
+std::string OriginText(const Origin& origin);
+
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);
 

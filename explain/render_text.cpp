@@ -138,12 +138,6 @@ std::string Groups(const Explanation& explanation, Take take, Describe describe)
   return text;
 }
 
-// "track 2, tick 120, control change 7 on channel 1"
-std::string OriginText(const Origin& origin) {
-  return Prefixed("track ", origin.track + 1) +
-         Prefixed(", tick ", static_cast<long long>(origin.tick)) + ", " + origin.message;
-}
-
 // A set-up's line: the value, where it came from, its power-on value.
 std::string SetupLine(const Setting& s) {
   std::string note;
@@ -182,6 +176,11 @@ std::string RenderSetupText(const Explanation& explanation, bool all) {
 }
 
 }  // namespace
+
+std::string OriginText(const Origin& origin) {
+  return Prefixed("track ", origin.track + 1) +
+         Prefixed(", tick ", static_cast<long long>(origin.tick)) + ", " + origin.message;
+}
 
 std::string Summary(const Explanation& explanation) {
   if (explanation.source == Explanation::Source::kFirstNote) return SetupSummary(explanation);

@@ -56,6 +56,7 @@ class ExplanationWindowTest : public QObject {
   void aDroppedFileShowsItsSettings();
   void doConvertingOpensTheConvertedFile();
   void aFileWithoutADumpSaysSoAndHasNothingToSave();
+  void aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCameFrom();
   void saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas();
   void withTheSongPreferenceSaveWritesTheSong();
 
@@ -174,9 +175,29 @@ void ExplanationWindowTest::aFileWithoutADumpSaysSoAndHasNothingToSave() {
   QVERIFY(view != nullptr);
   QVERIFY(view->Tree() == nullptr);
   QVERIFY(view->ProblemLabel() != nullptr);
-  QCOMPARE(view->ProblemLabel()->text(), QString("No VQ Bulk data found."));
+  QCOMPARE(view->ProblemLabel()->text(), QString("No VQ Bulk data or set-up messages found."));
   QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSave)->isEnabled());
   QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSaveAs)->isEnabled());
+}
+
+void ExplanationWindowTest::aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCameFrom() {
+  dumpgen::SmfSpec spec;
+  spec.tracks = {dumpgen::Track{{{0, {0xB0, 0x07, 0x46}}, {120, {0x90, 0x3C, 0x40}}}}};
+  QVERIFY(app_testing::WriteAll(Path("song.mid"), app_testing::ToByteArray(BuildSmf(spec))));
+  Start();
+  files_->Answer(Path("song.mid"));
+  app_->OnFileOpen();
+  CPellumView* view = ActiveView();
+  QVERIFY(view != nullptr);
+  QVERIFY(view->Tree() != nullptr);
+  const QAbstractItemModel& model = *view->Tree()->model();
+  QCOMPARE(model.headerData(ExplanationModel::kSent, Qt::Horizontal).toString(), QString("From"));
+  const QModelIndex part1 = Group(model, "Part 1 (receives channel 1)");
+  QVERIFY(part1.isValid());
+  QCOMPARE(Row(model, model.index(0, 0, part1)),
+           (QStringList{"Volume", "70", "100", "track 1, tick 0, control change 7 on channel 1"}));
+  // Nothing to save: the song has no dump to replace.
+  QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSave)->isEnabled());
 }
 
 void ExplanationWindowTest::saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas() {
