@@ -1,12 +1,18 @@
 // Collections: which files a run takes and where their set-ups go, the runner that keeps the
 // inputs' order, the report lines and the JSON document.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -36,6 +42,69 @@ TEST(CollectedNames, AreMidiFilesButNotPellumsOutputs) {
       {"song-Song.MID", false},  {"song-setup.midi", true}, {"setup.mid", true},
   };
   for (const Case& c : cases) EXPECT_EQ(cli::IsCollectedName(c.name), c.taken) << c.name;
+}
+
+// What a child process that gave up root for the user nobody returned, or why it could not.
+struct Unprivileged {
+  std::vector<std::string> lines;
+  std::string error;
+};
+
+// Hands the tree under `top` to nobody, takes every permission off `locked`, and runs `work` in a
+// child process as nobody (its groups dropped); its lines come back through a pipe.
+Unprivileged AsNobody(const fs::path& top, const fs::path& locked,
+                      const std::function<std::vector<std::string>()>& work) {
+  const struct passwd* user = ::getpwnam("nobody");
+  const uid_t uid = user != nullptr ? user->pw_uid : 65534;
+  const gid_t gid = user != nullptr ? user->pw_gid : 65534;
+  std::vector<fs::path> tree = {top};
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
+    tree.push_back(entry.path());
+  }
+  for (const fs::path& path : tree) {
+    if (::lchown(path.c_str(), uid, gid) != 0) {
+      return {{}, "cannot hand " + path.string() + " to nobody: " + std::strerror(errno)};
+    }
+  }
+  fs::permissions(locked, fs::perms::none);
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {{}, std::string("pipe: ") + std::strerror(errno)};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string text;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+      text = std::string("!cannot become nobody: ") + std::strerror(errno);
+    } else {
+      for (const std::string& line : work()) text += line + "\n";
+    }
+    const bool written =
+        ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  Unprivileged result;
+  if (child < 0) {
+    ::close(pipe[0]);
+    result.error = std::string("fork: ") + std::strerror(errno);
+    return result;
+  }
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::permissions(locked, fs::perms::owner_all);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    result.error = "the child process as nobody did not end well";
+  } else if (text.starts_with("!")) {
+    result.error = text.substr(1);
+  } else {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+  }
+  return result;
 }
 
 class GatherTest : public ::testing::Test {
@@ -118,12 +187,21 @@ TEST_F(GatherTest, InputsThatWouldWriteTheSameOutputAreAllRefused) {
             "neither is converted (rename one of them)");
 }
 
+// Root reads every folder, so as root the folder is gathered by a child process that has become
+// the unprivileged user nobody, on a tree handed to nobody: the same check in CI as on a desk.
 TEST_F(GatherTest, AFolderThatCannotBeReadIsAFailedItem) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   Touch("locked/a.mid");
-  fs::permissions(At("locked"), fs::perms::none);
-  const auto lines = Lines(cli::GatherInputs({At("locked")}, ""));
-  fs::permissions(At("locked"), fs::perms::owner_all);
+  const auto gather = [&] { return Lines(cli::GatherInputs({At("locked")}, "")); };
+  std::vector<std::string> lines;
+  if (::geteuid() != 0) {
+    fs::permissions(At("locked"), fs::perms::none);
+    lines = gather();
+    fs::permissions(At("locked"), fs::perms::owner_all);
+  } else {
+    const Unprivileged nobody = AsNobody(top_, At("locked"), gather);
+    ASSERT_TRUE(nobody.error.empty()) << nobody.error;
+    lines = nobody.lines;
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "locked: pellum: cannot read the folder locked: Permission denied"}));
 }
