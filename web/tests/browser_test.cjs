@@ -1,6 +1,7 @@
 // The page in a real headless chromium, served from 127.0.0.1 and opened from file://: files
-// chosen through its file input at every level and format, each download compared byte for byte
-// with `pellum convert` of the same file, the messages of files without a dump or damaged, the
+// chosen through its file input at every level and format, each file offered for download
+// compared byte for byte with `pellum convert` of the same file (and downloaded by a click where
+// the download itself is tested), the messages of files without a dump or damaged, the
 // choices remembered, keyboard use, and no request to any other address.
 //
 // node browser_test.cjs PELLUM DUMPGEN SITE_DIR OUTPUT_DIR
@@ -86,10 +87,19 @@ function command(file, { level, format, song }, work) {
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.png': 'image/png', '.svg': 'image/svg+xml' };
 
-// A static server for the site on 127.0.0.1, as any static host serves it.
+// The address of an empty document of the site's origin, which the test reads the offered files
+// through (see offered()).
+const READER = '/test-reader.html';
+
+// A static server for the site on 127.0.0.1, as any static host serves it, and READER.
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    if (wanted === READER) {
+      response.writeHead(200, { 'Content-Type': 'text/html' })
+        .end('<!DOCTYPE html><title>reader</title>');
+      return;
+    }
     const file = path.join(folder, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
       response.writeHead(404).end();
@@ -129,6 +139,10 @@ function results(page) {
   }));
 }
 
+// The file a result's download link saves, by a click: the name chromium gives it and its bytes.
+// Chromium lets a page start ten downloads a second and drops the next ones without an event, so
+// clicks one after the other wait for events that never come: the clicks are kept for where the
+// download itself is tested, and the many comparisons read the offered file with offered().
 async function download(page, index) {
   const link = page.locator('#result-list .result').nth(index).locator('.download');
   const [file] = await Promise.all([page.waitForEvent('download'), link.click()]);
@@ -136,12 +150,25 @@ async function download(page, index) {
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(saved) };
 }
 
+// The file a result's download link offers: the name in its download attribute and the bytes
+// at its address, read by `reader`, a page of the same origin without the page's policy (which
+// lets the page itself fetch nothing).
+async function offered(page, index, reader) {
+  const link = page.locator('#result-list .result').nth(index).locator('.download');
+  const [name, address] = await link.evaluate((a) => [a.getAttribute('download'), a.href]);
+  const bytes = await reader.evaluate(async (url) => {
+    return Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer()));
+  }, address);
+  return { name, bytes: Buffer.from(bytes) };
+}
+
 function describe({ level, format, song }) {
   return `level ${LEVELS[level]}, ${song ? 'song' : `format ${format}`}`;
 }
 
-// Every shown result agrees with the command at the choice { level, format, song }.
-async function checkAgainstCommand(page, inputs, choice, work) {
+// Every shown result agrees with the command at the choice { level, format, song } (`reader`:
+// see offered()).
+async function checkAgainstCommand(page, reader, inputs, choice, work) {
   const shown = await results(page);
   assert.equal(shown.length, inputs.length, 'one result per file');
   const ending = choice.song ? '-song.mid' : '-setup.mid';
@@ -156,7 +183,7 @@ async function checkAgainstCommand(page, inputs, choice, work) {
       const events = expected.stdout.match(/(\d+ set-up events?)/)[1];
       assert.ok(got.detail.includes(events), `${label}: "${got.detail}" names ${events}`);
       assert.equal(got.download, `${path.parse(name).name}${ending}`, label);
-      const file = await download(page, i);
+      const file = await offered(page, i, reader);
       assert.equal(file.name, `${path.parse(name).name}${ending}`, label);
       assert.ok(file.bytes.equals(expected.bytes), `${label}: the download is the command's file`);
     } else {
@@ -175,7 +202,7 @@ async function checkAgainstCommand(page, inputs, choice, work) {
 
 // Before the command writes songs: the page's songs are offered under the song's name, for the
 // files whose set-up the command writes; the others show their messages.
-async function checkSongsWithoutCommand(page, inputs, level, work) {
+async function checkSongsWithoutCommand(page, reader, inputs, level, work) {
   const shown = await results(page);
   for (let i = 0; i < inputs.length; ++i) {
     const label = `${path.basename(inputs[i])} as a song`;
@@ -186,7 +213,7 @@ async function checkSongsWithoutCommand(page, inputs, level, work) {
       assert.equal(got.download, null, label);
     } else if (got.outcome === 'written') {
       assert.equal(got.download, `${path.parse(inputs[i]).name}-song.mid`, label);
-      const file = await download(page, i);
+      const file = await offered(page, i, reader);
       assert.equal(file.bytes.subarray(0, 4).toString(), 'MThd', label);
     } else {
       assert.equal(got.outcome, 'failed', label);
@@ -239,6 +266,10 @@ async function main() {
     });
     const inputs = makeInputs(work);
     context.setDefaultTimeout(15000);
+    // The reader of the offered files: a document of the site's origin that is not the page (opened
+    // first: the page opened last is the one in front, whose timers run at full speed).
+    const reader = await context.newPage();
+    await reader.goto(`${origin}${READER}`);
     const page = await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -256,7 +287,7 @@ async function main() {
         if (await page.isVisible('#clear')) await page.click('#clear');
         await page.setInputFiles('#files', inputs);
         await settled(page);
-        await checkAgainstCommand(page, inputs, { level, format, song: false }, work);
+        await checkAgainstCommand(page, reader, inputs, { level, format, song: false }, work);
       }
     }
     const version = execFileSync(pellum, ['--version']).toString().match(/\d+\.\d+(\.\d+)?/)[0];
@@ -269,9 +300,9 @@ async function main() {
     assert.equal(await page.isDisabled('input[name="format"][value="0"]'), true, 'no format for a song');
     await settled(page);
     if (execFileSync(pellum, ['convert', '--help']).toString().includes('--song')) {
-      await checkAgainstCommand(page, inputs, { level: 2, format: 0, song: true }, work);
+      await checkAgainstCommand(page, reader, inputs, { level: 2, format: 0, song: true }, work);
     } else {
-      const songs = await checkSongsWithoutCommand(page, inputs, 2, work);
+      const songs = await checkSongsWithoutCommand(page, reader, inputs, 2, work);
       assert.ok(songs >= 2, `songs made: ${songs}`);
       console.log('browser test: pellum convert has no --song yet; the songs are not compared');
     }
@@ -282,7 +313,7 @@ async function main() {
     await chooseByKeyboard(page, 'level', 1);
     await chooseByKeyboard(page, 'format', 0);
     await settled(page);
-    const shown = await checkAgainstCommand(page, inputs, { level: 1, format: 0, song: false }, work);
+    const shown = await checkAgainstCommand(page, reader, inputs, { level: 1, format: 0, song: false }, work);
 
     // The example's explanation: opened from the keyboard, one row per setting of
     // `pellum explain --json`, with its name as the command's text has it ("Type" under
