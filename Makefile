@@ -1,6 +1,7 @@
 # make demo: install what building needs, build, convert the bundled example and show the result.
 # make test: install what the tests need too, build with the tests, run every test (the desktop
-# application's too, headless).
+# application's too, headless) and name the tests that did not run all their checks; with
+# CI=true these fail (scripts/run-tests.sh).
 # make install: copy pellum, pellum-gui, their man pages, the desktop entry and the icons under
 # PREFIX (default /usr/local; DESTDIR=... puts them in a staging folder).
 BUILD ?= build
@@ -36,7 +37,7 @@ demo: build web
 
 test: TESTS = ON
 test: install-plan build web node_modules/.package-lock.json
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen bash scripts/run-tests.sh $(BUILD) --output-on-failure -j $(JOBS)
 
 # The package groups install in their order without apt removing a package (simulated).
 install-plan: deps
@@ -81,7 +82,8 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUM_SANITIZE=ON \
 	  -DPELLUM_GUI=OFF $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST_FLAGS)
+	@$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) \
+	  $(SANITIZE_CTEST_FLAGS)
 
 # make tsan: the test that converts many files on many threads at once, built with
 # ThreadSanitizer in build-tsan; only what that test needs is built.
