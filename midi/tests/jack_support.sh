@@ -1,18 +1,29 @@
 # A JACK server of a test's own and simulated tone generators on it, for the tests' scripts
-# (sourced). The server runs under a name no other test uses, with the dummy backend (no sound
-# hardware needed); jack_cleanup ends it and every program started here by their process ids.
+# (sourced). The server runs with the dummy backend (no sound hardware needed); jack_cleanup
+# ends it and every program started here by their process ids.
 #
 #   jack_start             starts the server and waits until it answers
 #   tg_start NAME [OPT...] starts pellum-tg-sim (path in $tg_sim) and waits until its ports are
 #                          open; its process id is then in ${NAME}_pid
 #   jack_cleanup           ends them all (call it from the script's EXIT trap)
 # Needs $jack_top, a folder for the logs.
+#
+# The server's name. JACK registers its servers in one table for the whole machine, with room
+# for eight, and clears the entry of a server that ended without unregistering (killed by a
+# timeout, or with the run it belonged to) only when a server of the same name starts again.
+# Servers under names used once would fill the table for good, after which no server starts
+# ("Too many servers already active"). So the tests' servers take one of eight names,
+# pellum-test-0 to pellum-test-7: a name is taken while its lock file beside JACK's own
+# files is locked, and the server itself holds that lock for as long as it runs. A name whose
+# lock is free has no server, and starting one under it takes over whatever a killed server
+# left in the table.
 
-export JACK_DEFAULT_SERVER="pellum-test-$$-${RANDOM}"
 export JACK_NO_START_SERVER=1
 export PELLUM_MIDI_SYSTEM=jack
 jack_pid=""
 jack_started=()
+jack_names=8
+jack_locks=/dev/shm  # where JACK keeps its own files
 
 # Polls up to ten seconds for a condition.
 wait_for() {
@@ -24,28 +35,57 @@ wait_for() {
   return 1
 }
 
-# Synchronous mode: a client that is late in a busy machine delays the cycle instead of losing
-# its MIDI data; and it may be late for up to five seconds. Servers that start at the same
-# moment can fail on JACK's shared registry, so one starts or ends at a time (a lock in the
-# temporary folder), and a start that fails is tried again.
-jack_start() {
-  local try started
-  for try in 1 2 3; do
-    exec 9>"${TMPDIR:-/tmp}/pellum-jackd-start.lock"
-    flock 9
-    jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -d dummy -r 48000 -p 128 \
-      >"$jack_top/jackd.log" 2>&1 9>&- &
-    jack_pid=$!
-    started=0
-    wait_for jack_lsp >/dev/null 2>&1 && started=1
-    exec 9>&-  # the lock goes with it
-    [ "$started" = 1 ] && return 0
-    kill "$jack_pid" 2>/dev/null
-    wait "$jack_pid" 2>/dev/null
-    jack_pid=""
-    sleep 0.5
+# Takes a free name (its lock open on descriptor 8), waiting while all eight are in use by
+# other tests; sets JACK_DEFAULT_SERVER.
+jack_take_name() {
+  local deadline=$((SECONDS + 90)) n
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for ((n = 0; n < jack_names; ++n)); do
+      exec 8>"$jack_locks/pellum-test-$n.lock"
+      if flock -n 8; then
+        export JACK_DEFAULT_SERVER="pellum-test-$n"
+        return 0
+      fi
+      exec 8>&-
+    done
+    sleep 0.1
   done
-  echo "FAIL: the JACK server did not start"
+  echo "FAIL: all $jack_names JACK server names of the tests stayed in use for 90 seconds"
+  exit 1
+}
+
+# 0 when the server answers, 2 when it has ended, 1 while it starts.
+jack_answers() {
+  kill -0 "$jack_pid" 2>/dev/null || return 2
+  jack_lsp >/dev/null 2>&1 || return 1
+}
+
+# Synchronous mode: a client that is late in a busy machine delays the cycle instead of losing
+# its MIDI data; and it may be late for up to five seconds. Room for 64 ports, far more than a
+# test opens (the default 2048 takes a hundred megabytes of shared memory per server). The
+# server and the simulators end with the script even when it is killed (SIGTERM when their
+# parent ends): a server left running would keep its name.
+jack_start() {
+  local i status=1
+  jack_take_name
+  setpriv --pdeathsig TERM \
+    jackd -n "$JACK_DEFAULT_SERVER" -S -t 5000 --no-realtime -p 64 -d dummy -r 48000 -p 128 \
+    >"$jack_top/jackd.log" 2>&1 &
+  jack_pid=$!
+  exec 8>&-  # the server alone holds the name's lock now
+  for i in $(seq 300); do
+    jack_answers
+    status=$?
+    [ "$status" = 1 ] || break
+    sleep 0.1
+  done
+  [ "$status" = 0 ] && return 0
+  if [ "$status" = 2 ]; then
+    wait "$jack_pid"
+    echo "FAIL: the JACK server $JACK_DEFAULT_SERVER ended at its start (status $?)"
+  else
+    echo "FAIL: the JACK server $JACK_DEFAULT_SERVER did not answer within 30 seconds"
+  fi
   cat "$jack_top/jackd.log"
   exit 1
 }
@@ -53,7 +93,8 @@ jack_start() {
 tg_start() {
   local tg=$1
   shift
-  "$tg_sim" --name "$tg" --ready "$jack_top/$tg.ready" "$@" 2>"$jack_top/$tg.log" &
+  setpriv --pdeathsig TERM "$tg_sim" --name "$tg" --ready "$jack_top/$tg.ready" "$@" \
+    2>"$jack_top/$tg.log" &
   jack_started+=($!)
   eval "${tg}_pid=$!"
   if ! wait_for test -e "$jack_top/$tg.ready"; then
@@ -83,11 +124,5 @@ jack_cleanup() {
   # One after the other: JACK clients that close at the same moment can hold each other up.
   local pid
   for pid in "${jack_started[@]}"; do jack_stop "$pid"; done
-  if [ -n "$jack_pid" ]; then
-    # Under the start lock too: a server that ends changes the shared registry as well.
-    exec 9>"${TMPDIR:-/tmp}/pellum-jackd-start.lock"
-    flock 9
-    jack_stop "$jack_pid"
-    exec 9>&-
-  fi
+  [ -z "$jack_pid" ] || jack_stop "$jack_pid"
 }
