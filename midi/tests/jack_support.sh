@@ -38,10 +38,13 @@ wait_for() {
 # Takes a free name (its lock open on descriptor 8), waiting while all eight are in use by
 # other tests; sets JACK_DEFAULT_SERVER.
 jack_take_name() {
-  local deadline=$((SECONDS + 90)) n
+  local deadline=$((SECONDS + 90)) n lock
   while [ "$SECONDS" -lt "$deadline" ]; do
     for ((n = 0; n < jack_names; ++n)); do
-      exec 8>"$jack_locks/pellum-test-$n.lock"
+      # Read only: the file may be another user's, and a lock needs no more.
+      lock="$jack_locks/pellum-test-$n.lock"
+      [ -e "$lock" ] || : >>"$lock"
+      exec 8<"$lock"
       if flock -n 8; then
         export JACK_DEFAULT_SERVER="pellum-test-$n"
         return 0
