@@ -114,10 +114,13 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   }
 }
 
-// What the dump changes, for a file that was converted: the explanation's own JSON document.
+// What the dump changes, for a file that was converted, or what a song without a dump sets up
+// before its first note (`setUp`): the explanation's own JSON document; empty when there is
+// nothing to explain.
 std::string Explanation(std::span<const std::uint8_t> input, const std::string& shown,
-                        std::int16_t level) {
-  explain::FileExplanation explained = explain::ExplainFile(input, level);
+                        std::int16_t level, bool setUp) {
+  explain::FileExplanation explained =
+      setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
   explained.explanation.file = shown;
   const std::string json = explain::RenderJson(explained.explanation, false);
@@ -172,8 +175,9 @@ EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::u
     } else {
       ConvertToSetup(*result, input, shown, choices);
     }
-    if (result->outcome == kWritten) {
-      result->explanation = Explanation(input, shown, choices.outputVQLevel);
+    if (result->outcome == kWritten || result->outcome == kNoBulkData) {
+      result->explanation =
+          Explanation(input, shown, choices.outputVQLevel, result->outcome == kNoBulkData);
     }
   }
   return result;

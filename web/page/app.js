@@ -173,6 +173,10 @@
     details.hidden = !text;
     if (!text) return;
     const explanation = JSON.parse(text);
+    if (explanation.source === 'firstNote') {
+      showSetUp(entry, details, body, explanation);
+      return;
+    }
     const differing = explanation.differing;
     let summary = `What the dump changes: ${plural(differing, 'setting')} ` +
                   `${differing === 1 ? 'differs' : 'differ'} from power-on`;
@@ -211,6 +215,55 @@
     body.append(table);
   }
 
+  // What a song without a dump sets up before its first note, as `pellum explain --json` tells
+  // it: each setting with the event it came from, and the events the model could not follow.
+  function showSetUp(entry, details, body, explanation) {
+    const differing = explanation.settings.length;
+    const where = explanation.firstNote
+      ? `before the first note, track ${explanation.firstNote.track}, tick ${explanation.firstNote.tick}`
+      : 'a file without notes, as it ends';
+    let summary = `What the song sets up: ${plural(differing, 'setting')} ` +
+                  `${differing === 1 ? 'differs' : 'differ'} from power-on (${where})`;
+    if (explanation.notFollowed.length > 0) {
+      summary += `; ${plural(explanation.notFollowed.length, 'event')} not followed`;
+    }
+    details.querySelector('summary').textContent = summary;
+
+    const table = document.createElement('table');
+    table.append(cell('caption', `The set-up of ${entry.name}`, 'visually-hidden'));
+    const head = table.createTHead().insertRow();
+    for (const title of ['Setting', 'Value', 'Power-on', 'From']) {
+      const th = cell('th', title);
+      th.scope = 'col';
+      head.append(th);
+    }
+    let group = null;
+    let rows = null;
+    for (const setting of explanation.settings) {
+      if (setting.group !== group) {
+        group = setting.group;
+        rows = table.createTBody();
+        const th = cell('th', group);
+        th.colSpan = 4;
+        th.scope = 'colgroup';
+        rows.insertRow().append(th);
+      }
+      const from = setting.from
+        ? `track ${setting.from.track}, tick ${setting.from.tick}, ${setting.from.message}` : '';
+      rows.insertRow().append(cell('td', setting.shortName || setting.name),
+                              cell('td', setting.shown), cell('td', setting.powerOnShown),
+                              cell('td', from));
+    }
+    body.append(table);
+    if (explanation.notFollowed.length > 0) {
+      const list = document.createElement('ul');
+      for (const event of explanation.notFollowed) {
+        list.append(cell('li', `Not followed: track ${event.track}, tick ${event.tick}: ${event.what}`));
+      }
+      body.append(list);
+    }
+  }
+
   function showResult(entry, result, choices) {
     entry.item.dataset.convertMs = result.milliseconds.toFixed(2);
     switch (result.outcome) {
@@ -222,6 +275,7 @@
         break;
       case Outcome.NO_BULK_DATA:
         show(entry, 'no-dump', 'No bulk dump in this file', { message: result.message });
+        showExplanation(entry, result.explanation);  // what a song without one sets up
         break;
       default:
         show(entry, 'failed', 'Not converted', { message: result.message });

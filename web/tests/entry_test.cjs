@@ -82,6 +82,18 @@ function explanation(file, level, work) {
   return { document, text: run([]).toString() };
 }
 
+// What `pellum explain` says of a song without a dump: its JSON document, or null when it
+// explains nothing (exit 1).
+function setUpExplanation(file, level, work) {
+  const run = spawnSync(pellum, ['explain', file, '--json', '--level', ['standard', '2', '3'][level],
+                                 '--profile', path.join(work, 'pellum.ini')],
+                        { stdio: ['ignore', 'pipe', 'pipe'] });
+  if (run.status !== 0) return null;
+  const document = JSON.parse(run.stdout.toString());
+  document.file = path.basename(file);
+  return document;
+}
+
 async function main() {
   const module = await createPellum();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellum-entry-'));
@@ -121,7 +133,16 @@ async function main() {
           } else {
             assert.equal(got.output, null, 'nothing to download');
             assert.equal(got.outputName, '');
-            assert.equal(got.explanation, '', 'no explanation');
+            // A song without a dump: what it sets up, as pellum explain says it.
+            const setUp = expected.status === Outcome.NO_BULK_DATA
+              ? setUpExplanation(file, choice.level, work) : null;
+            if (setUp === null) {
+              assert.equal(got.explanation, '', 'no explanation');
+            } else {
+              const document = JSON.parse(got.explanation);
+              for (const setting of document.settings) delete setting.shortName;
+              assert.deepEqual(document, setUp, 'the set-up is pellum explain\'s');
+            }
             // The command's message; a song refused points to the page's set-up file choice.
             const message = shownMessage(expected.stderr, file)
               .replace('run without --song', 'choose "Set-up file"');
