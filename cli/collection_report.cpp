@@ -121,6 +121,21 @@ std::string JsonReport(const std::vector<CollectionItem>& items,
     if (outcome.kind == FileOutcome::Kind::Failed) {
       file["error"] = WithoutProgramName(outcome.message);
     }
+    // A converted track that ends before its End of Track: what was read, and from where on
+    // nothing.
+    if (const TrackEnding& ending = outcome.ending;
+        outcome.kind == FileOutcome::Kind::Written && ending.beforeEndOfTrack) {
+      char last[12];
+      std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
+                    ending.lastBlock[2]);
+      file["cut"] = {
+          {"track", outcome.dumpTrack + 1},
+          {"endsAt", ending.at},
+          {"fileEnds", ending.fileEnds},
+          {"blocksRead", ending.blocks},
+          {"lastBlock", ending.blocks > 0 ? last : ""},
+      };
+    }
     files.push_back(std::move(file));
   }
   nlohmann::ordered_json report;

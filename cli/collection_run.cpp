@@ -117,6 +117,11 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
       clearProgress();
       errors << outcome.message << '\n' << std::flush;
     }
+    if (const std::string warning = EndingWarning(items[index].input, outcome);
+        !warning.empty() && !settings.quiet) {
+      clearProgress();
+      errors << warning << '\n' << std::flush;
+    }
   };
   work.tick = [&] {
     if (signals.Arrived(&errors)) {

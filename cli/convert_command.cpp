@@ -161,6 +161,12 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
   }
   switch (outcome.kind) {
     case FileOutcome::Kind::Written:
+      if (!options.quiet) {
+        if (const std::string warning = EndingWarning(Shown(item.input, "standard input"), outcome);
+            !warning.empty()) {
+          errors << warning << '\n';
+        }
+      }
       if (outcome.song) {
         if (!options.quiet) NoteOtherDumps(outcome, errors);
         if (!options.json && !options.quiet) {

@@ -14,6 +14,7 @@
 #include "cli/output_paths.h"
 #include "cli/song_report.h"
 #include "cli/standard_input.h"
+#include "explain/explanation.h"
 #include "platform/file.h"
 #include "run/convert_image.h"
 #include "song/song.h"
@@ -93,6 +94,12 @@ std::string OutputRefusal(const std::string& output, const FileRules& rules, boo
   return {};
 }
 
+std::string EndingWarning(const std::string& shownInput, const FileOutcome& outcome) {
+  const std::string note = explain::TrackEndingNote(outcome.ending, outcome.dumpTrack);
+  if (outcome.kind != FileOutcome::Kind::Written || note.empty()) return {};
+  return "pellum: warning: " + shownInput + ": " + note;
+}
+
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
                         ConversionContext& context) {
   if (!item.refusal.empty()) return Failure(item.refusal);
@@ -158,6 +165,8 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
   if (!written.ok()) return Failure(FileErrorMessage(written, FileRole::Output));
   if (song.song) outcome = std::move(song);
   outcome.kind = FileOutcome::Kind::Written;
+  outcome.dumpTrack = converted.dumpTrack;
+  outcome.ending = converted.dumpEnding;
   if (outcome.song) return outcome;
   outcome.setupEvents = converted.setupEvents;
   outcome.format = converted.format;

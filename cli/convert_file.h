@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/collection_inputs.h"
+#include "run/convert_image.h"
 
 struct ConversionContext;
 
@@ -35,7 +36,11 @@ struct FileOutcome {
   std::uint64_t bars = 0;            // the events after the set-up moved by so many bars
   bool setupAtStart = false;         // the dump, and so the set-up, lies at tick 0
   std::vector<int> otherDumpTracks;  // later tracks that keep their dump
-  std::string message;               // Failed: why, "pellum: ...", without a line end
+  // Written: the place of the converted track (0 for the first) and how it ends; one that ends
+  // before its End of Track is told as a warning.
+  int dumpTrack = -1;
+  TrackEnding ending;
+  std::string message;  // Failed: why, "pellum: ...", without a line end
 };
 
 // What every file of a run shares.
@@ -53,6 +58,10 @@ struct FileRules {
 // its missing folders when the rules say so. `found`: the output of a file a folder search
 // found, which is never written through a symbolic link (a link there may lead anywhere).
 std::string OutputRefusal(const std::string& output, const FileRules& rules, bool found = false);
+
+// "pellum: warning: cut.mid: track 2 ends at byte 3000, before its End of Track (...)" for a
+// written file whose converted track ends before its End of Track; "" otherwise. No line end.
+std::string EndingWarning(const std::string& shownInput, const FileOutcome& outcome);
 
 // Converts one item within `context` (which the calling thread alone uses). The input "-" is
 // standard input, the output "-" standard output.

@@ -14,6 +14,7 @@
 #include "cli/standard_input.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
+#include "smf/image_scanner.h"
 #include "smf/smf_file.h"
 
 namespace cli {
@@ -232,6 +233,23 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
   out << ' ' << count << (count == 1 ? " event\n" : " events\n") << lines.str();
 }
 
+// Below a track whose data ends before its End of Track: where, and why.
+void ShowEnding(std::span<const std::uint8_t> image, std::span<const std::uint8_t> data,
+                std::ostream& out) {
+  EventScanner events(data);
+  for (ScannedEvent event; events.Next(event);) {
+  }
+  if (events.ReachedEndOfTrack()) return;
+  const auto start = static_cast<std::size_t>(data.data() - image.data());
+  const bool fileEnds = LoadBigEndian32(image.data() + start - 4) > data.size();
+  const bool chunkEnds = !fileEnds && events.StoppedAt() == data.size();
+  out << std::string(12, ' ') << "(the track's data ends at byte " << start + events.StoppedAt()
+      << ", before its End of Track: "
+      << (fileEnds    ? "the file is cut short there)\n"
+          : chunkEnds ? "its chunk ends there)\n"
+                      : "its data is damaged there)\n");
+}
+
 }  // namespace
 
 std::string DescribeEvent(std::span<const std::uint8_t> event) {
@@ -312,14 +330,18 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   const bool fromStandardInput = options.file == "-";
   const std::string shown = fromStandardInput ? "standard input" : options.file;
   std::vector<std::uint8_t> standardInput;
-  const platform::FileResult read =
-      fromStandardInput ? ReadStandardInput(standardInput) : holder->ReadFile(options.file);
+  platform::FileBytes named;
+  const platform::FileResult read = fromStandardInput
+                                        ? ReadStandardInput(standardInput)
+                                        : platform::ReadWholeFile(options.file, named);
   if (!read.ok()) {
     errors << FileErrorMessage(read, FileRole::Input) << '\n';
     return kExitFileError;
   }
+  const std::span<const std::uint8_t> image =
+      fromStandardInput ? std::span<const std::uint8_t>(standardInput) : named.span();
   SmfFile* file = holder->GetFile();
-  if (fromStandardInput) file->LoadImage(standardInput);
+  file->LoadImage(image);
   if (!HasHeaderChunk(file)) {
     errors << NotMidiMessage(shown) << '\n';
     return kExitNothingFound;
@@ -338,11 +360,19 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   if (file->trackCount < static_cast<std::int32_t>(declared)) {
     out << "(only the first " << std::max<int>(file->trackCount, 0) << " tracks are read)\n";
   }
+  ChunkScanner chunks(image);
   for (std::int16_t place = 0; place < file->trackCount && place < kMaxTracks; ++place) {
     TrackChunk* track = file->GetTrack(place);
     if (track == nullptr) continue;
     out << "Track " << place + 1 << ":";  // counted from 1, as sequencers show tracks
+    std::span<const std::uint8_t> data;
+    if (!chunks.Next(kTagMTrk, data)) {
+      // The reader would give an empty track's End of Track; the file holds none.
+      out << " not in the file\n";
+      continue;
+    }
     ListTrack(track, out);
+    ShowEnding(image, data, out);
   }
   return kExitOk;
 }

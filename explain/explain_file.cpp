@@ -28,6 +28,7 @@ FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preference
       result.outcome = FileExplanation::Outcome::kExplained;
       result.explanation = collector.Finish();
       result.explanation.dumpTrack = converted.dumpTrack;
+      result.explanation.ending = converted.dumpEnding;
       result.setup = converted.output;
       break;
     case ConversionResult::Outcome::NoBulkData:

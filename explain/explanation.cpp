@@ -218,6 +218,27 @@ std::string LevelName(std::int16_t level) {
   return level <= 0 ? "STANDARD" : Number("Level ", std::min<int>(level, 2) + 1);
 }
 
+std::string TrackEndingNote(const TrackEnding& ending, int track) {
+  if (!ending.beforeEndOfTrack) return {};
+  std::string note =
+      Number("track ", track + 1) + Number(" ends at byte ", static_cast<long>(ending.at));
+  note += ", before its End of Track (";
+  note += ending.fileEnds    ? "the file is cut short there"
+          : ending.chunkEnds ? "its chunk ends there"
+                             : "its data is damaged there";
+  note += "): ";
+  note += ending.blocks == 1 ? std::string("1 block of its bulk dump was read")
+                             : Number("", ending.blocks) + " blocks of its bulk dump were read";
+  if (ending.blocks > 0) {
+    char last[12];
+    std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
+                  ending.lastBlock[2]);
+    note += ", the last at ";
+    note += last;
+  }
+  return note + "; nothing after that point was read";
+}
+
 std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
   const std::size_t notSent = counted.NotSent();
   const std::size_t voices = counted.BankLsbCleared();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "convert/dump_observer.h"
+#include "run/convert_image.h"
 
 namespace explain {
 
@@ -80,6 +81,7 @@ struct Explanation {
   int dumpTrack = -1;             // the place of the converted track, 0 for the first
   std::uint32_t blocks = 0;       // bulk dump blocks in that track
   std::int16_t level = 0;         // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
+  TrackEnding ending;             // how that track ends: before its End of Track, it is cut
   std::vector<Setting> settings;  // every parameter read, in the order of the dump
   // kFirstNote: where the first Note On plays (none: the state at the file's end), and the
   // events the model could not follow before it.
@@ -152,6 +154,12 @@ std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level);
 // Where a set-up's setting came from: "track 2, tick 120, control change 7 on channel 1"
 // (tracks counted from 1).
 std::string OriginText(const Origin& origin);
+
+// What a track that ends before its End of Track held, and from where on nothing was read:
+// "track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59 blocks
+// of its bulk dump were read, the last at 30 19 00; nothing after that point was read". Empty
+// when the track ends at its End of Track. `track` is its place, 0 for the first.
+std::string TrackEndingNote(const TrackEnding& ending, int track);
 
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);

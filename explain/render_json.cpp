@@ -137,6 +137,15 @@ std::string RenderJson(const Explanation& explanation, bool all) {
   document["track"] = explanation.dumpTrack + 1;
   document["blocks"] = explanation.blocks;
   document["level"] = LevelName(explanation.level);
+  if (const TrackEnding& ending = explanation.ending; ending.beforeEndOfTrack) {
+    document["cut"] = {
+        {"endsAt", ending.at},
+        {"fileEnds", ending.fileEnds},
+        {"blocksRead", ending.blocks},
+        {"lastBlock", ending.blocks > 0 ? HexDigits(ending.lastBlock) : ""},
+        {"note", TrackEndingNote(ending, explanation.dumpTrack)},
+    };
+  }
   document["differing"] = explanation.DifferingCount();
   document["alwaysSentParts"] = explanation.AlwaysSentParts();
   document["notSent"] = explanation.LeftOutCount();

@@ -199,6 +199,10 @@ std::string RenderText(const Explanation& explanation, bool all) {
     return RenderSetupText(explanation, all);
   }
   std::string text = explanation.file + ": " + Summary(explanation) + "\n";
+  if (const std::string cut = TrackEndingNote(explanation.ending, explanation.dumpTrack);
+      !cut.empty()) {
+    text += "Warning: " + cut + ".\n";
+  }
   text += "\n";
   text += Groups(
       explanation,

@@ -98,6 +98,8 @@ RunReport ConversionRun::Run() {
       report.format = converted.format;
       report.trackCount = converted.trackCount;
       report.setupEvents = converted.setupEvents;
+      report.dumpTrack = converted.dumpTrack;
+      report.ending = converted.dumpEnding;
       break;
     }
     report.outcome = RunReport::Outcome::WriteFailed;

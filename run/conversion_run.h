@@ -10,6 +10,7 @@
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
 #include "platform/file.h"
+#include "run/convert_image.h"
 
 class OutputMaker;
 
@@ -58,7 +59,11 @@ struct RunReport {
   std::uint16_t format = 0;       // of the written file
   std::uint16_t trackCount = 0;   // of the written file
   std::uint32_t setupEvents = 0;  // events written, end-of-track events not counted
-  platform::FileResult failure;   // ReadFailed, WriteFailed, Refused
+  // Written: the converted track (0 for the first) and how it ends; one that ends before its
+  // End of Track was read up to there only (explain::TrackEndingNote says so in words).
+  std::int16_t dumpTrack = -1;
+  TrackEnding ending;
+  platform::FileResult failure;  // ReadFailed, WriteFailed, Refused
 };
 
 // One Do Converting command with the preferences it is given. The conversion itself is

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "convert/bulk_dump.h"
 #include "convert/converter.h"
 #include "convert/table_store.h"
 #include "run/profile.h"
@@ -51,6 +52,19 @@ BlockHandle EventBlock(BlockTable& blocks, const ScannedEvent& event) {
   (*block)[0] = event.status;
   if (!event.data.empty()) std::memcpy(*block + 1, event.data.data(), event.data.size());
   return block;
+}
+
+// A bulk dump block among the events of a track: counted, and its address kept as the last.
+void CountBlock(const std::uint8_t* event, std::int32_t size, TrackEnding& ending) {
+  const auto eventSize = static_cast<std::uint32_t>(size);
+  if (!IsBulkDumpBlock(event, eventSize)) return;
+  // F0, the length, then 43 0n 4C, the two count bytes and the address.
+  std::uint32_t length = 0;
+  const std::uint16_t lengthBytes = ReadVarLen(event + 1, eventSize - 1, &length);
+  const std::uint32_t address = 1 + lengthBytes + 5;
+  ++ending.blocks;
+  if (lengthBytes == 0 || address + 3 > eventSize) return;
+  ending.lastBlock = {event[address], event[address + 1], event[address + 2]};
 }
 
 // Events in the file's tracks, end-of-track events not counted.
@@ -118,7 +132,8 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
                 preferences.outputSMFFormat);
 
     result.dumpTrack = ConvertTracks(context, input, output,
-                                     static_cast<std::uint16_t>(preferences.outputVQLevel + 1));
+                                     static_cast<std::uint16_t>(preferences.outputVQLevel + 1),
+                                     &result.dumpEnding);
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
       result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
@@ -159,7 +174,7 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
 }
 
 std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
-                           SmfFile* output, std::uint16_t level) {
+                           SmfFile* output, std::uint16_t level, TrackEnding* ending) {
   const std::int16_t destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
   const std::int16_t count = ReadInputHeader(input).trackCount;
@@ -170,8 +185,17 @@ std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint
     if (!chunks.Next(kTagMTrk, track)) break;
     auto* destination = new TrackChunk(context.blocks);
     destination->Initialize();
-    if (ConvertTrack(context, track, destination, level, conductor) == 1) {
+    TrackEnding trackEnding;
+    if (ConvertTrack(context, track, destination, level, conductor, &trackEnding) == 1) {
       output->ReplaceTrack(destination, destinationPlace);
+      if (ending != nullptr) {
+        // The chunk's own length, in the 4 bytes before its data, against what the file holds.
+        const auto start = static_cast<std::size_t>(track.data() - input.data());
+        trackEnding.fileEnds = LoadBigEndian32(input.data() + start - 4) > track.size();
+        trackEnding.chunkEnds = !trackEnding.fileEnds && trackEnding.at == track.size();
+        trackEnding.at += start;
+        *ending = trackEnding;
+      }
       return place;
     }
     destination->Destroy();
@@ -180,7 +204,8 @@ std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint
 }
 
 std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
-                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor) {
+                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor,
+                           TrackEnding* ending) {
   auto* converter = new Converter;
   converter->Init(context);
   // The converter uses only the System Exclusive events (PutEvent ignores every other): the
@@ -192,7 +217,12 @@ std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint
     BlockHandle block = EventBlock(context.blocks, event);
     if (block == nullptr) break;  // refused: the conversion reports it
     converter->PutEvent(block, level);
+    if (ending != nullptr) CountBlock(*block, BlockSize(context.blocks, block), *ending);
     BlockFree(context.blocks, block);
+  }
+  if (ending != nullptr && !events.ReachedEndOfTrack()) {
+    ending->beforeEndOfTrack = true;
+    ending->at = events.StoppedAt();
   }
   const std::uint16_t found = converter->FoundBulk();
   if (found == 1) {

@@ -4,6 +4,7 @@
 // different contexts may run on different threads at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,18 @@
 
 class SmfFile;
 class TrackChunk;
+
+// How the converted track ends. When its data ends before its End of Track (the file is cut
+// short within the track's chunk, or its data stops making sense), the set-up holds what was
+// read before that point and nothing of what follows: the conversion says so.
+struct TrackEnding {
+  bool beforeEndOfTrack = false;
+  bool fileEnds = false;                    // the file ends within the track's chunk
+  bool chunkEnds = false;                   // else: the chunk ends there, its data sound
+  std::uint64_t at = 0;                     // where in the file the track's events stop
+  std::uint32_t blocks = 0;                 // the bulk dump blocks read from the track
+  std::array<std::uint8_t, 3> lastBlock{};  // the address of the last of them
+};
 
 struct ConversionResult {
   enum class Outcome {
@@ -28,6 +41,7 @@ struct ConversionResult {
   std::uint16_t trackCount = 0;      // of the output
   std::string failure;               // why, when OutOfMemory
   bool headerChunk = false;          // the input has an MThd chunk; without one it is no MIDI file
+  TrackEnding dumpEnding;            // how the converted track ends
 };
 
 // Converts the first track of `input` that holds a bulk dump, with the context's preferences
@@ -42,13 +56,15 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 // Converts the first track of the file image `input` that holds a bulk dump into `output`
 // (place 0 for format 0, 1 for format 1). The tracks are read where they lie in the image, in
 // file order, as many as its header chunk counts (at most 16). Gives that track's place, or -1
-// when no track held one.
+// when no track held one. `ending`, when given, learns how that track ends.
 std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
-                           SmfFile* output, std::uint16_t level);
+                           SmfFile* output, std::uint16_t level, TrackEnding* ending = nullptr);
 
 // Feeds the System Exclusive events of one track's data (the bytes behind its chunk header) to
 // a Converter, up to its end-of-track event. When it held a bulk dump, fills `destination` with
 // the set-up, writes the time signature and tempo to `conductor` (null: into `destination` too)
-// and gives 1; otherwise 0.
+// and gives 1; otherwise 0. `ending`, when given, learns how the track ends (its offset `at`
+// within `source`).
 std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
-                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor);
+                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor,
+                           TrackEnding* ending = nullptr);

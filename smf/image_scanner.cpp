@@ -43,15 +43,23 @@ bool ChunkScanner::Next(std::uint32_t tag, std::span<const std::uint8_t>& data) 
   return false;
 }
 
+// Damaged data: the track ends where the event that makes no sense starts.
 bool EventScanner::EndTrack() {
+  stoppedAt_ = position_;
   position_ = data_.size();
+  return false;
+}
+
+// The end of the data, or a data byte with no running status: the track ends at `position_`.
+bool EventScanner::Stop() {
+  if (!endOfTrack_) stoppedAt_ = std::min(position_, data_.size());
   return false;
 }
 
 bool EventScanner::Next(ScannedEvent& event) {
   const std::uint8_t* bytes = data_.data();
   const std::size_t end = data_.size();
-  if (position_ >= end) return false;
+  if (position_ >= end) return Stop();
 
   // The delta time: most are a single byte.
   std::uint32_t delta = bytes[position_];
@@ -76,6 +84,7 @@ bool EventScanner::Next(ScannedEvent& event) {
   std::size_t size = 0;  // the event's bytes behind the status byte
   if (status < 0x80) {
     // A data byte with no running status: the reader stays behind the delta time.
+    stoppedAt_ = position_;
     position_ = at;
     return false;
   } else if (status < 0xF0) {
@@ -102,6 +111,7 @@ bool EventScanner::Next(ScannedEvent& event) {
   event.status = status;
   event.data = data_.subspan(at, size);
   position_ = at + size;
+  if (IsEndOfTrack(event)) endOfTrack_ = true;
   return true;
 }
 
@@ -118,7 +128,7 @@ bool EventScanner::NextSystemExclusive(ScannedEvent& event) {
       break;
     }
     if (IsEndOfTrack(next)) {
-      scanner.EndTrack();  // for this search the track ends there
+      scanner.position_ = scanner.data_.size();  // for this search the track ends there
       break;
     }
   }

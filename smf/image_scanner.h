@@ -52,12 +52,21 @@ class EventScanner {
   std::size_t Position() const { return position_; }
   std::uint8_t RunningStatus() const { return runningStatus_; }
 
+  // Once the track has ended: whether it ended at its end-of-track event (found by Next or
+  // NextSystemExclusive), and otherwise the offset in the data where its events stop making
+  // sense (damaged data, or the end of the data when it ends before an end-of-track event).
+  bool ReachedEndOfTrack() const { return endOfTrack_; }
+  std::size_t StoppedAt() const { return stoppedAt_; }
+
  private:
   bool EndTrack();
+  bool Stop();
 
   std::span<const std::uint8_t> data_;
   std::size_t position_ = 0;
+  std::size_t stoppedAt_ = 0;
   std::uint8_t runningStatus_ = 0;
+  bool endOfTrack_ = false;
 };
 
 // True when the event is the end-of-track event FF 2F 00.

@@ -77,6 +77,11 @@ void ConvertToSetup(WebResult& result, std::span<const std::uint8_t> input,
   if (!Convert(result, converted, input, shown, choices)) return;
   result.outcome = kWritten;
   result.outputName = DefaultOutputName(shown, "-setup.mid");
+  // A dump's track that ends before its End of Track, as the command warns of it.
+  if (const std::string note = explain::TrackEndingNote(converted.dumpEnding, converted.dumpTrack);
+      !note.empty()) {
+    result.message = "warning: " + shown + ": " + note;
+  }
   result.bytes = std::move(converted.output);
   result.format = converted.format;
   result.trackCount = converted.trackCount;

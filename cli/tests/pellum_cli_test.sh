@@ -491,6 +491,38 @@ pellum: $dir/$input.mid is not a Standard MIDI File: it has no MThd header chunk
     skip "pellum-dumpgen is not built"
   fi
 
+  # The bundled example cut short: it converts what it holds, and every command says where the
+  # dump's track ends, what was read and that nothing after it was.
+  start cut_example
+  local note
+  head -c 3000 "$(cd "$(dirname "$0")/../.." && pwd)/examples/setup-dump.mid" >"$dir/cut.mid"
+  note="track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59 blocks of its bulk dump were read, the last at 30 19 00; nothing after that point was read"
+  run convert "$dir/cut.mid" --level 3
+  expect_status 0
+  expect_out "Wrote $dir/cut-setup.mid: format 0, 1 track, 159 set-up events (Level 3)"
+  expect_err "pellum: warning: $dir/cut.mid: $note"
+  run convert "$dir/cut.mid" --level 3 --json -o "$dir/cut-json.mid"
+  expect_status 0
+  expect_same "$dir/cut-json.mid" "$dir/cut-setup.mid"
+  # (Spaces and line ends left out: "30 19 00" reads 301900.)
+  tr -d ' \n' <"$top/out" | grep -Fq '"cut":{"track":2,"endsAt":2997,"fileEnds":true,"blocksRead":59,"lastBlock":"301900"}' ||
+    fail "--json does not say where the dump's track ends"
+  run convert "$dir/cut.mid" --quiet -o "$dir/quiet.mid"
+  expect_status 0
+  [ ! -s "$top/err" ] || fail "--quiet told more than failures"
+  run explain "$dir/cut.mid" --level 3
+  expect_status 0
+  [ "$(sed -n 2p "$top/out")" = "Warning: $note." ] || fail "explain does not say where the track ends"
+  run show "$dir/cut.mid"
+  expect_status 0
+  expect_out_matches "^            \(the track's data ends at byte 2997, before its End of Track: the file is cut short there\)$"
+  expect_out_matches "^Track 3: not in the file$"
+  sed -n '/^Track 2:/,$p' "$top/out" | grep -q "End of Track$" &&
+    fail "show lists an End of Track the file does not hold"
+  # The whole example says nothing of the kind.
+  run convert "$(cd "$(dirname "$0")/../.." && pwd)/examples/setup-dump.mid" -o "$dir/whole.mid" --level 3
+  expect_err ""
+
   # The output cases: each leaves no partial file and an existing file as it was.
   start output_folder_missing
   make_dump "$dir/dump.mid"

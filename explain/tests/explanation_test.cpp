@@ -337,6 +337,64 @@ TEST(ExplanationText, AlwaysSentSettingsDifferOnlyFromTheirRealPowerOnValues) {
   }
 }
 
+// A dump's track that ends before its End of Track still converts, and the explanation says
+// where it ends, why, and how much of the dump was read.
+TEST(ExplainFile, ATrackThatEndsBeforeItsEndOfTrackSaysWhereAndWhatWasRead) {
+  const Bytes example = ReadBytes("examples/setup-dump.mid");
+  Bytes cut = example;
+  cut.resize(3000);  // as head -c 3000 leaves it
+  // One block, then a status byte that has no place in a file; one block and no End of Track.
+  const Bytes volume = {0x64};
+  const Bytes block = dumpgen::BulkBlock(0, 0x000004, volume);
+  auto track = [&](const Bytes& tail) {
+    Bytes body = {0x00};
+    body.insert(body.end(), block.begin(), block.end());
+    body.insert(body.end(), tail.begin(), tail.end());
+    Bytes file = {
+        'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(body.size())};
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+  };
+  const Bytes damaged = track({0x00, 0xF4, 0x00, 0xFF, 0x2F, 0x00});
+  const Bytes noEnd = track({});
+  const std::size_t afterBlock = 22 + 1 + block.size();
+  const struct {
+    const char* name;
+    const Bytes& file;
+    std::string note;
+  } cases[] = {
+      {"the whole example", example, ""},
+      {"the example cut at 3000 bytes", cut,
+       "track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59 "
+       "blocks of its bulk dump were read, the last at 30 19 00; nothing after that point was "
+       "read"},
+      {"damaged data", damaged,
+       "track 1 ends at byte " + std::to_string(afterBlock) +
+           ", before its End of Track (its data is damaged there): 1 block of its bulk dump "
+           "was read, the last at 00 00 04; nothing after that point was read"},
+      {"no End of Track", noEnd,
+       "track 1 ends at byte " + std::to_string(afterBlock) +
+           ", before its End of Track (its chunk ends there): 1 block of its bulk dump was "
+           "read, the last at 00 00 04; nothing after that point was read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileExplanation result = ExplainFile(c.file, 0);
+    ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
+    const explain::Explanation& explanation = result.explanation;
+    EXPECT_EQ(explain::TrackEndingNote(explanation.ending, explanation.dumpTrack), c.note);
+    const std::string text = explain::RenderText(explanation, false);
+    EXPECT_EQ(text.find("Warning: "), c.note.empty() ? std::string::npos : text.find('\n') + 1);
+  }
+  // The cut example converts what it holds: the first 59 blocks of the whole example.
+  const FileExplanation whole = ExplainFile(example, 0);
+  const FileExplanation part = ExplainFile(cut, 0);
+  EXPECT_EQ(part.explanation.blocks, 59u);
+  EXPECT_TRUE(part.explanation.ending.fileEnds);
+  EXPECT_LT(part.setup.size(), whole.setup.size());
+}
+
 TEST(ExplanationJson, AFileNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) {
   explain::Explanation explanation = Explained(DumpFile({{0x000004, {0x64}}}));
   explanation.file = "bad\xFF.mid";

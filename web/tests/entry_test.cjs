@@ -118,9 +118,12 @@ async function main() {
             const ending = choice.song ? '-song.mid' : '-setup.mid';
             assert.equal(got.outputName, `${path.parse(name).name}${ending}`);
             if (!choice.song) assert.equal(got.format, choice.format);
-            // The command's notes on what it wrote that the page shows: other dump tracks.
+            // The command's notes on what it wrote that the page shows: other dump tracks, and
+            // a dump's track that ends before its End of Track.
             const notes = shownMessage(expected.stderr, file).split('\n')
-              .filter((line) => line.includes('also holds a bulk dump')).join('\n');
+              .filter((line) => line.includes('also holds a bulk dump') ||
+                                line.startsWith('warning: ') && line.includes('End of Track'))
+              .join('\n');
             assert.equal(got.message, notes, 'the notes on the output');
             // The explanation is pellum explain's, each setting named too as its text names it.
             const explained = explanation(file, choice.level, work);
