@@ -149,6 +149,9 @@ Collection GatherInputs(const std::vector<std::string>& inputs, const std::strin
   }
   RefuseClashes(collection);
   std::sort(collection.inputFiles.begin(), collection.inputFiles.end());
+  // The lists stay for the whole run: without the room their growth left.
+  collection.items.shrink_to_fit();
+  collection.inputFiles.shrink_to_fit();
   return collection;
 }
 

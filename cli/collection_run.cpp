@@ -11,11 +11,13 @@
 #include "cli/exit_status.h"
 #include "cli/parallel.h"
 #include "convert/conversion_context.h"
+#include "platform/file.h"
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kProgressWidth = 79;
+constexpr std::size_t kKeptInputMemory = std::size_t{1} << 20;
 
 // SIGINT and SIGTERM held back from every thread of the run; the run looks for them between
 // files instead of being ended by them, so that no file is left half-written. A second one,
@@ -79,7 +81,9 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   FileRules rules = settings.rules;
   rules.inputFiles = &collection.inputFiles;
 
-  std::vector<FileOutcome> outcomes(items.size());
+  // Each outcome from its conversion until it is reported, and then only for --json: the
+  // list of a large collection holds a pointer for each file that is not in the document.
+  std::vector<std::unique_ptr<FileOutcome>> outcomes(items.size());
   // One context per worker: two conversions on two threads share nothing writable.
   const auto jobs = static_cast<unsigned>(
       std::clamp<std::size_t>(settings.jobs, 1, std::max<std::size_t>(items.size(), 1)));
@@ -87,6 +91,10 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   for (unsigned i = 0; i < jobs; ++i) {
     contexts.push_back(std::make_unique<ConversionContext>(settings.preferences));
   }
+  // Each worker reads its files into memory of its own, kept from file to file (with room for
+  // any song), so that no file costs new memory and no heap keeps pieces of given-back memory.
+  // A larger file gets memory of its own, given back after it.
+  std::vector<platform::FileBytes> inputs(jobs);
 
   const bool showProgress = settings.terminal && !settings.quiet;
   bool progressShown = false;
@@ -108,10 +116,14 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   work.count = items.size();
   work.threads = jobs;
   work.work = [&](std::size_t index, unsigned worker) {
-    outcomes[index] = ConvertFile(items[index], rules, *contexts[worker]);
+    platform::FileBytes& input = inputs[worker];
+    if (input.capacity > kKeptInputMemory) input = {};
+    platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
+    outcomes[index] =
+        std::make_unique<FileOutcome>(ConvertFile(items[index], rules, *contexts[worker], &input));
   };
   work.done = [&](std::size_t index) {
-    const FileOutcome& outcome = outcomes[index];
+    const FileOutcome& outcome = *outcomes[index];
     totals.Count(outcome);
     if (outcome.kind == FileOutcome::Kind::Failed) {
       clearProgress();
@@ -122,6 +134,7 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
       clearProgress();
       errors << warning << '\n' << std::flush;
     }
+    if (!settings.json) outcomes[index].reset();
   };
   work.tick = [&] {
     if (signals.Arrived(&errors)) {
@@ -145,9 +158,14 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   if (signals.Arrived(nullptr)) interrupted = true;
   clearProgress();
 
-  for (std::size_t i = done; i < items.size(); ++i) totals.Count(outcomes[i]);  // not converted
+  for (std::size_t i = done; i < items.size(); ++i) totals.Count(FileOutcome{});  // not converted
   const double seconds = SecondsSince(settings.started);
-  if (settings.json) out << JsonReport(items, outcomes, totals, seconds, interrupted);
+  if (settings.json) {
+    std::vector<FileOutcome> reported(items.size());
+    for (std::size_t i = 0; i < done; ++i) reported[i] = std::move(*outcomes[i]);
+    outcomes.clear();
+    out << JsonReport(items, reported, totals, seconds, interrupted);
+  }
   if (!settings.quiet || interrupted) errors << SummaryLine(totals, seconds, interrupted) << '\n';
   return CollectionStatus(totals, interrupted);
 }

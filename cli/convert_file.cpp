@@ -101,7 +101,7 @@ std::string EndingWarning(const std::string& shownInput, const FileOutcome& outc
 }
 
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
-                        ConversionContext& context) {
+                        ConversionContext& context, platform::FileBytes* inputMemory) {
   if (!item.refusal.empty()) return Failure(item.refusal);
   if (rules.skipExisting && item.output != "-") {
     struct stat existing {};
@@ -117,7 +117,8 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
   {
     // A named file is read into memory that is not zero-filled first; standard input grows
     // as it comes.
-    platform::FileBytes file;
+    platform::FileBytes ownMemory;
+    platform::FileBytes& file = inputMemory != nullptr ? *inputMemory : ownMemory;
     std::vector<std::uint8_t> standardInput;
     const bool fromStandardInput = item.input == "-";
     const FileResult read = fromStandardInput ? ReadStandardInput(standardInput)
@@ -140,7 +141,7 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
       song.setupAtStart = made.setupStart == 0;
       song.otherDumpTracks = made.otherDumpTracks;
     }
-  }  // the input's bytes are given back before the output is written
+  }  // the input's own memory is given back before the output is written
 
   FileOutcome outcome;
   switch (converted.outcome) {

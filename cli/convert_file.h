@@ -14,6 +14,9 @@
 #include "run/convert_image.h"
 
 struct ConversionContext;
+namespace platform {
+struct FileBytes;
+}
 
 namespace cli {
 
@@ -64,8 +67,10 @@ std::string OutputRefusal(const std::string& output, const FileRules& rules, boo
 std::string EndingWarning(const std::string& shownInput, const FileOutcome& outcome);
 
 // Converts one item within `context` (which the calling thread alone uses). The input "-" is
-// standard input, the output "-" standard output.
+// standard input, the output "-" standard output. A named input is read into `inputMemory`
+// when it is given (memory a run over many files keeps from file to file), else into memory
+// of the call's own.
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
-                        ConversionContext& context);
+                        ConversionContext& context, platform::FileBytes* inputMemory = nullptr);
 
 }  // namespace cli

@@ -106,6 +106,17 @@ void ReadableFile::Close() {
   size_ = 0;
 }
 
+bool ReserveFileBytes(FileBytes& file, std::size_t capacity) {
+  if (file.bytes != nullptr && file.capacity >= capacity) return true;
+  file = FileBytes{};
+  // Not zero-filled: every byte is read over.
+  file.bytes.reset(new (std::nothrow) std::uint8_t[capacity == 0 ? 1 : capacity]);
+  if (file.bytes == nullptr) return false;
+  file.capacity = capacity == 0 ? 1 : capacity;
+  PreferLargePages(file.bytes.get(), file.capacity);
+  return true;
+}
+
 FileResult ReadWholeFile(const std::string& path, FileBytes& file, std::uint64_t limit) {
   ReadableFile input;
   FileResult result = input.Open(path);
@@ -116,13 +127,10 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& file, std::uint64_t
                                "it holds " + std::to_string(size) + " bytes; at most " +
                                    std::to_string(limit) + " can be read");
   }
-  // Not zero-filled: every byte is read over.
-  file.bytes.reset(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
-  if (file.bytes == nullptr) {
+  if (!ReserveFileBytes(file, static_cast<std::size_t>(size))) {
     return FileResult::Failure(FileStatus::TooLarge, path, "there is not enough memory to read it");
   }
   file.size = static_cast<std::size_t>(size);
-  PreferLargePages(file.bytes.get(), file.size);
   return input.ReadAll(file.bytes.get(), size);
 }
 

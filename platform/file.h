@@ -52,11 +52,18 @@ class ReadableFile {
 struct FileBytes {
   std::unique_ptr<std::uint8_t[]> bytes;
   std::size_t size = 0;
+  std::size_t capacity = 0;  // the bytes held; a later read of no more than these reuses them
   std::span<const std::uint8_t> span() const { return {bytes.get(), size}; }
 };
 
+// Makes `file` hold memory for files of up to `capacity` bytes, so that reading one needs no
+// new memory. The memory is not touched, so the system gives it pages only as files are read
+// into it. False when memory is short.
+bool ReserveFileBytes(FileBytes& file, std::size_t capacity);
+
 // Reads a regular file whole. Refused with the reason when it cannot be opened or read whole,
-// or when it holds more than `limit` bytes or more than memory can take (TooLarge).
+// or when it holds more than `limit` bytes or more than memory can take (TooLarge). The memory
+// `file` holds is used again when it is large enough (a run over many files keeps one).
 FileResult ReadWholeFile(const std::string& path, FileBytes& file,
                          std::uint64_t limit = 0x7FFFFFFF);
 

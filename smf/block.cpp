@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 using platform::MemHandle;
 
@@ -54,21 +56,29 @@ std::int32_t FreeSlots::FirstFrom(std::int32_t from) const {
 
 // ---- the tables ----
 
-BlockTable::BlockTable() : slotArray(new BlockSlot[kBlockSlotCount]()) {
+// Zero-filled memory straight from the system: the pages of slots never taken are never
+// touched (a conversion takes a few dozen of the 4681 slots), so a table costs little more than
+// the slots it needs, however many conversions run at once.
+BlockTable::BlockTable()
+    : slotArray(static_cast<BlockSlot*>(
+          platform::AllocateZeroedPages(kBlockSlotCount * sizeof(BlockSlot)))) {
+  static_assert(std::is_trivial_v<BlockSlot>, "a slot of zero bytes is a free slot");
+  if (slotArray == nullptr) throw std::bad_alloc();
   freeSlots.Reset(slotCount);
 }
 
 BlockTable::~BlockTable() {
   Clear();
-  delete[] slotArray;
+  platform::FreeZeroedPages(slotArray, kBlockSlotCount * sizeof(BlockSlot));
 }
 
 void BlockTable::Clear() {
-  for (std::int32_t i = 0; i < slotCount; ++i) {
+  for (std::int32_t i = 0; i < slotsTouched; ++i) {
     if (slotArray[i].inUse != 0 && slotArray[i].memHandle != nullptr)
       platform::MemFree(slotArray[i].memHandle, pool);
     slotArray[i] = BlockSlot{};
   }
+  slotsTouched = 0;
   freeSlots.Reset(slotCount);
   inUseCount = 0;
   refused = false;
@@ -102,6 +112,7 @@ std::int32_t BlockFirstFreeSlot(const BlockTable& table, std::int32_t from) {
 
 void BlockSlotTaken(BlockTable& table, std::int32_t index) {
   if (++table.inUseCount > table.mostInUse) table.mostInUse = table.inUseCount;
+  if (index >= table.slotsTouched) table.slotsTouched = index + 1;
   table.freeSlots.Take(index);
 }
 

@@ -58,6 +58,9 @@ class BlockTable {
 
   BlockSlot* slotArray;  // kBlockSlotCount slots, on the heap
   std::int32_t slotCount = kBlockSlotCount;
+  // Slots 0 to slotsTouched - 1 have been taken at some time; the others are as made, so that
+  // a table's memory is only that of the slots a conversion needs.
+  std::int32_t slotsTouched = 0;
   block_table::FreeSlots freeSlots;
   std::int32_t inUseCount = 0;
   std::int32_t mostInUse = 0;  // the most slots taken at once since the table was made

@@ -324,4 +324,62 @@ TEST_F(GatherTest, TheJsonDocumentListsEveryInputInOrderWithTheTotals) {
       << errors.str();
 }
 
+// A worker reads one file after another into the same memory: a file larger than the memory it
+// keeps, and smaller files after larger ones, each give the bytes their own conversion gives.
+TEST_F(GatherTest, EachFileOfARunConvertsAsItDoesAlone) {
+  const auto header = testing_support::Hex("4D 54 68 64 00 00 00 06 00 01 00 02 01 E0");
+  const auto dumpTrack = testing_support::Hex(R"(
+    4D 54 72 6B 00 00 00 12
+    00 F0 0B 43 00 4C 00 01 08 00 0B 50 1C F7  00 FF 2F 00)");
+  // A second track of notes: `count` times "00 90 40 40", then the end of the track.
+  auto file = [&](std::size_t count) {
+    std::vector<std::uint8_t> bytes = header;
+    bytes.insert(bytes.end(), dumpTrack.begin(), dumpTrack.end());
+    const std::uint32_t length = static_cast<std::uint32_t>(count * 4 + 4);
+    for (std::uint8_t b : {0x4D, 0x54, 0x72, 0x6B}) bytes.push_back(b);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((length >> shift) & 0xFF);
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::uint8_t b : {0x00, 0x90, 0x40, 0x40}) bytes.push_back(b);
+    }
+    for (std::uint8_t b : {0x00, 0xFF, 0x2F, 0x00}) bytes.push_back(b);
+    return bytes;
+  };
+  auto write = [&](const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories((top_ / relative).parent_path());
+    std::ofstream(top_ / relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  auto read = [&](const std::string& relative) {
+    std::ifstream in(top_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // In name order: larger than the memory a worker keeps (1 MB), small, larger, smaller.
+  const std::size_t counts[] = {400000, 10, 60000, 1};
+  for (std::size_t i = 0; i < std::size(counts); ++i) {
+    write("songs/" + std::to_string(i) + ".mid", file(counts[i]));
+  }
+
+  cli::ConvertOptions options;
+  options.inputs = {At("songs")};
+  options.outputDir = At("out");
+  options.profile = At("none.ini");
+  options.jobs = 1;
+  std::ostringstream out;
+  std::ostringstream errors;
+  ASSERT_EQ(cli::RunConvert(options, out, errors), cli::kExitOk) << errors.str();
+  for (std::size_t i = 0; i < std::size(counts); ++i) {
+    const std::string name = std::to_string(i);
+    cli::ConvertOptions alone;
+    alone.inputs = {At("songs/" + name + ".mid")};
+    alone.output = At("alone/" + name + ".mid");
+    alone.profile = At("none.ini");
+    fs::create_directories(top_ / "alone");
+    ASSERT_EQ(cli::RunConvert(alone, out, errors), cli::kExitOk) << errors.str();
+    const std::string converted = read("out/" + name + "-setup.mid");
+    EXPECT_FALSE(converted.empty()) << name;
+    EXPECT_EQ(converted, read("alone/" + name + ".mid")) << name;
+  }
+}
+
 }  // namespace

@@ -69,6 +69,39 @@ class Umask {
   mode_t before_;
 };
 
+// One FileBytes read again and again (as a worker of a collection does): each read gives that
+// file's bytes and size alone, in the memory it holds when that is large enough.
+TEST_F(ReplaceFileTest, ReadingIntoTheSameBytesGivesEachFileWhole) {
+  platform::FileBytes file;
+  const std::string names[] = {"large", "small", "empty", "larger"};
+  const std::string texts[] = {std::string(5000, 'a'), "bc", "", std::string(9000, 'd')};
+  for (int i = 0; i < 4; ++i) Put(folder / names[i], texts[i]);
+
+  ASSERT_TRUE(platform::ReadWholeFile((folder / "large").string(), file).ok());
+  const std::uint8_t* memory = file.span().data();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(platform::ReadWholeFile((folder / names[i]).string(), file).ok()) << names[i];
+    EXPECT_EQ(std::string(file.span().begin(), file.span().end()), texts[i]) << names[i];
+    EXPECT_GE(file.capacity, file.size);
+    if (texts[i].size() <= 5000) {
+      EXPECT_EQ(file.span().data(), memory) << names[i];
+    }
+  }
+
+  // Memory reserved ahead is used as it is; a file that does not fit gets memory of its own.
+  platform::FileBytes reserved;
+  ASSERT_TRUE(platform::ReserveFileBytes(reserved, 6000));
+  memory = reserved.span().data();
+  ASSERT_TRUE(platform::ReadWholeFile((folder / "small").string(), reserved).ok());
+  EXPECT_EQ(reserved.span().data(), memory);
+  EXPECT_EQ(reserved.size, 2u);
+  EXPECT_EQ(reserved.capacity, 6000u);
+  EXPECT_FALSE(platform::ReadWholeFile((folder / "missing").string(), reserved).ok());
+  ASSERT_TRUE(platform::ReadWholeFile((folder / "larger").string(), reserved).ok());
+  EXPECT_EQ(reserved.size, 9000u);
+  EXPECT_EQ(std::string(reserved.span().begin(), reserved.span().end()), texts[3]);
+}
+
 TEST_F(ReplaceFileTest, AnExistingFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   const Umask mask(027);
   Put(folder / "old.mid", "old");

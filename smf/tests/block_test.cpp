@@ -96,6 +96,24 @@ TEST_F(BlockTableTest, FullTableRefusesThenReusesTheFreedSlotWithTheSameHandle) 
   EXPECT_EQ(BlockSize(blocks, reused), 5);
 }
 
+// The table remembers how far its slots have been used, so that clearing it visits no more:
+// every block below that is given back, and the table is as new afterwards.
+TEST_F(BlockTableTest, ClearingGivesBackEveryBlockAndLeavesTheTableAsNew) {
+  std::vector<BlockHandle> taken;
+  for (int i = 0; i < 300; ++i) taken.push_back(BlockAlloc(blocks, 100 + i));
+  for (int i = 0; i < 299; ++i) BlockFree(blocks, taken[i]);  // only the highest is left
+  const BlockHandle high = taken[299];
+  blocks.Clear();
+  EXPECT_EQ(BlockSlotsInUse(blocks), 0);
+  EXPECT_EQ(BlockFindSlot(blocks, high), -1);
+  BlockHandle again = BlockAlloc(blocks, 4);
+  EXPECT_EQ(BlockFindSlot(blocks, again), 0);
+  EXPECT_EQ(BlockSize(blocks, again), 4);
+  for (int i = 1; i < 300; ++i) {
+    EXPECT_EQ(BlockFindSlot(blocks, taken[i]), -1) << i;
+  }
+}
+
 TEST_F(BlockTableTest, AllocationIsFirstFit) {
   BlockHandle a = BlockAlloc(blocks, 1);
   BlockHandle b = BlockAlloc(blocks, 1);
