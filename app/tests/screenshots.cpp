@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
@@ -73,6 +74,53 @@ bool Save(const QPixmap& picture, const QDir& dir, const char* name) {
 
 }  // namespace
 
+// The pictures that show the application as a user first meets it, in English and in Japanese:
+// the main window at its own size with the bundled example open, the Preferences, and the
+// capture window with the dump under way. Named review-*.png (review-*-ja.png).
+bool SaveReviewSet(const QDir& dir, const QString& scratch, app_testing::ScriptedChooser& files,
+                   bool japanese) {
+  std::unique_ptr<QTranslator> translator;
+  if (japanese) {
+    translator = translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (translator) QCoreApplication::installTranslator(translator.get());
+  }
+  const char* suffix = japanese ? "-ja" : "";
+  auto name = [suffix](const char* stem) {
+    static std::string text;
+    text = std::string("review-") + stem + suffix + ".png";
+    return text.c_str();
+  };
+  CPellumApp app(
+      {QDir(scratch).filePath(japanese ? "review-ja.ini" : "review.ini").toStdString(), &files});
+  app.InitInstance();
+  CMainFrame& frame = *app.MainFrame();
+  QApplication::processEvents();
+  app.OpenDocumentFile(QDir(scratch).filePath("setup-dump.mid"));
+  QApplication::processEvents();
+  bool ok = Save(frame.grab(), dir, name("document"));
+
+  Preferences values{0, 2, 0};
+  values.outputSong = 1;
+  CPreferencesDialog preferences(&frame, &values);
+  preferences.show();
+  QApplication::processEvents();
+  ok = Save(preferences.grab(), dir, name("preferences")) && ok;
+  preferences.hide();
+
+  CMidiCaptureDialog capture(&frame, QStringLiteral("UM-ONE:UM-ONE MIDI 1 20:0"), true);
+  midi::CaptureProgress received;
+  received.received = 108;
+  received.requested = 108;
+  received.planned = 362;
+  capture.ShowProgress(received);
+  capture.show();
+  QApplication::processEvents();
+  ok = Save(capture.grab(), dir, name("capture")) && ok;
+  capture.hide();
+  if (translator) QCoreApplication::removeTranslator(translator.get());
+  return ok;
+}
+
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   if (argc != 2) {
@@ -115,6 +163,8 @@ int main(int argc, char** argv) {
                     static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
          ok;
     file.close();
+    ok = SaveReviewSet(dir, scratch.path(), files, false) && ok;
+    ok = SaveReviewSet(dir, scratch.path(), files, true) && ok;
     frame.resize(820, 600);
     for (QMdiSubWindow* window : frame.MdiArea()->subWindowList()) window->close();
     QApplication::processEvents();
