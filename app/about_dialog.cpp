@@ -1,34 +1,44 @@
 #include "app/about_dialog.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/app_resources.h"
 #include "pellum_version.h"
 
-namespace {
-
-using dialog_template::Control;
-using dialog_template::Kind;
-
-const Control kAboutControls[] = {
-    {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 142, 55, 32, 14},
-    {dialog_template::kNoId, Kind::StaticText, "Pellum  Ver " PELLUM_VERSION, 88, 5, 85, 8},
-    {dialog_template::kNoId, Kind::StaticText, "This program convert the VQ", 88, 28, 109, 8},
-    {dialog_template::kNoId, Kind::StaticText, "bulk dump to the VQ setup MIDI", 88, 37, 117, 8},
-    {dialog_template::kNoId, Kind::StaticText, "messages.", 88, 46, 117, 8},
-};
-
-// Template 100. The original has no title bar; this one keeps the window manager's title bar,
-// so that the box can be moved and is named in the task list like any other dialog.
-const dialog_template::Template kAboutTemplate = {
-    "About Pellum", dialog_template::Frame::TitleBar, 34, 22, 210, 75, kAboutControls};
-
-}  // namespace
-
-CAboutDialog::CAboutDialog(QWidget* owner) : TemplateDialog(kAboutTemplate, owner) {
+// The picture at the top left, the texts to its right, OK below them. The box keeps the window
+// manager's title bar, so that it can be moved and is named in the task list like any other
+// dialog.
+CAboutDialog::CAboutDialog(QWidget* owner) : TemplateDialog(owner) {
   app_resources::Load();
   bitmap_ = QPixmap(QString::fromUtf8(app_resources::kAboutPicture));
   bitmapSize_ = bitmap_.size();
+  setWindowTitle(tr("About Pellum"));
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(kPicturePosition.x(), kPicturePosition.y(), 12, 10);
+  // The picture is painted in the space kept for it, with a gap before the texts.
+  constexpr int kGap = 16;
+  layout->addSpacerItem(new QSpacerItem(bitmapSize_.width() + kGap, bitmapSize_.height(),
+                                        QSizePolicy::Fixed, QSizePolicy::Fixed));
+  auto* texts = new QVBoxLayout;
+  auto* name = new QLabel(tr("Pellum version %1").arg(QStringLiteral(PELLUM_VERSION)), this);
+  QFont bold = name->font();
+  bold.setBold(true);
+  name->setFont(bold);
+  texts->addWidget(name);
+  texts->addWidget(new QLabel(
+      tr("This program converts the VQ bulk dump\nto the VQ set-up MIDI messages."), this));
+  texts->addStretch(1);
+  auto* ok = new QPushButton(tr("OK"), this);
+  ok->setDefault(true);
+  SetDlgItem(dialog_template::kIdOk, ok);
+  texts->addWidget(ok, 0, Qt::AlignRight);
+  layout->addLayout(texts);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CAboutDialog::paintEvent(QPaintEvent* event) {

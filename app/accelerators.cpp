@@ -12,7 +12,7 @@ constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
 const Accelerator kTable[] = {
     {kCtrl | Qt::Key_C, command::kEditCopy},
     {kCtrl | Qt::Key_D, command::kDoConverting},
-    {kCtrl | Qt::Key_N, command::kFileNew},
+    {kCtrl | Qt::Key_N, kNoCommand},  // New: a document is always a file's
     {kCtrl | Qt::Key_O, command::kFileOpen},
     {kCtrl | Qt::Key_S, command::kFileSave},
     {kCtrl | Qt::Key_V, command::kEditPaste},
@@ -26,8 +26,14 @@ const Accelerator kTable[] = {
     {kCtrl | Qt::Key_Z, command::kEditUndo},
     // Not in the original table although the menu showed "Ctrl+P": added so the key works.
     {kCtrl | Qt::Key_P, command::kPreferences},
-    // The usual key to quit, beside the menu's Exit.
+    // The usual keys to quit, to select every row, to close a document, to move between
+    // documents and for the help page.
     {kCtrl | Qt::Key_Q, command::kAppExit},
+    {kCtrl | Qt::Key_A, command::kEditSelectAll},
+    {kCtrl | Qt::Key_W, command::kFileClose},
+    {kCtrl | Qt::Key_PageDown, command::kNextPane},
+    {kCtrl | Qt::Key_PageUp, command::kPreviousPane},
+    {QKeyCombination(Qt::Key_F1), command::kHelp},
 };
 
 }  // namespace

@@ -9,13 +9,17 @@
 
 namespace accelerators {
 
+// A key of the table that no command of Pellum's carries.
+inline constexpr int kNoCommand = 0;
+
 struct Accelerator {
   QKeyCombination keys;
   int command;
 };
 
 // Table 2, in its own order, then Ctrl+P for Preferences, which the menu shows beside it, and
-// Ctrl+Q for Exit.
+// the keys that users of today's programs expect (Ctrl+Q, Ctrl+A, Ctrl+W, Ctrl+PgDn, Ctrl+PgUp,
+// F1).
 std::span<const Accelerator> Table();
 
 // The keys of one command: `shown` first when the table holds it (a menu shows the first key of

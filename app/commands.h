@@ -1,6 +1,8 @@
-// The command numbers of Pellum's menus and accelerators. The application's own three are
-// Do Converting, Preferences and About; the others are the standard file, edit and window
-// commands that every document window has.
+// The command numbers of Pellum's menus and accelerators. The application's own are Do
+// Converting, Preferences, About and Pellum Help; the others are the standard file, edit and
+// window commands that every document window has. A document is the explanation of a file's
+// dump, which is read, not edited: there is no New, and the edit commands that change a document
+// are shown disabled.
 #pragma once
 
 namespace command {
@@ -9,9 +11,9 @@ namespace command {
 inline constexpr int kPreferences = 32771;
 inline constexpr int kDoConverting = 32772;
 inline constexpr int kAbout = 57664;
+inline constexpr int kHelp = 57667;  // the help page
 
 // File commands.
-inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileClose = 57602;
 inline constexpr int kFileSave = 57603;
@@ -19,19 +21,16 @@ inline constexpr int kFileSaveAs = 57604;
 inline constexpr int kFileRecent = 57616;  // where the recent-file list goes
 inline constexpr int kAppExit = 57665;
 
-// Edit commands: in the menu and the accelerator table, but without a handler.
+// Edit commands. Copy and Select All work on the rows of the explanation; Undo, Cut and Paste
+// would change a document, and stay disabled.
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditSelectAll = 57642;
 inline constexpr int kEditUndo = 57643;
 
-// Window commands.
-inline constexpr int kWindowNew = 57648;
-inline constexpr int kWindowArrange = 57649;
-inline constexpr int kWindowCascade = 57650;
-inline constexpr int kWindowTile = 57651;
-
-// Pane commands: in the accelerator table only; there are no panes to move between.
+// Window commands: the documents are tabs of the main window; the next and previous pane are
+// the next and previous document.
 inline constexpr int kNextPane = 57680;
 inline constexpr int kPreviousPane = 57681;
 

@@ -1,13 +1,14 @@
 #include "app/desktop_run_ui.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <filesystem>
 
 #include "app/file_chooser.h"
 #include "app/messages.h"
+#include "app/output_choice.h"
 #include "app/progress_dialog.h"
-#include "app/same_file.h"
 
 namespace {
 
@@ -25,7 +26,27 @@ void Fill(FileChoice& choice, const QString& path) {
   choice.path = path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
 }
 
+// The context of this file's texts in the translations.
+struct RunMessages {
+  Q_DECLARE_TR_FUNCTIONS(RunMessages)
+};
+
 }  // namespace
+
+OutputMaker::Made DesktopSongMaker::Make(std::span<const std::uint8_t> input,
+                                         const ConversionResult& setup,
+                                         std::string_view displayName) {
+  Made made = maker_.Make(input, setup, displayName);
+  if (!made.refusal.empty()) {
+    const QString text =
+        RunMessages::tr(
+            "The song cannot be written with its set-up:\n  %1: %2.\n\nThe set-up file still "
+            "works: choose \"set-up only\" in the Preferences.")
+            .arg(FromPathBytes(displayName), FromUtf8(made.refusal));
+    made.message = text.toStdString();
+  }
+  return made;
+}
 
 DesktopRunUi::DesktopRunUi(QWidget* owner, FileChooser& files, bool song)
     : owner_(owner), files_(files), song_(song) {}
@@ -47,19 +68,18 @@ QString ProposedOutputPath(const QString& input, bool song) {
 
 // The dialog proposes <stem>-setup.mid (or -song.mid) beside the input. The set-up never replaces
 // the file it comes from: choosing that file again (by any path or link) is refused with the
-// reason, and the dialog opens again.
+// reason before any question about replacing a file, and the dialog opens again.
 void DesktopRunUi::ChooseOutputFile(FileChoice& choice) {
-  const QString proposed = ProposedOutputPath(FromPathBytes(inputPath_), song_);
-  for (;;) {
-    Fill(choice, files_.Choose(FileDialogKind::ConvertOutput, owner_, proposed));
-    if (choice.ok == 0 || !SameFile(choice.path, inputPath_)) break;
-    messages::ShowFileError(owner_, FromUtf8(kConvertCaption),
-                            messages::InputAsOutputText(FromPathBytes(choice.path)));
-  }
+  const QString input = FromPathBytes(inputPath_);
+  const QString path =
+      ::ChooseOutputFile(files_, FileDialogKind::ConvertOutput, owner_,
+                         ProposedOutputPath(input, song_), input, RunMessages::tr("Convert"));
+  Fill(choice, path);
   outputChosen_ = choice.ok == 1;
 }
 
 void DesktopRunUi::ShowProgress(std::string_view displayName) {
+  displayName_ = std::string(displayName);
   progress_ = std::make_unique<CProgressDialog>(FromPathBytes(displayName), owner_);
 }
 
@@ -67,14 +87,19 @@ void DesktopRunUi::HideProgress() { progress_.reset(); }
 
 void DesktopRunUi::ShowMessage(std::string_view text, std::string_view caption) {
   HideProgress();
-  // The text holds the file's name, which may not be UTF-8; it is decoded like a path.
-  messages::ShowMessage(owner_, FromUtf8(caption), FromPathBytes(text));
+  // The run's own message for a file without a dump is told in the desktop's language; the
+  // others hold the file's name, which may not be UTF-8, and are decoded like a path.
+  const QString shown = text == NoBulkMessage(displayName_)
+                            ? messages::NoBulkDataText(FromPathBytes(displayName_), false)
+                            : FromPathBytes(text);
+  messages::ShowMessage(
+      owner_, caption == kConvertCaption ? RunMessages::tr("Convert") : FromUtf8(caption), shown);
 }
 
 void DesktopRunUi::ShowFileError(const platform::FileResult& failure) {
   HideProgress();
   const auto access = outputChosen_ ? messages::FileAccess::Write : messages::FileAccess::Read;
-  messages::ShowFileError(owner_, FromUtf8(kConvertCaption),
+  messages::ShowFileError(owner_, RunMessages::tr("Convert"),
                           messages::FileErrorText(access, FromPathBytes(failure.path),
                                                   QString::fromLocal8Bit(failure.reason)));
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "run/conversion_run.h"
+#include "run/output_maker.h"
+#include "song/song_maker.h"
 
 class CProgressDialog;
 class FileChooser;
@@ -15,6 +17,18 @@ class QWidget;
 // What the save dialog proposes for the set-up of `input`: <stem>-setup.mid in its folder, or
 // <stem>-song.mid for the song with its set-up.
 QString ProposedOutputPath(const QString& input, bool song = false);
+
+// The song with its set-up, as the run makes it, with the desktop's own message for a song that
+// cannot be made.
+class DesktopSongMaker final : public OutputMaker {
+ public:
+  Made Make(std::span<const std::uint8_t> input, const ConversionResult& setup,
+            std::string_view displayName) override;
+  const song::SongResult& Result() const { return maker_.Result(); }
+
+ private:
+  song::SongMaker maker_;
+};
 
 class DesktopRunUi final : public RunUi {
  public:
@@ -38,5 +52,6 @@ class DesktopRunUi final : public RunUi {
   bool song_;
   std::unique_ptr<CProgressDialog> progress_;
   std::string inputPath_;      // the file being converted, as the file system's bytes
+  std::string displayName_;    // its name as the run shows it
   bool outputChosen_ = false;  // a file error after this is the output's
 };

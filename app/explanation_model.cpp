@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "app/report_text.h"
 #include "explain/value_format.h"
 
 namespace {
@@ -19,7 +20,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool all,
                                    QObject* parent)
     : QAbstractItemModel(parent),
-      level_(Text(explain::LevelName(explanation.level))),
+      level_(LevelText(explanation.level)),
       setUp_(explanation.source == explain::Explanation::Source::kFirstNote) {
   for (const explain::Setting& setting : explanation.settings) {
     if (!all && !setting.Listed()) continue;
@@ -114,4 +115,39 @@ QVariant ExplanationModel::SettingData(const explain::Setting& setting, int colu
       return setting.outcome == ParameterOutcome::kUnchanged ? tr("unchanged") : tr("no");
   }
   return {};
+}
+
+QString ExplanationModel::RowsAsText(const QModelIndexList& selected) const {
+  // Which rows are taken: a whole group, or some of its settings.
+  std::vector<bool> wholeGroup(groups_.size(), false);
+  std::vector<std::vector<bool>> settings(groups_.size());
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    settings[g].assign(groups_[g].settings.size(), false);
+  }
+  for (const QModelIndex& index : selected) {
+    if (!index.isValid() || index.model() != this) continue;
+    if (index.internalId() == kGroupRow) {
+      wholeGroup[static_cast<std::size_t>(index.row())] = true;
+    } else {
+      settings[index.internalId() - 1][static_cast<std::size_t>(index.row())] = true;
+    }
+  }
+  QString text;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    bool headed = false;
+    for (std::size_t s = 0; s < groups_[g].settings.size(); ++s) {
+      if (!wholeGroup[g] && !settings[g][s]) continue;
+      if (!headed) {
+        text += groups_[g].title + QLatin1Char('\n');
+        headed = true;
+      }
+      QStringList cells;
+      for (int column = 0; column < kColumnCount; ++column) {
+        cells.append(SettingData(groups_[g].settings[s], column, Qt::DisplayRole).toString());
+      }
+      text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    if (wholeGroup[g] && !headed) text += groups_[g].title + QLatin1Char('\n');
+  }
+  return text;
 }

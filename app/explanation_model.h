@@ -29,6 +29,11 @@ class ExplanationModel : public QAbstractItemModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+  // The rows of `selected` as text, one line each, its columns separated by tabs: each group's
+  // title line before its settings, as the command's explanation heads them. A group row
+  // selected stands for the whole group. Rows come in the document's order.
+  QString RowsAsText(const QModelIndexList& selected) const;
+
  private:
   struct Group {
     QString title;

@@ -9,11 +9,12 @@ void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString
   const bool save = kind == FileDialogKind::ConvertOutput || kind == FileDialogKind::SaveDocument;
   dialog.setWindowTitle(save ? QFileDialog::tr("Save As") : QFileDialog::tr("Open"));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // Open: an existing file only. Save: any name; one typed without an extension gets ".mid",
-  // and an existing file is replaced only when the user says so.
+  // Open: an existing file only. Save: any name; one typed without an extension gets ".mid".
+  // The dialog does not ask about replacing a file: Pellum asks, after its own checks
+  // (output_choice.h).
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(save ? QStringLiteral("mid") : QString());
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setNameFilters({QString::fromUtf8(kMidiFilter), QString::fromUtf8(kAllFilesFilter)});
   // Name filters compare without regard to case unless the filter asks for it.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -9,7 +9,7 @@ class QWidget;
 
 enum class FileDialogKind {
   ConvertInput,   // Do Converting: the MIDI file to convert (must exist)
-  ConvertOutput,  // Do Converting: where to save the set-up file (asks before replacing)
+  ConvertOutput,  // Do Converting: where to save the set-up file
   OpenDocument,   // File Open of a document window
   SaveDocument,   // File Save As of a document window
 };

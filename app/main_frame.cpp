@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -21,13 +22,19 @@
 #include "app/file_chooser.h"
 #include "app/hint_area.h"
 #include "app/messages.h"
+#include "app/output_choice.h"
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
 #include "app/recent_files.h"
-#include "app/same_file.h"
+#include "app/report_label.h"
+#include "run/profile.h"
 
 namespace {
+
+// Where the window keeps its size and place.
+constexpr const char* kWindowSection = "Main Window";
+constexpr const char* kGeometryKey = "Geometry";
 
 QIcon AppIcon() {
   QIcon icon;
@@ -51,17 +58,20 @@ CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new HintArea(this)
   app_resources::Load();
   setWindowTitle(QString::fromUtf8(CPellumApp::kTitle));
   setWindowIcon(AppIcon());
-  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // One tab per document, each filling the area.
+  mdiArea_->setViewMode(QMdiArea::TabbedView);
+  mdiArea_->setTabsClosable(true);
+  mdiArea_->setTabsMovable(true);
+  mdiArea_->setDocumentMode(true);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateMenus);
   setAcceptDrops(true);
 
   createActions();
   createMenus();
+  createStatusBar();
   updateMenus();
-  statusBar();
-  resize(640, 480);
+  readSettings();
 }
 
 QMdiArea* CMainFrame::MdiArea() const { return mdiArea_; }
@@ -89,10 +99,10 @@ void CMainFrame::createActions() {
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   aboutAct_ = newCommand(command::kAbout, tr("&About Pellum..."));
   connect(aboutAct_, &QAction::triggered, &app_, &CPellumApp::OnAbout);
+  helpAct_ = newCommand(command::kHelp, tr("Pellum &Help"));
+  connect(helpAct_, &QAction::triggered, &app_, &CPellumApp::OnHelp);
 
   // The document commands.
-  newAct_ = newCommand(command::kFileNew, tr("&New"));
-  connect(newAct_, &QAction::triggered, &app_, &CPellumApp::OnFileNew);
   openAct_ = newCommand(command::kFileOpen, tr("&Open..."));
   connect(openAct_, &QAction::triggered, &app_, &CPellumApp::OnFileOpen);
   closeAct_ = newCommand(command::kFileClose, tr("&Close"));
@@ -112,31 +122,25 @@ void CMainFrame::createActions() {
     recentFileActs_.append(recent);
   }
 
-  // The edit commands have no handler anywhere: shown, and their keys taken, but disabled.
+  // A document is read, not edited: Undo, Cut and Paste are shown, and their keys taken, but
+  // they stay disabled.
   undoAct_ = newCommand(command::kEditUndo, tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   cutAct_ = newCommand(command::kEditCut, tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  copyAct_ = newCommand(command::kEditCopy, tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
   pasteAct_ = newCommand(command::kEditPaste, tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  for (QAction* action : {undoAct_, cutAct_, copyAct_, pasteAct_}) action->setEnabled(false);
+  for (QAction* action : {undoAct_, cutAct_, pasteAct_}) action->setEnabled(false);
+  copyAct_ = newCommand(command::kEditCopy, tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  connect(copyAct_, &QAction::triggered, this, &CMainFrame::OnEditCopy);
+  selectAllAct_ = newCommand(command::kEditSelectAll, tr("Select &All"));
+  connect(selectAllAct_, &QAction::triggered, this, &CMainFrame::OnEditSelectAll);
 
-  windowNewAct_ = newCommand(command::kWindowNew, tr("&New Window"));
-  connect(windowNewAct_, &QAction::triggered, this, &CMainFrame::OnWindowNew);
-  cascadeAct_ = newCommand(command::kWindowCascade, tr("&Cascade"));
-  connect(cascadeAct_, &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-  tileAct_ = newCommand(command::kWindowTile, tr("&Tile"));
-  connect(tileAct_, &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-  arrangeAct_ = newCommand(command::kWindowArrange, tr("&Arrange Icons"));
-  connect(arrangeAct_, &QAction::triggered, this, &CMainFrame::OnWindowArrange);
-
-  // F6 and Shift+F6 move between panes; no window here has panes.
-  nextPaneAct_ = newCommand(command::kNextPane, tr("Next Pane"));
-  previousPaneAct_ = newCommand(command::kPreviousPane, tr("Previous Pane"));
-  nextPaneAct_->setEnabled(false);
-  previousPaneAct_->setEnabled(false);
+  nextPaneAct_ = newCommand(command::kNextPane, tr("&Next Document"));
+  connect(nextPaneAct_, &QAction::triggered, mdiArea_, &QMdiArea::activateNextSubWindow);
+  previousPaneAct_ = newCommand(command::kPreviousPane, tr("&Previous Document"));
+  connect(previousPaneAct_, &QAction::triggered, mdiArea_, &QMdiArea::activatePreviousSubWindow);
 }
 
 void CMainFrame::createMenus() {
-  // Without a document window.
+  // Without a document.
   fileMenu_ = menuBar()->addMenu(tr("&File"));
   fileMenu_->addAction(doConvertingAct_);
   fileMenu_->addAction(preferencesAct_);
@@ -146,11 +150,11 @@ void CMainFrame::createMenus() {
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAct_);
   helpMenu_ = menuBar()->addMenu(tr("&Help"));
+  helpMenu_->addAction(helpAct_);
   helpMenu_->addAction(aboutAct_);
 
-  // With a document window.
+  // With a document.
   docFileMenu_ = menuBar()->addMenu(tr("&File"));
-  docFileMenu_->addAction(newAct_);
   docFileMenu_->addAction(openAct_);
   docFileMenu_->addAction(closeAct_);
   docFileMenu_->addAction(saveAct_);
@@ -167,12 +171,20 @@ void CMainFrame::createMenus() {
   editMenu_->addAction(cutAct_);
   editMenu_->addAction(copyAct_);
   editMenu_->addAction(pasteAct_);
+  editMenu_->addSeparator();
+  editMenu_->addAction(selectAllAct_);
   windowMenu_ = menuBar()->addMenu(tr("&Window"));
   connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::updateWindowMenu);
   updateWindowMenu();
   docHelpMenu_ = menuBar()->addMenu(tr("&Help"));
+  docHelpMenu_->addAction(helpAct_);
   docHelpMenu_->addAction(aboutAct_);
   UpdateRecentFileMenu();
+}
+
+void CMainFrame::createStatusBar() {
+  report_ = new ReportLabel(statusBar());
+  statusBar()->addWidget(report_, 1);
 }
 
 // A separator, then the recent files, or the greyed "Recent File" while there are none.
@@ -194,40 +206,64 @@ void CMainFrame::UpdateRecentFileMenu() {
   }
 }
 
-void CMainFrame::ShowStatus(const QString& text) { statusBar()->showMessage(text, 15000); }
+void CMainFrame::ShowReport(const QString& text) { report_->SetReport(text); }
+
+QSize CMainFrame::DefaultSize(const QRect& available) {
+  // A document's four columns whole, with room to spare, within nine tenths of the screen.
+  const QSize wanted(1000, 720);
+  return wanted.boundedTo(available.size() * 9 / 10);
+}
+
+void CMainFrame::readSettings() {
+  const QByteArray stored = QByteArray::fromBase64(QByteArray::fromStdString(
+      profile::GetProfileString(app_.ProfilePath(), kWindowSection, kGeometryKey)));
+  if (!stored.isEmpty() && restoreGeometry(stored)) return;
+  const QRect available = screen()->availableGeometry();
+  resize(DefaultSize(available));
+  move(available.center() - rect().center());
+}
+
+// The size and place are a convenience: when the profile cannot be written, nothing is said.
+void CMainFrame::writeSettings() {
+  std::string reason;
+  profile::WriteProfileStrings(app_.ProfilePath(), kWindowSection,
+                               {{kGeometryKey, saveGeometry().toBase64().toStdString()}}, &reason);
+}
 
 void CMainFrame::updateMenus() {
-  const bool hasDocument = ActiveView() != nullptr;
+  CPellumView* view = ActiveView();
+  const bool hasDocument = view != nullptr;
   for (QMenu* menu : {fileMenu_, helpMenu_}) menu->menuAction()->setVisible(!hasDocument);
   for (QMenu* menu : {docFileMenu_, editMenu_, windowMenu_, docHelpMenu_}) {
     menu->menuAction()->setVisible(hasDocument);
   }
-  for (QAction* action : {closeAct_, windowNewAct_, cascadeAct_, tileAct_, arrangeAct_}) {
-    action->setEnabled(hasDocument);
-  }
+  closeAct_->setEnabled(hasDocument);
+  const bool several = mdiArea_->subWindowList().size() > 1;
+  nextPaneAct_->setEnabled(several);
+  previousPaneAct_->setEnabled(several);
   // A document without content has nothing to save.
-  const CPellumView* view = ActiveView();
   const bool canSave =
-      view != nullptr && view->GetDocument() != nullptr && view->GetDocument()->HasContent();
+      hasDocument && view->GetDocument() != nullptr && view->GetDocument()->HasContent();
   saveAct_->setEnabled(canSave);
   saveAsAct_->setEnabled(canSave);
-  mdiArea_->viewport()->update();  // the hint shows while no document window is open
+  copyAct_->setEnabled(hasDocument && view->HasSelection());
+  selectAllAct_->setEnabled(hasDocument && view->Tree() != nullptr);
+  mdiArea_->viewport()->update();  // the hint shows while no document is open
 }
 
-// The window commands, then one item per document window (the Qt MDI example's window list).
+// The next and previous document, then one item per document (the Qt MDI example's list).
 void CMainFrame::updateWindowMenu() {
   windowMenu_->clear();
-  windowMenu_->addAction(windowNewAct_);
-  windowMenu_->addAction(cascadeAct_);
-  windowMenu_->addAction(tileAct_);
-  windowMenu_->addAction(arrangeAct_);
+  windowMenu_->addAction(nextPaneAct_);
+  windowMenu_->addAction(previousPaneAct_);
   const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
   if (windows.isEmpty()) return;
   windowMenu_->addSeparator();
   for (qsizetype i = 0; i < windows.size(); ++i) {
     QMdiSubWindow* window = windows[i];
-    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle())
-                               : QStringLiteral("%1 %2").arg(i + 1).arg(window->windowTitle());
+    const QString title = QString(window->windowTitle()).replace("&", "&&");
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                               : QStringLiteral("%1 %2").arg(i + 1).arg(title);
     QAction* item = windowMenu_->addAction(text);
     item->setCheckable(true);
     item->setChecked(window == mdiArea_->currentSubWindow());
@@ -241,10 +277,14 @@ QMdiSubWindow* CMainFrame::AddDocumentWindow(CPellumDoc* document) {
   QMdiSubWindow* window = mdiArea_->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(DocumentIcon());
+  // A tab has no window menu of its own, whose keys would clash with the File menu's.
+  window->setSystemMenu(nullptr);
   // The menus follow as soon as the window has gone; activation alone does not say so when
   // the application itself is not active.
   connect(window, &QObject::destroyed, this, &CMainFrame::updateMenus, Qt::QueuedConnection);
-  window->show();
+  connect(view, &CPellumView::SelectionChanged, this, &CMainFrame::updateMenus);
+  connect(document, &CPellumDoc::ContentChanged, this, &CMainFrame::updateMenus);
+  window->showMaximized();
   mdiArea_->setActiveSubWindow(window);
   updateMenus();
   return window;
@@ -312,6 +352,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  writeSettings();
   event->accept();
 }
 
@@ -328,47 +369,43 @@ void CMainFrame::OnFileSave() {
     OnFileSaveAs();
     return;
   }
-  QString reason;
-  if (!document->OnSaveDocument(document->PathName(), &reason)) {
-    messages::ShowFileError(
-        this, QString::fromUtf8(CPellumApp::kTitle),
-        messages::FileErrorText(messages::FileAccess::Write, document->PathName(), reason));
-  }
+  SaveDocument(document, document->PathName());
 }
 
-// Save As proposes <stem>-setup.mid beside the opened file. The set-up never replaces the file
-// it comes from: choosing that file (by any path or link) is refused with the reason, and the
-// dialog opens again.
+// Save As proposes <stem>-setup.mid (or -song.mid) beside the opened file. The set-up never
+// replaces the file it comes from: choosing that file (by any path or link) is refused with
+// the reason before any question about replacing a file, and the dialog opens again.
 void CMainFrame::OnFileSaveAs() {
   CPellumView* view = ActiveView();
   if (view == nullptr || !view->GetDocument()->HasContent()) return;
   CPellumDoc* document = view->GetDocument();
-  QString path;
-  for (;;) {
-    path = app_.Files().Choose(FileDialogKind::SaveDocument, this, document->ProposedSavePath());
-    if (path.isEmpty()) return;
-    if (document->OpenedFrom().isEmpty() || !SameFile(path, document->OpenedFrom())) break;
-    messages::ShowFileError(this, QString::fromUtf8(CPellumApp::kTitle),
-                            messages::InputAsOutputText(path));
-  }
+  const QString path =
+      ChooseOutputFile(app_.Files(), FileDialogKind::SaveDocument, this,
+                       document->ProposedSavePath(), document->OpenedFrom(), Caption());
+  if (!path.isEmpty()) SaveDocument(document, path);
+}
+
+void CMainFrame::SaveDocument(CPellumDoc* document, const QString& path) {
   QString reason;
   if (!document->OnSaveDocument(path, &reason)) {
-    messages::ShowFileError(this, QString::fromUtf8(CPellumApp::kTitle),
+    messages::ShowFileError(this, Caption(),
                             messages::FileErrorText(messages::FileAccess::Write, path, reason));
+    return;
   }
+  TellWritten(document->Report());
 }
 
-void CMainFrame::OnWindowNew() {
-  if (CPellumView* view = ActiveView()) AddDocumentWindow(view->GetDocument());
+void CMainFrame::TellWritten(const WrittenReport& report) {
+  ShowReport(report.Text());
+  if (report.warns) messages::ShowMessage(this, Caption(), report.Text());
 }
 
-// Minimised document windows in a row along the bottom of the area.
-void CMainFrame::OnWindowArrange() {
-  int x = 0;
-  const int bottom = mdiArea_->viewport()->height();
-  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-    if (!window->isMinimized()) continue;
-    window->move(x, bottom - window->height());
-    x += window->width();
-  }
+QString CMainFrame::Caption() { return QString::fromUtf8(CPellumApp::kTitle); }
+
+void CMainFrame::OnEditCopy() {
+  if (CPellumView* view = ActiveView()) view->CopySelection();
+}
+
+void CMainFrame::OnEditSelectAll() {
+  if (CPellumView* view = ActiveView()) view->SelectAll();
 }

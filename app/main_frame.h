@@ -1,17 +1,21 @@
-// The main window: the menus, the accelerators and the area that holds document windows.
-// While no document window is open it shows the File and Help menus; while one is, the File,
+// The main window: the menus, the accelerators and the area that holds the documents, one tab
+// each. While no document is open it shows the File and Help menus; while one is, the File,
 // Edit, Window and Help menus of a document, whose File menu keeps Do Converting and
 // Preferences. Both File menus list the recent files. Files dropped on the window open as
-// documents; a status bar says what a conversion wrote.
+// documents; the status bar says what a conversion or a save wrote, in the command's words.
+// The window keeps its size and place in the profile.
 #pragma once
 
 #include <QList>
 #include <QMainWindow>
 
+#include "app/report_text.h"
+
 class CPellumApp;
 class CPellumDoc;
 class CPellumView;
 class HintArea;
+class ReportLabel;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -35,8 +39,16 @@ class CMainFrame : public QMainWindow {
   QAction* ActionFor(int command) const;
   // Fills the recent-file places of both File menus from the application's list.
   void UpdateRecentFileMenu();
-  // A short message in the status bar.
-  void ShowStatus(const QString& text);
+  // The whole report of what was written, in the status bar (its first line, the rest in the
+  // tooltip and a click away).
+  void ShowReport(const QString& text);
+  ReportLabel* Report() const { return report_; }
+  // The report in the status bar, and in a message box too when it warns.
+  void TellWritten(const WrittenReport& report);
+  // The caption of the main window's message boxes.
+  static QString Caption();
+  // The size the window opens at when the profile holds none: a document's columns whole.
+  static QSize DefaultSize(const QRect& available);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -46,8 +58,11 @@ class CMainFrame : public QMainWindow {
  private:
   void createActions();
   void createMenus();
+  void createStatusBar();
   void updateMenus();
   void updateWindowMenu();
+  void readSettings();
+  void writeSettings();
 
   QAction* newCommand(int command, const QString& text, const QKeySequence& shown = {});
   void addRecentFiles(QMenu* menu);
@@ -55,11 +70,13 @@ class CMainFrame : public QMainWindow {
   void OnFileClose();
   void OnFileSave();
   void OnFileSaveAs();
-  void OnWindowNew();
-  void OnWindowArrange();
+  void OnEditCopy();
+  void OnEditSelectAll();
+  void SaveDocument(CPellumDoc* document, const QString& path);
 
   CPellumApp& app_;
   HintArea* mdiArea_;
+  ReportLabel* report_ = nullptr;
 
   // The File menu shown without a document window, and its Help menu.
   QMenu* fileMenu_ = nullptr;
@@ -74,7 +91,7 @@ class CMainFrame : public QMainWindow {
   QAction* preferencesAct_ = nullptr;   // 32771
   QAction* exitAct_ = nullptr;          // 57665
   QAction* aboutAct_ = nullptr;         // 57664
-  QAction* newAct_ = nullptr;           // 57600
+  QAction* helpAct_ = nullptr;          // 57667
   QAction* openAct_ = nullptr;          // 57601
   QAction* closeAct_ = nullptr;         // 57602
   QAction* saveAct_ = nullptr;          // 57603
@@ -85,12 +102,7 @@ class CMainFrame : public QMainWindow {
   QAction* cutAct_ = nullptr;           // 57635
   QAction* copyAct_ = nullptr;          // 57634
   QAction* pasteAct_ = nullptr;         // 57637
-  QAction* windowNewAct_ = nullptr;     // 57648
-  QAction* cascadeAct_ = nullptr;       // 57650
-  QAction* tileAct_ = nullptr;          // 57651
-  QAction* arrangeAct_ = nullptr;       // 57649
-
-  // Accelerators without a menu item.
-  QAction* nextPaneAct_ = nullptr;      // 57680
-  QAction* previousPaneAct_ = nullptr;  // 57681
+  QAction* selectAllAct_ = nullptr;     // 57642
+  QAction* nextPaneAct_ = nullptr;      // 57680: the next document
+  QAction* previousPaneAct_ = nullptr;  // 57681: the previous document
 };

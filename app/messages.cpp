@@ -1,25 +1,46 @@
 #include "app/messages.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <utility>
 
 #include "app/dialog_template.h"
 
 namespace messages {
 namespace {
 
-void Show(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+// The context of this file's texts in the translations.
+struct Messages {
+  Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+
+void Prepare(QMessageBox& box) {
   // Plain text: the text's spaces and line breaks stay, and a file name is never markup.
   box.setTextFormat(Qt::PlainText);
+  // The buttons speak the language of the rest, whether or not the system has the toolkit's
+  // own translations.
+  const std::pair<QMessageBox::StandardButton, QString> texts[] = {
+      {QMessageBox::Ok, Messages::tr("OK")},
+      {QMessageBox::Yes, Messages::tr("&Yes")},
+      {QMessageBox::No, Messages::tr("&No")}};
+  for (const auto& [which, text] : texts) {
+    if (QAbstractButton* button = box.button(which)) button->setText(text);
+  }
   dialog_template::ApplyDialogColors(&box);
+}
+
+void Show(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+  QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+  Prepare(box);
   box.exec();
 }
 
 // A reason as a sentence: a capital first letter and a full stop.
 QString Sentence(const QString& reason) {
-  QString text = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+  QString text = reason.isEmpty() ? Messages::tr("Unknown error") : reason;
   text[0] = text[0].toUpper();
-  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QChar(0x3002))) text += QLatin1Char('.');
   return text;
 }
 
@@ -27,20 +48,24 @@ QString Sentence(const QString& reason) {
 
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason) {
   const QString because = Sentence(reason);
-  const QString pattern = access == FileAccess::Read ? QStringLiteral("Cannot read file %1:\n%2")
-                                                     : QStringLiteral("Cannot write file %1:\n%2");
+  const QString pattern = access == FileAccess::Read ? Messages::tr("Cannot read file %1:\n%2")
+                                                     : Messages::tr("Cannot write file %1:\n%2");
   return pattern.arg(path, because);
 }
 
 QString InputAsOutputText(const QString& path) {
-  return QStringLiteral("%1 is the file being converted.\nChoose another name for the set-up file.")
+  return Messages::tr("%1 is the file being converted.\nChoose another name for the set-up file.")
       .arg(path);
 }
 
-QString WrittenText(const QString& fileName, unsigned setupEvents) {
-  return setupEvents == 1
-             ? QStringLiteral("Wrote %1: 1 set-up event").arg(fileName)
-             : QStringLiteral("Wrote %1: %2 set-up events").arg(fileName).arg(setupEvents);
+QString NoBulkDataText(const QString& name, bool notMidi) {
+  QString text = Messages::tr("No VQ Bulk data found.") + QStringLiteral("\n  ") + name;
+  if (notMidi) text += QLatin1Char('\n') + Messages::tr("The file is not a Standard MIDI File.");
+  return text;
+}
+
+QString NoSetUpText(const QString& name) {
+  return Messages::tr("No VQ Bulk data or set-up messages found.") + QStringLiteral("\n  ") + name;
 }
 
 QString ProfileErrorText(const QString& reason) { return Sentence(reason); }
@@ -51,6 +76,15 @@ void ShowMessage(QWidget* owner, const QString& caption, const QString& text) {
 
 void ShowFileError(QWidget* owner, const QString& caption, const QString& text) {
   Show(owner, QMessageBox::Warning, caption, text);
+}
+
+bool AskReplace(QWidget* owner, const QString& caption, const QString& path) {
+  QMessageBox box(QMessageBox::Question, caption,
+                  Messages::tr("%1 already exists.\nDo you want to replace it?").arg(path),
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  box.setDefaultButton(QMessageBox::No);
+  Prepare(box);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace messages

@@ -1,4 +1,4 @@
-// The message boxes of the desktop application.
+// The message boxes of the desktop application and the texts they show.
 #pragma once
 
 #include <QString>
@@ -15,8 +15,13 @@ QString FileErrorText(FileAccess access, const QString& path, const QString& rea
 // "PATH is the file being converted.\nChoose another name for the set-up file."
 QString InputAsOutputText(const QString& path);
 
-// The status bar's line after a conversion: "Wrote song-setup.mid: 176 set-up events".
-QString WrittenText(const QString& fileName, unsigned setupEvents);
+// "No VQ Bulk data found.\n  NAME", and for a file that is no MIDI file at all the sentence
+// that says so.
+QString NoBulkDataText(const QString& name, bool notMidi);
+
+// "No VQ Bulk data or set-up messages found.\n  NAME": a MIDI file without a dump that sets
+// nothing up before its first note either.
+QString NoSetUpText(const QString& name);
 
 // The profile code's own reason, which names the file or folder: "Cannot write PATH: WHY."
 QString ProfileErrorText(const QString& reason);
@@ -25,5 +30,7 @@ QString ProfileErrorText(const QString& reason);
 void ShowMessage(QWidget* owner, const QString& caption, const QString& text);
 // The same with a warning icon, for files that could not be read or written.
 void ShowFileError(QWidget* owner, const QString& caption, const QString& text);
+// "PATH already exists.\nDo you want to replace it?" with Yes and No (the default); true for Yes.
+bool AskReplace(QWidget* owner, const QString& caption, const QString& path);
 
 }  // namespace messages

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 #include "app/dialog_template.h"
@@ -36,11 +37,15 @@ CMidiCaptureDialog::CMidiCaptureDialog(QWidget* owner, const QString& port, bool
 
 void CMidiCaptureDialog::ShowProgress(const midi::CaptureProgress& progress) {
   if (request_) {
-    count_->setText(tr("%1 of %2 blocks received").arg(progress.received).arg(progress.planned));
-    bar_->setRange(0, std::max(1, progress.planned));
-    bar_->setValue(std::min(progress.requested, progress.planned));
+    if (lastPlanned_ >= 0 && progress.planned < lastPlanned_) ++absentGroups_;
+    lastPlanned_ = progress.planned;
+    const int asked = std::max(0, progress.planned - absentGroups_);
+    count_->setText(tr("%1 of %2 blocks received").arg(progress.received).arg(asked));
+    bar_->setRange(0, std::max(1, asked));
+    bar_->setValue(std::clamp(progress.requested - absentGroups_, 0, std::max(1, asked)));
   } else {
-    count_->setText(tr("%n block(s) received", nullptr, progress.received));
+    count_->setText(progress.received == 1 ? tr("1 block received")
+                                           : tr("%1 blocks received").arg(progress.received));
   }
   if (progress.missing > 0) {
     count_->setText(count_->text() + tr(", %1 missing").arg(progress.missing));
@@ -56,6 +61,8 @@ midi::CaptureResult CMidiCaptureDialog::Capture(midi::MessageInput& input,
                                                 midi::MessageOutput* output,
                                                 const midi::CaptureOptions& options) {
   stopRequested_ = false;
+  lastPlanned_ = -1;
+  absentGroups_ = 0;
   running_ = true;
   show();
   QEventLoop loop;

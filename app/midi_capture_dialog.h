@@ -24,7 +24,8 @@ class CMidiCaptureDialog : public QDialog {
   midi::CaptureResult Capture(midi::MessageInput& input, midi::MessageOutput* output,
                               const midi::CaptureOptions& options);
 
-  // Shows how far the capture has come.
+  // Shows how far the capture has come: the blocks received of those the tone generator is
+  // asked for and has, and a bar that ends when the last of them is asked for.
   void ShowProgress(const midi::CaptureProgress& progress);
 
   QLabel* Count() const { return count_; }
@@ -38,6 +39,10 @@ class CMidiCaptureDialog : public QDialog {
   bool request_;
   std::atomic<bool> stopRequested_{false};
   bool running_ = false;
+  // The plan of requests shrinks by the rest of a group when the group's first block gets no
+  // answer: the tone generator lacks the group, that first block too.
+  int lastPlanned_ = -1;
+  int absentGroups_ = 0;
   QLabel* count_;
   QProgressBar* bar_;
   QPushButton* stop_;

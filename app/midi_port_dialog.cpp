@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cctype>
@@ -54,10 +56,16 @@ CMidiPortDialog::CMidiPortDialog(QWidget* owner, const std::vector<std::string>&
   for (const std::string& name : outputs) outputs_->addItem(QString::fromStdString(name));
   form->addRow(tr("Send requests on:"), outputs_);
 
+  // The number as the tone generator's panel shows it, 1 to 16; the requests carry it less one.
   device_ = new QSpinBox(this);
   device_->setObjectName("device");
-  device_->setRange(0, 15);
-  form->addRow(tr("Device number:"), device_);
+  device_->setRange(1, 16);
+  device_->setToolTip(tr("The requests carry it as 0 to 15, one less than the panel shows."));
+  auto* deviceRow = new QHBoxLayout;
+  deviceRow->addWidget(device_);
+  auto* deviceNote = new QLabel(tr("as on the tone generator's panel (1 to 16)"), this);
+  deviceRow->addWidget(deviceNote, 1);
+  form->addRow(tr("Device number:"), deviceRow);
   layout->addLayout(form);
 
   auto* hint = new QLabel(tr("Without asking, start the bulk dump on the tone generator once "
@@ -67,6 +75,8 @@ CMidiPortDialog::CMidiPortDialog(QWidget* owner, const std::vector<std::string>&
   layout->addWidget(hint);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -93,6 +103,6 @@ MidiPortChoice CMidiPortDialog::Choice() const {
   choice.input = static_cast<unsigned>(std::max(0, inputs_->currentIndex()));
   choice.request = request_->isChecked() && outputs_->currentIndex() >= 0;
   choice.output = static_cast<unsigned>(std::max(0, outputs_->currentIndex()));
-  choice.device = static_cast<std::uint8_t>(device_->value());
+  choice.device = static_cast<std::uint8_t>(device_->value() - 1);
   return choice;
 }

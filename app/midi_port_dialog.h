@@ -16,7 +16,7 @@ struct MidiPortChoice {
   unsigned input = 0;
   bool request = true;
   unsigned output = 0;
-  std::uint8_t device = 0;
+  std::uint8_t device = 0;  // as the requests carry it: the panel's number less one
 };
 
 class CMidiPortDialog : public QDialog {
@@ -33,6 +33,7 @@ class CMidiPortDialog : public QDialog {
   QComboBox* InputPorts() const { return inputs_; }
   QCheckBox* Request() const { return request_; }
   QComboBox* OutputPorts() const { return outputs_; }
+  // The device number as the panel shows it (1 to 16).
   QSpinBox* Device() const { return device_; }
 
  private:

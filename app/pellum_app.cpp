@@ -3,19 +3,37 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
 
 #include "app/about_dialog.h"
 #include "app/desktop_run_ui.h"
 #include "app/file_chooser.h"
 #include "app/from_midi_run.h"
+#include "app/help_dialog.h"
 #include "app/main_frame.h"
 #include "app/messages.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
+#include "app/report_text.h"
+#include "app/same_file.h"
+#include "explain/explanation.h"
 #include "run/conversion_run.h"
 #include "run/profile.h"
 #include "song/song_maker.h"
+
+namespace {
+
+bool SameChoices(const Preferences& a, const Preferences& b) {
+  const Preferences x = profile::ClampForConversion(a, nullptr);
+  const Preferences y = profile::ClampForConversion(b, nullptr);
+  return x.outputVQLevel == y.outputVQLevel && x.outputSong == y.outputSong &&
+         (x.outputSong == 1 || x.outputSMFFormat == y.outputSMFFormat);
+}
+
+}  // namespace
 
 CPellumApp::CPellumApp() : CPellumApp(Options{}) {}
 
@@ -55,22 +73,35 @@ void CPellumApp::OnDoConverting() {
   }
   // The preference names the kind of file: the set-up file, or the song with its set-up.
   // An edited profile's value out of range is brought into range, as for the command.
-  const bool song = profile::ClampForConversion(settings_, nullptr).outputSong == 1;
+  const Preferences used = profile::ClampForConversion(settings_, nullptr);
+  const bool song = used.outputSong == 1;
   DesktopRunUi ui(mainFrame_.get(), *files_, song);
-  song::SongMaker maker;
-  ConversionRun run = song ? ConversionRun(ui, settings_, maker) : ConversionRun(ui, settings_);
+  DesktopSongMaker maker;
+  ConversionRun run = song ? ConversionRun(ui, used, maker) : ConversionRun(ui, used);
+  explain::LeftOutCounter leftOut;
+  run.Context().observer = &leftOut;
   const RunReport report = run.Run();
   if (report.outcome == RunReport::Outcome::InputCancelled) return;
   const QString input = QFile::decodeName(QByteArray::fromStdString(report.inputPath));
-  AddToRecentFiles(input);
-  // A file whose dump was converted opens in a document window that explains it.
-  if (report.outcome == RunReport::Outcome::OutputCancelled) OpenDocumentFile(input);
+  if (report.outcome == RunReport::Outcome::NoBulkData ||
+      report.outcome == RunReport::Outcome::ReadFailed) {
+    RemoveFromRecentFiles(input);
+  }
+  // A file whose dump was converted opens as a document that explains it, with the choices
+  // it was converted with.
+  if (report.outcome != RunReport::Outcome::Written &&
+      report.outcome != RunReport::Outcome::OutputCancelled) {
+    return;
+  }
+  CPellumDoc* document = OpenDocumentFile(input, &used);
   if (report.outcome != RunReport::Outcome::Written) return;
-  OpenDocumentFile(input);
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
-  const unsigned events =
-      song ? static_cast<unsigned>(maker.Result().setupEvents) : report.setupEvents;
-  mainFrame_->ShowStatus(messages::WrittenText(QFileInfo(written).fileName(), events));
+  if (document != nullptr) document->MarkWritten(written);
+  const QString name = QFileInfo(written).fileName();
+  mainFrame_->TellWritten(
+      song ? SongWritten(name, maker.Result(), used.outputVQLevel, leftOut.Count())
+           : SetupWritten(name, report.format, report.trackCount, report.setupEvents,
+                          used.outputVQLevel, leftOut.Count()));
 }
 
 // The dump straight from the tone generator; the set-up is saved as for a file, but there is
@@ -79,9 +110,12 @@ void CPellumApp::OnDoConvertingFromMidi() {
   const FromMidiReport report = ConvertFromMidi(mainFrame_.get(), *files_, settings_);
   if (report.run.outcome != RunReport::Outcome::Written) return;
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.run.outputPath));
-  mainFrame_->ShowStatus(
-      messages::WrittenText(QFileInfo(written).fileName(), report.run.setupEvents) +
-      QStringLiteral(" (") + report.summary.section('\n', 0, 0) + QStringLiteral(")"));
+  const Preferences used = profile::ClampForConversion(settings_, nullptr);
+  WrittenReport told =
+      SetupWritten(QFileInfo(written).fileName(), report.run.format, report.run.trackCount,
+                   report.run.setupEvents, used.outputVQLevel, report.leftOut);
+  told.notes.prepend(report.summary);
+  mainFrame_->TellWritten(told);
 }
 
 void CPellumApp::OnPreferences() {
@@ -98,14 +132,9 @@ void CPellumApp::OnPreferences() {
   // The chosen values hold for this session even when they could not be stored.
 }
 
-void CPellumApp::OnFileNew() {
-  auto* document = new CPellumDoc(mainFrame_.get());
-  if (!document->OnNewDocument()) {
-    delete document;
-    return;
-  }
-  document->SetTitle(QString::fromUtf8(kDocumentBaseName) + QString::number(++untitledCount_));
-  mainFrame_->AddDocumentWindow(document);
+void CPellumApp::OnHelp() {
+  CHelpDialog help(mainFrame_.get());
+  help.exec();
 }
 
 void CPellumApp::OnFileOpen() {
@@ -113,20 +142,38 @@ void CPellumApp::OnFileOpen() {
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
-bool CPellumApp::OpenDocumentFile(QString path) {
-  auto* document = new CPellumDoc(mainFrame_.get());
-  document->SetPreferences(settings_);
+CPellumDoc* CPellumApp::OpenDocumentFile(QString path) { return OpenDocumentFile(path, nullptr); }
+
+CPellumDoc* CPellumApp::OpenDocumentFile(const QString& path, const Preferences* choices) {
+  // A document already open on the file, with the same choices, is shown instead.
+  for (QMdiSubWindow* window : mainFrame_->MdiArea()->subWindowList()) {
+    auto* view = qobject_cast<CPellumView*>(window->widget());
+    CPellumDoc* open = view != nullptr ? view->GetDocument() : nullptr;
+    if (open == nullptr || !SameFile(open->OpenedFrom(), path)) continue;
+    if (choices != nullptr && !SameChoices(open->Choices(), *choices)) continue;
+    mainFrame_->MdiArea()->setActiveSubWindow(window);
+    AddToRecentFiles(path);
+    return open;
+  }
+  auto document = std::make_unique<CPellumDoc>(mainFrame_.get());
+  document->SetPreferences(choices != nullptr ? *choices : settings_);
   QString reason;
   if (!document->OnOpenDocument(path, &reason)) {
-    delete document;
     RemoveFromRecentFiles(path);
-    messages::ShowFileError(mainFrame_.get(), QString::fromUtf8(kTitle),
+    messages::ShowFileError(mainFrame_.get(), CMainFrame::Caption(),
                             messages::FileErrorText(messages::FileAccess::Read, path, reason));
-    return false;
+    return nullptr;
   }
-  mainFrame_->AddDocumentWindow(document);
+  // A file without a dump is no document: the message says so, and the list forgets it.
+  if (document->Explanation() == nullptr) {
+    RemoveFromRecentFiles(path);
+    messages::ShowMessage(mainFrame_.get(), CMainFrame::Caption(), document->Problem());
+    return nullptr;
+  }
+  CPellumDoc* opened = document.release();
+  mainFrame_->AddDocumentWindow(opened);
   AddToRecentFiles(path);
-  return true;
+  return opened;
 }
 
 void CPellumApp::OpenDocumentFiles(const QStringList& paths) {

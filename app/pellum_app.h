@@ -1,6 +1,6 @@
 // The application: sets up the block table and the preferences, opens the main window and
-// carries the program's own commands (Do Converting, Preferences, About), New and Open, and
-// the recent-file list.
+// carries the program's own commands (Do Converting, Preferences, About, Help), Open, and the
+// recent-file list.
 #pragma once
 
 #include <QObject>
@@ -13,6 +13,7 @@
 #include "pellum_version.h"
 
 class CMainFrame;
+class CPellumDoc;
 class FileChooser;
 
 class CPellumApp : public QObject {
@@ -21,8 +22,6 @@ class CPellumApp : public QObject {
  public:
   // Title of the main window and of the application.
   static constexpr const char* kTitle = "Pellum " PELLUM_VERSION;
-  // Base name of new documents: "Pellum1", "Pellum2", ...
-  static constexpr const char* kDocumentBaseName = "Pellum";
 
   struct Options {
     std::string profilePath;       // empty: the default profile (see profile::DefaultProfilePath)
@@ -42,9 +41,10 @@ class CPellumApp : public QObject {
   FileChooser& Files() const { return *files_; }
   const RecentFiles& Recent() const { return recent_; }
 
-  // Opens `path` in a new document window, as File > Open does; a file that cannot be read is
-  // reported (and leaves the recent-file list). False when it was not opened.
-  bool OpenDocumentFile(QString path);  // a copy: the list may change meanwhile
+  // Opens `path` as a document, as File > Open does, or shows the document already open on it.
+  // A file that cannot be read or holds no dump is reported (and leaves the recent-file list);
+  // one that opens comes first in the list. Gives the document, or null.
+  CPellumDoc* OpenDocumentFile(QString path);  // a copy: the list may change meanwhile
   // Opens each file in a window of its own (files dropped on the window, or named on the
   // command line).
   void OpenDocumentFiles(const QStringList& paths);
@@ -53,7 +53,7 @@ class CPellumApp : public QObject {
   void OnAbout();         // 57664
   void OnDoConverting();  // 32772
   void OnPreferences();   // 32771
-  void OnFileNew();       // 57600
+  void OnHelp();          // 57667
   void OnFileOpen();      // 57601
 
  private:
@@ -61,6 +61,8 @@ class CPellumApp : public QObject {
   void AddToRecentFiles(const QString& path);
   void RemoveFromRecentFiles(const QString& path);
   void StoreRecentFiles();
+  // Opens with `choices` (null: the preferences).
+  CPellumDoc* OpenDocumentFile(const QString& path, const Preferences* choices);
   // Do Converting with the bulk data "from MIDI".
   void OnDoConvertingFromMidi();
 
@@ -70,5 +72,4 @@ class CPellumApp : public QObject {
   FileChooser* files_;
   std::unique_ptr<CMainFrame> mainFrame_;
   RecentFiles recent_;
-  int untitledCount_ = 0;
 };

@@ -7,15 +7,11 @@
 #include <span>
 
 #include "app/desktop_run_ui.h"
+#include "app/messages.h"
 #include "app/pellum_view.h"
 #include "app/same_file.h"
-#include "explain/explain_file.h"
-#include "run/profile.h"
-#include "song/song.h"
 
 CPellumDoc::CPellumDoc(QObject* parent) : QObject(parent) {}
-
-bool CPellumDoc::OnNewDocument() { return true; }
 
 bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
   QFile file(path);
@@ -23,62 +19,49 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
     *reason = file.errorString();
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  input_ = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     *reason = file.errorString();
     return false;
   }
-  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                            static_cast<std::size_t>(bytes.size()));
-  // The song is made from the format 0 set-up, as Do Converting makes it.
-  Preferences used = profile::ClampForConversion(preferences_, nullptr);
-  song_ = used.outputSong == 1;
-  if (song_) used.outputSMFFormat = 0;
-  explain::FileExplanation explained = explain::ExplainFile(image, used);
-  switch (explained.outcome) {
-    case explain::FileExplanation::Outcome::kExplained: {
-      explained.explanation.file = QFileInfo(path).fileName().toStdString();
-      std::vector<std::uint8_t> saved = std::move(explained.setup);
-      if (song_) {
-        song::SongResult made = song::MakeSong(image, saved, explained.explanation.dumpTrack);
-        saved = made.made ? std::move(made.bytes) : std::vector<std::uint8_t>{};
-        if (!made.made) songRefusal_ = QString::fromStdString(made.refusal);
-      }
-      explanation_ = std::move(explained.explanation);
-      setup_ = QByteArray(reinterpret_cast<const char*>(saved.data()),
-                          static_cast<qsizetype>(saved.size()));
-      break;
-    }
-    case explain::FileExplanation::Outcome::kNoBulkData: {
-      // A song without a dump shows what it sets up before its first note (nothing to save).
-      explain::FileExplanation setUp = explained.notMidi
-                                           ? std::move(explained)
-                                           : explain::ExplainFirstNote(image, used.outputVQLevel);
-      if (setUp.outcome == explain::FileExplanation::Outcome::kExplained) {
-        setUp.explanation.file = QFileInfo(path).fileName().toStdString();
-        explanation_ = std::move(setUp.explanation);
-        break;
-      }
-      if (setUp.outcome == explain::FileExplanation::Outcome::kOutOfMemory) {
-        problem_ = tr("Its set-up is too large to be explained in memory.");
-      } else if (setUp.notMidi) {
-        problem_ = tr("No VQ Bulk data found. The file is not a Standard MIDI File.");
-      } else {
-        problem_ = tr("No VQ Bulk data or set-up messages found.");
-      }
-      break;
-    }
-    case explain::FileExplanation::Outcome::kOutOfMemory:
-      problem_ = tr("Its set-up is too large to be explained in memory.");
-      break;
-  }
   openedFrom_ = path;
-  SetTitle(QFileInfo(path).fileName());
+  title_ = QFileInfo(path).fileName();
+  Convert();
   return true;
 }
 
+void CPellumDoc::Convert() {
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(input_.data()),
+                                            static_cast<std::size_t>(input_.size()));
+  content_ = MakeContent(image, choices_);
+  content_.explanation.file = title_.toStdString();
+  problem_.clear();
+  switch (content_.outcome) {
+    case DocumentContent::Outcome::Explained:
+      break;
+    case DocumentContent::Outcome::NoBulkData:
+      problem_ = content_.notMidi ? messages::NoBulkDataText(title_, true)
+                                  : messages::NoSetUpText(title_);
+      break;
+    case DocumentContent::Outcome::OutOfMemory:
+      problem_ = tr("Its set-up is too large to be explained in memory.");
+      break;
+  }
+}
+
+void CPellumDoc::SetChoices(const Preferences& choices) {
+  choices_ = choices;
+  Convert();
+  pathName_.clear();
+  emit ContentChanged();
+}
+
+const explain::Explanation* CPellumDoc::Explanation() const {
+  return content_.outcome == DocumentContent::Outcome::Explained ? &content_.explanation : nullptr;
+}
+
 QString CPellumDoc::ProposedSavePath() const {
-  return openedFrom_.isEmpty() ? QString() : ProposedOutputPath(openedFrom_, song_);
+  return openedFrom_.isEmpty() ? QString() : ProposedOutputPath(openedFrom_, content_.song);
 }
 
 namespace {
@@ -93,11 +76,11 @@ QByteArray ContentOf(const QString& path) {
 bool CPellumDoc::OnSaveDocument(const QString& path, QString* reason) {
   const QByteArray bytes = Serialize();
   if (bytes.isEmpty()) {
-    *reason = QStringLiteral("the document holds nothing to save");
+    *reason = tr("the document holds nothing to save");
     return false;
   }
   if (SameFile(path, openedFrom_) && ContentOf(openedFrom_) != bytes) {
-    *reason = QStringLiteral("it is the file the document was opened from");
+    *reason = tr("it is the file the document was opened from");
     return false;
   }
   QSaveFile file(path);
@@ -105,14 +88,21 @@ bool CPellumDoc::OnSaveDocument(const QString& path, QString* reason) {
     *reason = file.errorString();
     return false;
   }
-  pathName_ = path;
-  SetTitle(QFileInfo(path).fileName());
+  MarkWritten(path);
   return true;
 }
 
-void CPellumDoc::SetTitle(const QString& title) {
-  title_ = title;
-  UpdateFrameTitles();
+void CPellumDoc::MarkWritten(const QString& path) {
+  pathName_ = path;
+  emit Written();
+}
+
+WrittenReport CPellumDoc::Report() const {
+  const QString name = QFileInfo(pathName_).fileName();
+  const int level = content_.choices.outputVQLevel;
+  if (content_.song) return SongWritten(name, content_.songFacts, level, content_.leftOut);
+  return SetupWritten(name, content_.format, content_.trackCount, content_.setupEvents, level,
+                      content_.leftOut);
 }
 
 void CPellumDoc::AddView(CPellumView* view) {
@@ -138,10 +128,7 @@ void CPellumDoc::CloseAllViews() {
   }
 }
 
+// The title is the file's name; it stays so whatever is written.
 void CPellumDoc::UpdateFrameTitles() {
-  for (qsizetype i = 0; i < views_.size(); ++i) {
-    const QString title =
-        views_.size() == 1 ? title_ : QStringLiteral("%1:%2").arg(title_).arg(i + 1);
-    views_[i]->setWindowTitle(title);
-  }
+  for (CPellumView* view : views_) view->setWindowTitle(title_);
 }

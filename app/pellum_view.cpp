@@ -1,13 +1,64 @@
 #include "app/pellum_view.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/explanation_model.h"
 #include "app/pellum_doc.h"
+#include "app/report_text.h"
+
+namespace {
+
+// The context of the headline's translation.
+struct HeadlineText {
+  Q_DECLARE_TR_FUNCTIONS(HeadlineText)
+};
+
+constexpr const char* kHeadline = QT_TRANSLATE_NOOP(
+    "HeadlineText", "VQ bulk dump in track %1, %2 blocks; %3 settings differ from power-on.");
+constexpr const char* kBeforeFirstNote = QT_TRANSLATE_NOOP(
+    "HeadlineText",
+    "Set-up before the first note (track %1, tick %2); %3 settings differ from power-on.");
+constexpr const char* kWithoutNotes = QT_TRANSLATE_NOOP(
+    "HeadlineText", "Set-up of a file without notes, as it ends; %1 settings differ from power-on.");
+constexpr const char* kAlsoSent = QT_TRANSLATE_NOOP(
+    "HeadlineText", "The parts' voice, volume, pan and sends are sent whatever their values.");
+
+}  // namespace
+
+// The headline in the command's own words, so that the document and `pellum explain` say the
+// same; a translation says it in its words from the same counts.
+QString CPellumView::Headline(const explain::Explanation& explanation) {
+  const QString translated = HeadlineText::tr(kHeadline);
+  if (translated == QLatin1String(kHeadline)) {
+    return QString::fromStdString(explain::Summary(explanation));
+  }
+  const std::size_t differing = explanation.DifferingCount();
+  if (explanation.source == explain::Explanation::Source::kFirstNote) {
+    return explanation.noteFound ? HeadlineText::tr(kBeforeFirstNote)
+                                       .arg(explanation.noteTrack + 1)
+                                       .arg(explanation.noteTick)
+                                       .arg(differing)
+                                 : HeadlineText::tr(kWithoutNotes).arg(differing);
+  }
+  // Tracks are counted from 1, as sequencers show them.
+  QString text = translated.arg(explanation.dumpTrack + 1)
+                     .arg(explanation.blocks)
+                     .arg(differing);
+  if (!explanation.AlwaysSentParts().empty()) text += QLatin1Char(' ') + HeadlineText::tr(kAlsoSent);
+  return text;
+}
 
 CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
     : QWidget(parent), document_(document) {
@@ -15,44 +66,20 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (const explain::Explanation* explanation = document_->Explanation()) {
-    QString summary = QString::fromStdString(explain::Summary(*explanation));
-    if (const std::size_t leftOut = explanation->LeftOutCount(); leftOut > 0) {
-      summary += tr(" %n of them not sent at %1 (greyed).", nullptr, static_cast<int>(leftOut))
-                     .arg(QString::fromStdString(explain::LevelName(explanation->level)));
-    }
-    if (!document_->SongRefusal().isEmpty()) {
-      summary +=
-          tr(" The song cannot be written with its set-up: %1.").arg(document_->SongRefusal());
-    }
-    summary_ = new QLabel(summary, this);
-    summary_->setWordWrap(true);
-    summary_->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(summary_);
+  layout->setSpacing(0);
+  if (document_->Explanation() != nullptr) {
+    layout->addWidget(MakeHeader());
     tree_ = new QTreeView(this);
-    tree_->setModel(new ExplanationModel(*explanation, false, tree_));
     tree_->setUniformRowHeights(true);
     tree_->setAlternatingRowColors(true);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->expandAll();
-    // A group's title spans the row, so that the columns fit the settings rather than the titles.
-    const QAbstractItemModel* model = tree_->model();
-    int nameWidth = 0;
-    for (int group = 0; group < model->rowCount(); ++group) {
-      tree_->setFirstColumnSpanned(group, QModelIndex(), true);
-      const QModelIndex parent = model->index(group, 0);
-      for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QString name = model->index(row, 0, parent).data().toString();
-        nameWidth = std::max(nameWidth, tree_->fontMetrics().horizontalAdvance(name));
-      }
-    }
-    tree_->setColumnWidth(ExplanationModel::kSetting, nameWidth + 2 * tree_->indentation() + 16);
-    for (int column = ExplanationModel::kValue; column < ExplanationModel::kColumnCount; ++column) {
-      tree_->resizeColumnToContents(column);
-    }
     layout->addWidget(tree_);
-  } else if (!document_->Problem().isEmpty()) {
+    ShowContent();
+    connect(document_, &CPellumDoc::ContentChanged, this, &CPellumView::ShowContent);
+    connect(document_, &CPellumDoc::Written, this, &CPellumView::ShowWritten);
+  } else {
     problem_ = new QLabel(document_->Problem(), this);
     problem_->setAlignment(Qt::AlignCenter);
     problem_->setWordWrap(true);
@@ -63,4 +90,151 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
 
 CPellumView::~CPellumView() {
   if (document_ != nullptr) document_->RemoveView(this);
+}
+
+QWidget* CPellumView::MakeHeader() {
+  auto* header = new QWidget(this);
+  header->setBackgroundRole(QPalette::Window);
+  header->setAutoFillBackground(true);
+  auto* lines = new QVBoxLayout(header);
+  lines->setContentsMargins(6, 4, 6, 4);
+  summary_ = new QLabel(header);
+  summary_->setObjectName(QStringLiteral("summary"));
+  summary_->setWordWrap(true);
+  lines->addWidget(summary_);
+
+  auto* choices = new QHBoxLayout;
+  auto addChoice = [&](const QString& label, const QStringList& items, const char* name) {
+    auto* combo = new QComboBox(header);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItems(items);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* text = new QLabel(label, header);
+    text->setBuddy(combo);
+    choices->addWidget(text);
+    choices->addWidget(combo);
+    choices->addSpacing(12);
+    return combo;
+  };
+  level_ = addChoice(tr("VQ &level:"), {LevelText(0), LevelText(1), LevelText(2)}, "level");
+  kind_ = addChoice(tr("&Output file:"), {tr("set-up only"), tr("song with set-up")}, "kind");
+  format_ = addChoice(tr("SMF &format:"), {tr("format 0"), tr("format 1")}, "format");
+  written_ = new QLabel(header);
+  written_->setObjectName(QStringLiteral("written"));
+  written_->setTextFormat(Qt::PlainText);
+  written_->setWordWrap(true);  // a long name takes a second line, never the window's width
+  choices->addWidget(written_, 1);
+  lines->addLayout(choices);
+  for (QComboBox* combo : {level_, kind_, format_}) {
+    connect(combo, &QComboBox::activated, this, &CPellumView::ChoicesChosen);
+  }
+  return header;
+}
+
+void CPellumView::ChoicesChosen() {
+  Preferences choices = document_->Choices();
+  choices.outputVQLevel = static_cast<std::int16_t>(level_->currentIndex());
+  choices.outputSong = static_cast<std::int16_t>(kind_->currentIndex());
+  choices.outputSMFFormat = static_cast<std::int16_t>(format_->currentIndex());
+  document_->SetChoices(choices);
+}
+
+void CPellumView::ShowContent() {
+  const explain::Explanation* explanation = document_->Explanation();
+  if (explanation == nullptr) return;  // the same file converts the same way with any choice
+  QString summary = Headline(*explanation);
+  if (const std::size_t leftOut = explanation->LeftOutCount(); leftOut > 0) {
+    const QString level = LevelText(explanation->level);
+    summary += QLatin1Char(' ') +
+               (leftOut == 1 ? tr("1 of them is not sent at %1 (greyed).").arg(level)
+                             : tr("%1 of them are not sent at %2 (greyed).").arg(leftOut).arg(level));
+  }
+  if (!document_->SongRefusal().isEmpty()) {
+    summary += QLatin1Char(' ') +
+               tr("The song cannot be written with its set-up: %1.").arg(document_->SongRefusal());
+  }
+  summary_->setText(summary);
+
+  // A song's set-up before its first note has nothing to save, and nothing to choose.
+  const bool saves = !document_->Content().firstNote;
+  for (QWidget* choice : level_->parentWidget()->findChildren<QWidget*>()) {
+    if (choice != summary_) choice->setVisible(saves);
+  }
+  const Preferences& choices = document_->Choices();
+  level_->setCurrentIndex(choices.outputVQLevel);
+  kind_->setCurrentIndex(choices.outputSong);
+  // The song keeps the file's own format.
+  format_->setCurrentIndex(choices.outputSong == 1 ? 0 : choices.outputSMFFormat);
+  format_->setEnabled(choices.outputSong != 1);
+  ShowWritten();
+
+  QAbstractItemModel* old = tree_->model();
+  tree_->setModel(new ExplanationModel(*explanation, false, tree_));
+  delete old;
+  connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CPellumView::SelectionChanged);
+  tree_->expandAll();
+  FitColumns();
+  emit SelectionChanged();
+}
+
+void CPellumView::ShowWritten() {
+  const QString& path = document_->PathName();
+  if (path.isEmpty()) {
+    written_->setText(tr("Not yet written with these choices."));
+    written_->setToolTip(QString());
+  } else {
+    written_->setText(tr("Written to %1").arg(QFileInfo(path).fileName()));
+    written_->setToolTip(QDir::toNativeSeparators(path));
+  }
+}
+
+// A group's title spans the row, so that the columns fit the settings rather than the titles;
+// each column is then as wide as its widest cell or its header.
+void CPellumView::FitColumns() {
+  const QAbstractItemModel* model = tree_->model();
+  int nameWidth = 0;
+  for (int group = 0; group < model->rowCount(); ++group) {
+    tree_->setFirstColumnSpanned(group, QModelIndex(), true);
+    const QModelIndex parent = model->index(group, 0);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      const QModelIndex index = model->index(row, 0, parent);
+      QStyleOptionViewItem option;
+      option.initFrom(tree_);
+      option.font = tree_->font();
+      nameWidth = std::max(nameWidth, tree_->itemDelegate()->sizeHint(option, index).width());
+    }
+  }
+  tree_->header()->setStretchLastSection(true);
+  const int settingWidth = std::max(nameWidth + 2 * tree_->indentation(),
+                                    tree_->header()->sectionSizeHint(ExplanationModel::kSetting));
+  tree_->setColumnWidth(ExplanationModel::kSetting, settingWidth);
+  for (int column = ExplanationModel::kValue; column < ExplanationModel::kColumnCount; ++column) {
+    tree_->resizeColumnToContents(column);
+  }
+}
+
+QSize CPellumView::sizeHint() const {
+  if (tree_ == nullptr) return {620, 400};
+  int width = tree_->frameWidth() * 2 + tree_->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < ExplanationModel::kColumnCount; ++column) {
+    width += tree_->columnWidth(column);
+  }
+  return {width, 520};
+}
+
+bool CPellumView::HasSelection() const {
+  return tree_ != nullptr && tree_->selectionModel() != nullptr &&
+         tree_->selectionModel()->hasSelection();
+}
+
+bool CPellumView::CopySelection() const {
+  if (!HasSelection()) return false;
+  const auto* model = static_cast<const ExplanationModel*>(tree_->model());
+  QApplication::clipboard()->setText(model->RowsAsText(tree_->selectionModel()->selectedRows()));
+  return true;
+}
+
+void CPellumView::SelectAll() {
+  if (tree_ != nullptr) tree_->selectAll();
 }

@@ -1,11 +1,19 @@
-// The view of a document window: the explanation of its file's bulk dump as a tree (the
-// groups as expandable rows), the reason when the file has none, or nothing for a new document.
+// The view of a document tab. Its header line says what the document is and what Save writes:
+// the dump's track and blocks and how many settings the set-up sends, the document's choices
+// (level, output file, SMF format; changed there, they convert again) and the file last written.
+// Below it, the explanation as a tree: the groups as expandable rows, their settings beneath,
+// each column as wide as its contents.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+namespace explain {
+struct Explanation;
+}
+
 class CPellumDoc;
+class QComboBox;
 class QLabel;
 class QTreeView;
 
@@ -19,17 +27,46 @@ class CPellumView : public QWidget {
   CPellumDoc* GetDocument() const { return document_; }
   // The tree of settings, or null when the document has no explanation.
   QTreeView* Tree() const { return tree_; }
-  // The line above the tree: the dump's track, its blocks and how many settings differ.
+  // The line above the tree: the dump's track, its blocks and what the set-up sends.
   QLabel* SummaryLabel() const { return summary_; }
+  // The document's choices.
+  QComboBox* LevelChoice() const { return level_; }
+  QComboBox* KindChoice() const { return kind_; }
+  QComboBox* FormatChoice() const { return format_; }
+  // "Written to SONG-setup.mid", or that nothing is written yet.
+  QLabel* WrittenLabel() const { return written_; }
   // The line that says why there is no tree, or null.
   QLabel* ProblemLabel() const { return problem_; }
 
-  // A document window opens large enough to read the settings.
-  QSize sizeHint() const override { return {620, 400}; }
+  // Copy: the selected rows as tab-separated text, on the clipboard. False with none selected.
+  bool CopySelection() const;
+  void SelectAll();
+  bool HasSelection() const;
+
+  // "VQ bulk dump in track 2, 204 blocks; 28 settings differ from power-on; ...", as the
+  // command's explanation heads it.
+  static QString Headline(const explain::Explanation& explanation);
+
+  // Wide enough for the columns at their contents' widths.
+  QSize sizeHint() const override;
+
+ signals:
+  void SelectionChanged();
 
  private:
+  QWidget* MakeHeader();
+  // Shows the document's content: the summary, the choices and the tree.
+  void ShowContent();
+  void ShowWritten();
+  void FitColumns();
+  void ChoicesChosen();
+
   QPointer<CPellumDoc> document_;
   QTreeView* tree_ = nullptr;
   QLabel* summary_ = nullptr;
+  QComboBox* level_ = nullptr;
+  QComboBox* kind_ = nullptr;
+  QComboBox* format_ = nullptr;
+  QLabel* written_ = nullptr;
   QLabel* problem_ = nullptr;
 };

@@ -1,44 +1,18 @@
 #include "app/preferences_dialog.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/report_text.h"
 
 namespace {
-
-using dialog_template::Control;
-using dialog_template::Kind;
-using dialog_template::kNoId;
-
-constexpr const char* kFromMidiTip =
-    "The bulk dump comes straight from the tone generator on a MIDI port.";
-
-constexpr const char* kSongTip =
-    "Do Converting writes the song itself, its bulk dump replaced by the set-up messages.";
-
-// Template 101, with its two headings as group boxes and each row aligned under its label.
-const Control kPreferencesControls[] = {
-    {kNoId, Kind::GroupBox, "Input", 4, 3, 62, 62},
-    {kNoId, Kind::StaticText, "VQ Bulk Data :", 10, 17, 53, 8},
-    {CPreferencesDialog::kFromSmf, Kind::RadioButton, "from SMF", 10, 34, 52, 9},
-    {CPreferencesDialog::kFromMidi, Kind::RadioButton, "from MIDI", 10, 44, 52, 9, false,
-     kFromMidiTip},
-    {kNoId, Kind::GroupBox, "Output", 70, 3, 208, 62},
-    {kNoId, Kind::StaticText, "VQ Level :", 76, 17, 45, 8},
-    {CPreferencesDialog::kStandard, Kind::RadioButton, "STANDARD", 76, 34, 55, 9},
-    {CPreferencesDialog::kLevel2, Kind::RadioButton, "Level 2", 76, 44, 40, 9},
-    {CPreferencesDialog::kLevel3, Kind::RadioButton, "Level 3", 76, 54, 41, 9},
-    {kNoId, Kind::StaticText, "SMF Format :", 138, 17, 53, 8},
-    {CPreferencesDialog::kFormat0, Kind::RadioButton, "format 0", 138, 34, 55, 9},
-    {CPreferencesDialog::kFormat1, Kind::RadioButton, "format 1", 138, 44, 55, 9},
-    {kNoId, Kind::StaticText, "Output file :", 198, 17, 53, 8},
-    {CPreferencesDialog::kSetupOnly, Kind::RadioButton, "set-up only", 198, 34, 76, 9},
-    {CPreferencesDialog::kSongWithSetup, Kind::RadioButton, "song with set-up", 198, 44, 76, 9,
-     false, kSongTip},
-    {dialog_template::kIdCancel, Kind::PushButton, "Cancel", 208, 69, 32, 14},
-    {dialog_template::kIdOk, Kind::DefaultPushButton, "OK", 246, 69, 32, 14},
-};
-
-const dialog_template::Template kPreferencesTemplate = {
-    "Preferences", dialog_template::Frame::TitleBar, 34, 22, 282, 86, kPreferencesControls};
 
 // The four rows: which field each edits and which button stands for which value.
 struct Row {
@@ -55,10 +29,60 @@ constexpr Row kRows[4] = {
 
 }  // namespace
 
+// Two frames side by side: Input with its one row, Output with its three, each row a label over
+// its buttons. The sizes follow the texts.
+void CPreferencesDialog::CreateControls() {
+  setWindowTitle(tr("Preferences"));
+  auto* layout = new QVBoxLayout(this);
+  auto* frames = new QHBoxLayout;
+  layout->addLayout(frames);
+  auto* input = new QGroupBox(tr("Input"), this);
+  auto* output = new QGroupBox(tr("Output"), this);
+  frames->addWidget(input, 0);
+  frames->addWidget(output, 1);
+  auto* inputRows = new QGridLayout(input);
+  auto* outputRows = new QGridLayout(output);
+  outputRows->setHorizontalSpacing(24);
+  auto addRow = [this](QGridLayout* grid, int column, const QString& label,
+                       std::initializer_list<std::pair<int, QString>> buttons) {
+    grid->addWidget(new QLabel(label, this), 0, column);
+    int row = 1;
+    for (const auto& [id, text] : buttons) {
+      auto* button = new QRadioButton(text, this);
+      SetDlgItem(id, button);
+      grid->addWidget(button, row++, column);
+    }
+  };
+  addRow(inputRows, 0, tr("VQ bulk data:"),
+         {{kFromSmf, tr("from a MIDI file")}, {kFromMidi, tr("from a MIDI port")}});
+  addRow(outputRows, 0, tr("VQ level:"),
+         {{kStandard, LevelText(0)}, {kLevel2, LevelText(1)}, {kLevel3, LevelText(2)}});
+  addRow(outputRows, 1, tr("SMF format:"),
+         {{kFormat0, tr("format 0")}, {kFormat1, tr("format 1")}});
+  addRow(outputRows, 2, tr("Output file:"),
+         {{kSetupOnly, tr("set-up only")}, {kSongWithSetup, tr("song with set-up")}});
+  for (QGridLayout* grid : {inputRows, outputRows}) grid->setRowStretch(4, 1);
+  GetDlgItem(kFromMidi)->setToolTip(
+      tr("The bulk dump comes straight from the tone generator on a MIDI port."));
+  GetDlgItem(kSongWithSetup)
+      ->setToolTip(tr(
+          "Do Converting writes the song itself, its bulk dump replaced by the set-up messages."));
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  SetDlgItem(dialog_template::kIdOk, ok);
+  SetDlgItem(dialog_template::kIdCancel, cancel);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 CPreferencesDialog::CPreferencesDialog(QWidget* owner, Preferences* target)
-    : TemplateDialog(kPreferencesTemplate, owner),
+    : TemplateDialog(owner),
       working_(target != nullptr ? *target : Preferences{}),
       target_(target) {
+  CreateControls();
   for (int r = 0; r < 4; ++r) {
     const Row& row = kRows[r];
     rows_[r] = new QButtonGroup(this);

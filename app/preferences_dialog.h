@@ -32,6 +32,7 @@ class CPreferencesDialog : public dialog_template::TemplateDialog {
   void accept() override;  // OK
 
  private:
+  void CreateControls();
   void OnInitDialog();
   // The song keeps its own SMF format: the format row is off while the song is chosen.
   void UpdateFormatRow();

@@ -2,25 +2,21 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-
-namespace {
-
-using dialog_template::Control;
-using dialog_template::Kind;
-
-// Template 102.
-const Control kProgressControls[] = {
-    {dialog_template::kNoId, Kind::StaticText, "Converting...", 5, 5, 85, 8},
-    {CProgressDialog::kFileNameId, Kind::StaticText, "File Name : ", 20, 18, 150, 8},
-};
-
-const dialog_template::Template kProgressTemplate = {
-    "Converting", dialog_template::Frame::NoTitleBar, 34, 22, 184, 40, kProgressControls};
-
-}  // namespace
+#include <QVBoxLayout>
 
 CProgressDialog::CProgressDialog(const QString& fileName, QWidget* owner)
-    : TemplateDialog(kProgressTemplate, owner), fileName_(fileName) {
+    : TemplateDialog(owner, dialog_template::Frame::NoTitleBar), fileName_(fileName) {
+  setWindowTitle(tr("Converting"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 10, 24, 12);
+  layout->addWidget(new QLabel(tr("Converting..."), this));
+  auto* name = new QLabel(this);
+  name->setTextFormat(Qt::PlainText);
+  name->setContentsMargins(20, 0, 0, 0);
+  name->setMinimumWidth(240);
+  SetDlgItem(kFileNameId, name);
+  layout->addWidget(name);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   setModal(false);
   OnInitDialog();
   show();
@@ -31,6 +27,5 @@ CProgressDialog::CProgressDialog(const QString& fileName, QWidget* owner)
 }
 
 void CProgressDialog::OnInitDialog() {
-  // The name replaces the template's "File Name : ".
   static_cast<QLabel*>(GetDlgItem(kFileNameId))->setText(fileName_);
 }

@@ -16,6 +16,7 @@
 #include "app/pellum_app.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
+#include "app/report_label.h"
 #include "app/tests/test_support.h"
 #include "platform/file.h"
 #include "run/conversion_run.h"
@@ -103,6 +104,7 @@ class ConversionTest : public QObject {
   void aFullDiskKeepsTheConversionForAnotherChoice();
   void theSongPreferenceIsStoredAndDoConvertingWritesTheSong();
   void aSongThatCannotBeRewrittenIsExplainedAndNothingWritten();
+  void aSongThatMovesIsToldWholeInTheStatusBarAndAMessage();
 
  private:
   void Start();
@@ -169,7 +171,7 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
   QCOMPARE(report.outcome, RunReport::Outcome::Written);
   const QByteArray expected = app_testing::ReadAll(Path("expected.mid"));
 
-  if (withDocumentWindow) app_->OnFileNew();
+  if (withDocumentWindow) app_->OpenDocumentFile(Path("SONG.MID"));
   files_->Answer(Path("SONG.MID"));
   files_->Answer(Path("setup.mid"));
   MessageBoxCatcher box;
@@ -180,8 +182,15 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
   // The save dialog proposed the set-up's name beside the input; the status bar says what was
   // written.
   QCOMPARE(files_->proposals, (QStringList{QString(), Path("SONG-setup.mid")}));
-  QCOMPARE(app_->MainFrame()->statusBar()->currentMessage(),
-           QString("Wrote setup.mid: %1 set-up events").arg(report.setupEvents));
+  // The command's line and its note on what STANDARD leaves out.
+  const QStringList told = app_->MainFrame()->Report()->Report().split('\n');
+  QCOMPARE(told.front(), QString("Wrote setup.mid: format 0, 1 track, %1 set-up events (STANDARD)")
+                             .arg(report.setupEvents));
+  QVERIFY(told.size() <= 2);
+  if (told.size() == 2) {
+    QVERIFY2(told[1].startsWith("At STANDARD, ") && told[1].endsWith(" greyed."),
+             qPrintable(told[1]));
+  }
   QVERIFY(report.setupEvents > 1);
   const QByteArray written = app_testing::ReadAll(Path("setup.mid"));
   QCOMPARE(written, expected);
@@ -437,8 +446,14 @@ void ConversionTest::theSongPreferenceIsStoredAndDoConvertingWritesTheSong() {
   const song::SongResult expected = song::MakeSong(example, setup.setupFile, setup.dumpTrack);
   QVERIFY(expected.made);
   QCOMPARE(app_testing::ReadAll(Path("song.mid")), ToByteArray(expected.bytes));
-  QCOMPARE(app_->MainFrame()->statusBar()->currentMessage(),
-           QString("Wrote song.mid: %1 set-up events").arg(expected.setupEvents));
+  QCOMPARE(app_->MainFrame()->Report()->Report(),
+           QString("Wrote song.mid: the song (format %1, %2 tracks) with %3 set-up events in "
+                   "place of its bulk dump (%4 blocks); its timing is unchanged.\nAt STANDARD, 3 "
+                   "changed settings are not sent; the document shows them greyed.")
+               .arg(expected.format)
+               .arg(expected.trackCount)
+               .arg(expected.setupEvents)
+               .arg(expected.removedBlocks));
 }
 
 void ConversionTest::aSongThatCannotBeRewrittenIsExplainedAndNothingWritten() {
@@ -464,6 +479,45 @@ void ConversionTest::aSongThatCannotBeRewrittenIsExplainedAndNothingWritten() {
   QVERIFY(box.shown.text.contains("choose \"set-up only\" in the Preferences"));
   QCOMPARE(files_->asked, (QList<FileDialogKind>{FileDialogKind::ConvertInput}));
   QCOMPARE(Files(), (QStringList{"DAMAGED.MID"}));
+}
+
+// A song that must move later to make room for its set-up, and a later track that keeps its own
+// dump: the status bar gives the command's whole report and a message box tells it at once. The
+// bar shows the first line, its tooltip and a click the whole report.
+void ConversionTest::aSongThatMovesIsToldWholeInTheStatusBarAndAMessage() {
+  // A note at the dump's tick, and a second track with a dump.
+  dumpgen::SmfSpec spec;
+  spec.format = 1;
+  const std::vector<std::uint8_t> block = testing_support::Hex("F0 03 43 00 4C");
+  spec.tracks.push_back({{{0, block}, {0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x40}}}});
+  spec.tracks.push_back({{{0, block}}});
+  QVERIFY(app_testing::WriteAll(Path("TIGHT.MID"), ToByteArray(dumpgen::BuildSmf(spec))));
+  static QTemporaryDir profileFolder;
+  const QString profile = profileFolder.filePath("tight.ini");
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\n"));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
+  QVERIFY(app_->InitInstance());
+  files_->Answer(Path("TIGHT.MID"));
+  files_->Answer(Path("tight-song.mid"));
+  AllBoxes boxes;
+  app_->OnDoConverting();
+  const QString whole =
+      "Wrote tight-song.mid: the song (format 1, 2 tracks) with 2 set-up events in place of its "
+      "bulk dump (1 block); the song starts 1 bar later to make room for the set-up.\n"
+      "Track 2 also holds a bulk dump; it is left as it is.";
+  QCOMPARE(boxes.texts, QStringList{whole});
+  ReportLabel* report = app_->MainFrame()->Report();
+  QCOMPARE(report->Report(), whole);
+  QCOMPARE(report->toolTip(), whole);
+  QVERIFY(report->ShowsPart());
+  QVERIFY(report->text().endsWith(QChar(0x2026)));
+  QVERIFY(whole.startsWith(report->text().chopped(1).trimmed().chopped(1)));
+
+  // Narrow or wide, the bar never asks for the report's width, and a click shows it whole.
+  app_->MainFrame()->resize(400, 300);
+  QTRY_VERIFY(report->width() < 400);
+  QTest::mouseClick(report, Qt::LeftButton);
+  QCOMPARE(boxes.texts, (QStringList{whole, whole}));
 }
 
 QTEST_MAIN(ConversionTest)

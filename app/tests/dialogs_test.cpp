@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "app/about_dialog.h"
 #include "app/app_resources.h"
 #include "app/file_chooser.h"
+#include "app/midi_capture_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
@@ -44,7 +46,7 @@ class DialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aboutShowsTheTemplateTextsAndButton();
+  void aboutShowsItsTextsAndButton();
   void aboutPaintsItsPictureAtTenTen();
   void aboutCloses_data();
   void aboutCloses();
@@ -58,6 +60,7 @@ class DialogsTest : public QObject {
   void preferencesGroupsItsRowsAndOffersFromMidi();
 
   void progressShowsTheNameModelessAndCannotBeCancelled();
+  void theCaptureCountsWhatTheToneGeneratorHas();
 
   void fileDialogsAreConfiguredPerKind_data();
   void fileDialogsAreConfiguredPerKind();
@@ -65,19 +68,25 @@ class DialogsTest : public QObject {
   void openDialogListsMidiFilesWhateverTheirCase();
 };
 
-void DialogsTest::aboutShowsTheTemplateTextsAndButton() {
+void DialogsTest::aboutShowsItsTextsAndButton() {
   CAboutDialog about(nullptr);
-  QCOMPARE(LabelTexts(about),
-           QStringList({"Pellum  Ver " PELLUM_VERSION, "This program convert the VQ",
-                        "bulk dump to the VQ setup MIDI", "messages."}));
+  QCOMPARE(
+      LabelTexts(about),
+      QStringList({"Pellum version " PELLUM_VERSION,
+                   "This program converts the VQ bulk dump\nto the VQ set-up MIDI messages."}));
   auto* ok = qobject_cast<QPushButton*>(about.GetDlgItem(dialog_template::kIdOk));
   QVERIFY(ok != nullptr);
   QCOMPARE(ok->text(), QString("OK"));
   QVERIFY(ok->isDefault());
-  const dialog_template::DialogUnits& du = about.Units();
-  QCOMPARE(ok->geometry(), du.ToPixels(142, 55, 32, 14));
-  QCOMPARE(about.size(), QSize(du.X(210), du.Y(75)));
   QCOMPARE(about.windowTitle(), QString("About Pellum"));
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  QCOMPARE(app_testing::ClippedTexts(about), QStringList());
+  // The texts begin right of the picture.
+  for (const QLabel* label : about.findChildren<QLabel*>()) {
+    QVERIFY2(label->x() > CAboutDialog::kPicturePosition.x() + about.BitmapSize().width(),
+             qPrintable(QString::number(label->x())));
+  }
 }
 
 void DialogsTest::aboutPaintsItsPictureAtTenTen() {
@@ -200,13 +209,16 @@ void DialogsTest::preferencesWithoutTargetStartsAtZeroAndChecksNothing() {
 void DialogsTest::preferencesGroupsItsRowsAndOffersFromMidi() {
   Preferences target;
   CPreferencesDialog dialog(nullptr, &target);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
   QCOMPARE(groups.size(), 2);
   QCOMPARE(groups[0]->title(), QString("Input"));
   QCOMPARE(groups[1]->title(), QString("Output"));
   const QList<int> inputs{1000, 1001};
   for (int id : kAllPreferenceButtons) {
-    const QRect button = dialog.GetDlgItem(id)->geometry();
+    QWidget* widget = dialog.GetDlgItem(id);
+    const QRect button(widget->mapTo(&dialog, QPoint()), widget->size());
     QVERIFY2(groups[inputs.contains(id) ? 0 : 1]->geometry().contains(button),
              qPrintable(QString::number(id)));
   }
@@ -214,9 +226,13 @@ void DialogsTest::preferencesGroupsItsRowsAndOffersFromMidi() {
   QCOMPARE(groups[0]->geometry().bottom(), groups[1]->geometry().bottom());
   QMap<QString, int> labelX;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) labelX[label->text()] = label->x();
-  QCOMPARE(labelX.value("VQ Bulk Data :"), dialog.GetDlgItem(1000)->x());
-  QCOMPARE(labelX.value("VQ Level :"), dialog.GetDlgItem(1002)->x());
-  QCOMPARE(labelX.value("SMF Format :"), dialog.GetDlgItem(1005)->x());
+  QCOMPARE(labelX.value("VQ bulk data:"), dialog.GetDlgItem(1000)->x());
+  QCOMPARE(labelX.value("VQ level:"), dialog.GetDlgItem(1002)->x());
+  QCOMPARE(labelX.value("SMF format:"), dialog.GetDlgItem(1005)->x());
+  QCOMPARE(labelX.value("Output file:"), dialog.GetDlgItem(1007)->x());
+  QCOMPARE(Button(dialog, CPreferencesDialog::kFromSmf)->text(), QString("from a MIDI file"));
+  QCOMPARE(Button(dialog, CPreferencesDialog::kFromMidi)->text(), QString("from a MIDI port"));
+  QCOMPARE(app_testing::ClippedTexts(dialog), QStringList());
 
   QWidget* fromMidi = dialog.GetDlgItem(CPreferencesDialog::kFromMidi);
   QVERIFY(fromMidi->isEnabled());
@@ -250,13 +266,38 @@ void DialogsTest::progressShowsTheNameModelessAndCannotBeCancelled() {
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   QCOMPARE(progress.parentWidget(), &owner);
   QVERIFY(progress.windowFlags() & Qt::FramelessWindowHint);
-  // The name replaces the template's "File Name : ".
   QCOMPARE(LabelTexts(progress), QStringList({"Converting...", "SONG.MID"}));
-  const dialog_template::DialogUnits& du = progress.Units();
-  QCOMPARE(progress.GetDlgItem(CProgressDialog::kFileNameId)->geometry(),
-           du.ToPixels(20, 18, 150, 8));
+  QCOMPARE(app_testing::ClippedTexts(progress), QStringList());
   QTest::keyClick(&progress, Qt::Key_Escape);
   QVERIFY(progress.isVisible());
+}
+
+// Six blocks planned, A B G1 G2 G3 C, where the tone generator lacks the group G: G1 gets no
+// answer, G2 and G3 are not asked for, and the count and the bar end at what it has.
+void DialogsTest::theCaptureCountsWhatTheToneGeneratorHas() {
+  CMidiCaptureDialog capture(nullptr, QStringLiteral("tg:out"), true);
+  struct Step {
+    int received, requested, planned;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {0, 1, 6, "0 of 6 blocks received"}, {1, 1, 6, "1 of 6 blocks received"},
+      {1, 2, 6, "1 of 6 blocks received"}, {2, 2, 6, "2 of 6 blocks received"},
+      {2, 3, 6, "2 of 6 blocks received"},  // G1 asked for
+      {2, 3, 4, "2 of 3 blocks received"},  // no answer: the group is not there
+      {2, 4, 4, "2 of 3 blocks received"}, {3, 4, 4, "3 of 3 blocks received"},
+  };
+  for (const Step& step : steps) {
+    midi::CaptureProgress progress;
+    progress.received = step.received;
+    progress.requested = step.requested;
+    progress.planned = step.planned;
+    capture.ShowProgress(progress);
+    QCOMPARE(capture.Count()->text(), QString::fromUtf8(step.shown));
+    QVERIFY(capture.Bar()->value() <= capture.Bar()->maximum());
+  }
+  QCOMPARE(capture.Bar()->maximum(), 3);
+  QCOMPARE(capture.Bar()->value(), 3);
 }
 
 void DialogsTest::fileDialogsAreConfiguredPerKind_data() {
@@ -283,8 +324,9 @@ void DialogsTest::fileDialogsAreConfiguredPerKind() {
   QCOMPARE(int(dialog.fileMode()), fileMode);
   QCOMPARE(dialog.nameFilters(),
            (QStringList{"MIDI Files (*.mid *.midi *.smf *.kar)", "All Files (*)"}));
-  // A save asks before it replaces a file, and adds ".mid" to a name typed without one.
-  QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  // The dialog never asks whether to replace a file: Pellum asks, once it has checked that the
+  // file is not the one being converted. A save adds ".mid" to a name typed without one.
+  QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
   const bool save = acceptMode == int(QFileDialog::AcceptSave);
   QCOMPARE(dialog.defaultSuffix(), save ? QString("mid") : QString());
 }

@@ -53,6 +53,7 @@ class DocumentsTest : public QObject {
   void droppedFilesOpenOneWindowEach();
   void recentFilesAreTheLastFourOpenedOrConverted();
   void aRecentFileThatIsGoneIsReportedAndLeavesTheList();
+  void onlyFilesThatOpenAsDocumentsAreRemembered();
 
  private:
   void Start();
@@ -113,21 +114,22 @@ void DocumentsTest::droppedFilesOpenOneWindowEach() {
   QVERIFY(Drop({QUrl::fromLocalFile(Path("one.mid")), QUrl::fromLocalFile(Path("TWO.MID"))}));
   QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"one.mid", "TWO.MID"}));
   QVERIFY(!frame.Area()->ShowsHint());
-  // The same as naming them on the command line; the songs stay as they were.
+  // The same as naming them on the command line; a file already open shows its tab. The songs
+  // stay as they were.
   app_->OpenDocumentFiles({Path("one.mid")});
-  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"one.mid", "TWO.MID", "one.mid"}));
+  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"one.mid", "TWO.MID"}));
+  QCOMPARE(frame.MdiArea()->activeSubWindow()->windowTitle(), QString("one.mid"));
   QCOMPARE(app_testing::ReadAll(Path("one.mid")), song);
   QCOMPARE(app_testing::ReadAll(Path("TWO.MID")), song);
 }
 
 void DocumentsTest::recentFilesAreTheLastFourOpenedOrConverted() {
-  QVERIFY(
-      app_testing::WriteAll(Path("song.mid"), app_testing::ToByteArray(dumpgen::ExampleFile())));
-  for (const char* name : {"a.mid", "b.mid", "c.mid", "d.mid"}) {
-    QVERIFY(app_testing::WriteAll(Path(name), "MThd"));
+  const QByteArray example = app_testing::ToByteArray(dumpgen::ExampleFile());
+  for (const char* name : {"song.mid", "a.mid", "b.mid", "c.mid", "d.mid"}) {
+    QVERIFY(app_testing::WriteAll(Path(name), example));
   }
   QVERIFY(QDir(folder_->path()).mkdir("other"));
-  QVERIFY(app_testing::WriteAll(Path("other/a.mid"), "MThd"));
+  QVERIFY(app_testing::WriteAll(Path("other/a.mid"), example));
   QVERIFY(app_testing::WriteAll(ProfilePath(), "[Preference]\nOutput_VQ_Level=2\n"));
   Start();
   CMainFrame& frame = *app_->MainFrame();
@@ -166,8 +168,9 @@ void DocumentsTest::recentFilesAreTheLastFourOpenedOrConverted() {
 }
 
 void DocumentsTest::aRecentFileThatIsGoneIsReportedAndLeavesTheList() {
-  QVERIFY(app_testing::WriteAll(Path("kept.mid"), "MThd"));
-  QVERIFY(app_testing::WriteAll(Path("gone.mid"), "MThd"));
+  const QByteArray example = app_testing::ToByteArray(dumpgen::ExampleFile());
+  QVERIFY(app_testing::WriteAll(Path("kept.mid"), example));
+  QVERIFY(app_testing::WriteAll(Path("gone.mid"), example));
   Start();
   app_->OpenDocumentFiles({Path("kept.mid"), Path("gone.mid")});
   QVERIFY(QFile::remove(Path("gone.mid")));
@@ -180,6 +183,40 @@ void DocumentsTest::aRecentFileThatIsGoneIsReportedAndLeavesTheList() {
   QCOMPARE(box.seen, 1);
   QCOMPARE(text, "Cannot read file " + Path("gone.mid") + ":\nNo such file or directory.");
   QCOMPARE(RecentItems(*app_->MainFrame()), QStringList{"&1 kept.mid"});
+}
+
+// Files that hold no dump, or are no MIDI files at all, are told in a message and never enter the
+// list, whether opened, dropped or converted; a listed file that has lost its dump leaves it.
+void DocumentsTest::onlyFilesThatOpenAsDocumentsAreRemembered() {
+  const QByteArray example = app_testing::ToByteArray(dumpgen::ExampleFile());
+  dumpgen::SmfSpec notes;
+  notes.tracks = {dumpgen::Track{{{0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x00}}}}};
+  QVERIFY(app_testing::WriteAll(Path("kept.mid"), example));
+  QVERIFY(app_testing::WriteAll(Path("notes.mid"), app_testing::ToByteArray(BuildSmf(notes))));
+  QVERIFY(app_testing::WriteAll(Path("letter.txt"), "Dear friend,"));
+  QVERIFY(app_testing::WriteAll(Path("was-a-dump.mid"), app_testing::ToByteArray(BuildSmf(notes))));
+  QVERIFY(app_testing::WriteAll(
+      ProfilePath(),
+      ("[Recent File List]\nFile1=" + Path("was-a-dump.mid") + "\nFile2=" + Path("kept.mid") + "\n")
+          .toUtf8()));
+  Start();
+  CMainFrame& frame = *app_->MainFrame();
+  QCOMPARE(RecentItems(frame), (QStringList{"&1 was-a-dump.mid", "&2 kept.mid"}));
+
+  app_testing::AllBoxes boxes;
+  app_->OpenDocumentFiles({Path("notes.mid")});
+  QVERIFY(Drop({QUrl::fromLocalFile(Path("letter.txt"))}));
+  files_->Answer(Path("notes.mid"));
+  app_->OnDoConverting();
+  frame.ActionFor(command::kFileRecent)->trigger();  // was-a-dump.mid
+  QCOMPARE(boxes.texts,
+           (QStringList{"No VQ Bulk data or set-up messages found.\n  notes.mid",
+                        "No VQ Bulk data found.\n  letter.txt\nThe file is not a Standard MIDI "
+                        "File.",
+                        "No VQ Bulk data found.\n  notes.mid",
+                        "No VQ Bulk data or set-up messages found.\n  was-a-dump.mid"}));
+  QCOMPARE(RecentItems(frame), QStringList{"&1 kept.mid"});
+  QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
 }
 
 QTEST_MAIN(DocumentsTest)

@@ -1,6 +1,10 @@
-// A document window shows its file's explanation: the groups as expandable rows with the
-// columns Setting, Value, Power-on and Sent at the chosen level, for a file opened, dropped or
-// converted; a file without a dump says so and has nothing to save.
+// A document shows its file's explanation: the groups as expandable rows with the columns
+// Setting, Value, Power-on and Sent at the chosen level, for a file opened, dropped or converted;
+// its header shows the document's own choices, which Save uses, and the file it wrote; Copy
+// takes its rows as text.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +23,8 @@
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
+#include "app/preferences_dialog.h"
+#include "app/report_label.h"
 #include "app/tests/test_support.h"
 #include "run/convert_image.h"
 #include "song/song.h"
@@ -54,11 +60,12 @@ class ExplanationWindowTest : public QObject {
 
   void openingTheExampleShowsItsSettings();
   void aDroppedFileShowsItsSettings();
-  void doConvertingOpensTheConvertedFile();
-  void aFileWithoutADumpSaysSoAndHasNothingToSave();
+  void doConvertingOpensTheConvertedFileAndNamesWhatItWrote();
   void aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCameFrom();
   void saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas();
   void withTheSongPreferenceSaveWritesTheSong();
+  void saveUsesTheDocumentsOwnChoicesAfterThePreferencesChange();
+  void copyPutsTheSelectedRowsOnTheClipboard();
 
  private:
   void Start();
@@ -99,13 +106,16 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
   CPellumView* view = ActiveView();
   QVERIFY(view != nullptr);
   QCOMPARE(view->parentWidget()->windowTitle(), QString("setup-dump.mid"));
-  // Large enough to read, not a bare title bar.
-  QVERIFY(view->parentWidget()->height() >= 300);
-  QVERIFY(view->parentWidget()->width() >= 500);
+  // The tab fills the main window's area.
+  QVERIFY(view->parentWidget()->isMaximized());
 
   QCOMPARE(view->SummaryLabel()->text(),
            QString("VQ bulk dump in track 2, 204 blocks; 28 settings differ from power-on; every "
                    "part's voice, volume, pan and sends are sent as well."));
+  QCOMPARE(view->LevelChoice()->currentText(), QString("STANDARD"));
+  QCOMPARE(view->KindChoice()->currentText(), QString("set-up only"));
+  QCOMPARE(view->FormatChoice()->currentText(), QString("format 0"));
+  QCOMPARE(view->WrittenLabel()->text(), QString("Not yet written with these choices."));
   QTreeView* tree = view->Tree();
   QVERIFY(tree != nullptr);
   const QAbstractItemModel& model = *tree->model();
@@ -153,7 +163,9 @@ void ExplanationWindowTest::aDroppedFileShowsItsSettings() {
   QVERIFY(Group(*ActiveView()->Tree()->model(), "System").isValid());
 }
 
-void ExplanationWindowTest::doConvertingOpensTheConvertedFile() {
+// The document is the dump: its title stays the file's name, and its header names the file
+// Do Converting wrote.
+void ExplanationWindowTest::doConvertingOpensTheConvertedFileAndNamesWhatItWrote() {
   Start();
   files_->Answer(Path("setup-dump.mid"));
   files_->Answer(Path("out.mid"));
@@ -162,22 +174,8 @@ void ExplanationWindowTest::doConvertingOpensTheConvertedFile() {
   QCOMPARE(app_->MainFrame()->MdiArea()->subWindowList().size(), 1);
   QCOMPARE(ActiveView()->parentWidget()->windowTitle(), QString("setup-dump.mid"));
   QVERIFY(ActiveView()->Tree() != nullptr);
-}
-
-void ExplanationWindowTest::aFileWithoutADumpSaysSoAndHasNothingToSave() {
-  dumpgen::SmfSpec spec;
-  spec.tracks = {dumpgen::Track{{{0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x00}}}}};
-  QVERIFY(app_testing::WriteAll(Path("notes.mid"), app_testing::ToByteArray(BuildSmf(spec))));
-  Start();
-  files_->Answer(Path("notes.mid"));
-  app_->OnFileOpen();
-  CPellumView* view = ActiveView();
-  QVERIFY(view != nullptr);
-  QVERIFY(view->Tree() == nullptr);
-  QVERIFY(view->ProblemLabel() != nullptr);
-  QCOMPARE(view->ProblemLabel()->text(), QString("No VQ Bulk data or set-up messages found."));
-  QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSave)->isEnabled());
-  QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSaveAs)->isEnabled());
+  QCOMPARE(ActiveView()->WrittenLabel()->text(), QString("Written to out.mid"));
+  QCOMPARE(ActiveView()->GetDocument()->PathName(), Path("out.mid"));
 }
 
 void ExplanationWindowTest::aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCameFrom() {
@@ -246,6 +244,125 @@ void ExplanationWindowTest::withTheSongPreferenceSaveWritesTheSong() {
   QVERIFY(song.made);
   QCOMPARE(app_testing::ReadAll(Path("setup-dump-song.mid")), app_testing::ToByteArray(song.bytes));
   QCOMPARE(app_testing::ReadAll(Path("setup-dump.mid")), example_);
+}
+
+namespace {
+
+// What the conversion writes for the example with these choices: the set-up file, or the song
+// made from the format 0 set-up.
+QByteArray Expected(const QByteArray& example, std::int16_t level, std::int16_t format, bool song) {
+  Preferences preferences;
+  preferences.outputVQLevel = level;
+  preferences.outputSMFFormat = song ? 0 : format;
+  ConversionContext context(preferences);
+  const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(example.data()),
+                                            static_cast<std::size_t>(example.size()));
+  const ConversionResult converted = ConvertImage(context, input);
+  if (!song) return app_testing::ToByteArray(converted.output);
+  return app_testing::ToByteArray(
+      song::MakeSong(input, converted.output, converted.dumpTrack).bytes);
+}
+
+}  // namespace
+
+// A document keeps the choices it was opened with: Preferences changed afterwards hold for new
+// documents only, and Ctrl+S writes what the header shows. Changed in the header, the choices
+// convert the document again, and Save asks for a name, proposing the new kind's.
+void ExplanationWindowTest::saveUsesTheDocumentsOwnChoicesAfterThePreferencesChange() {
+  Start();
+  files_->Answer(Path("setup-dump.mid"));
+  app_->OnFileOpen();
+  CPellumView* view = ActiveView();
+  app_testing::OnShown<CPreferencesDialog> choose([](CPreferencesDialog* dialog) {
+    app_testing::Click(*dialog, CPreferencesDialog::kLevel3);
+    app_testing::Click(*dialog, CPreferencesDialog::kSongWithSetup);
+    app_testing::Click(*dialog, dialog_template::kIdOk);
+  });
+  app_->OnPreferences();
+  QCOMPARE(choose.seen, 1);
+  QCOMPARE(app_->Settings().outputVQLevel, 2);
+  QCOMPARE(view->LevelChoice()->currentText(), QString("STANDARD"));
+  QCOMPARE(view->KindChoice()->currentText(), QString("set-up only"));
+
+  files_->Answer(Path("standard.mid"));
+  app_->MainFrame()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
+  QTest::keyClick(app_->MainFrame(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(app_testing::ReadAll(Path("standard.mid")), Expected(example_, 0, 0, false));
+  QCOMPARE(view->WrittenLabel()->text(), QString("Written to standard.mid"));
+  QVERIFY2(app_->MainFrame()->Report()->Report().startsWith(
+               "Wrote standard.mid: format 0, 1 track, 176 set-up events (STANDARD)"),
+           qPrintable(app_->MainFrame()->Report()->Report()));
+
+  // Level 3 and the song, chosen in the header.
+  view->LevelChoice()->setCurrentIndex(2);
+  emit view->LevelChoice()->activated(2);
+  view->KindChoice()->setCurrentIndex(1);
+  emit view->KindChoice()->activated(1);
+  QVERIFY(!view->FormatChoice()->isEnabled());
+  QCOMPARE(view->WrittenLabel()->text(), QString("Not yet written with these choices."));
+  QCOMPARE(view->Tree()->model()->headerData(3, Qt::Horizontal).toString(),
+           QString("Sent at Level 3"));
+  files_->Answer(Path("level3-song.mid"));
+  QTest::keyClick(app_->MainFrame(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(files_->proposals.last(), Path("setup-dump-song.mid"));
+  QCOMPARE(app_testing::ReadAll(Path("level3-song.mid")), Expected(example_, 2, 0, true));
+  QCOMPARE(view->parentWidget()->windowTitle(), QString("setup-dump.mid"));
+  QCOMPARE(view->WrittenLabel()->text(), QString("Written to level3-song.mid"));
+  QVERIFY(app_->MainFrame()->Report()->Report().startsWith("Wrote level3-song.mid: the song"));
+  QCOMPARE(app_testing::ReadAll(Path("standard.mid")), Expected(example_, 0, 0, false));
+
+  // A new document takes the preferences.
+  QVERIFY(app_testing::WriteAll(Path("second.mid"), example_));
+  app_->OpenDocumentFile(Path("second.mid"));
+  QCOMPARE(ActiveView()->LevelChoice()->currentText(), QString("Level 3"));
+  QCOMPARE(ActiveView()->KindChoice()->currentText(), QString("song with set-up"));
+}
+
+// Copy puts the selected rows on the clipboard as tab-separated text, each group's title before
+// its settings; a group row stands for its whole group. Select All takes every row.
+void ExplanationWindowTest::copyPutsTheSelectedRowsOnTheClipboard() {
+  Start();
+  files_->Answer(Path("setup-dump.mid"));
+  app_->OnFileOpen();
+  CMainFrame* frame = app_->MainFrame();
+  QTreeView* tree = ActiveView()->Tree();
+  const QAbstractItemModel& model = *tree->model();
+  QAction* copy = frame->ActionFor(command::kEditCopy);
+  QVERIFY(!copy->isEnabled());
+
+  const QModelIndex system = Group(model, "System");
+  const QModelIndex reverb = Group(model, "Reverb");
+  const QModelIndex insertion = Group(model, "Insertion");
+  auto select = [&](const QModelIndex& index) {
+    tree->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  select(model.index(0, 0, system));
+  select(model.index(0, 0, reverb));
+  select(insertion);
+  QVERIFY(copy->isEnabled());
+  QApplication::clipboard()->clear();
+  frame->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+  QString expected =
+      "System\nMaster Volume\t100\t127\tyes\nReverb\nType\tRoom 1\tHall 1\tyes\nInsertion\n";
+  for (int row = 0; row < model.rowCount(insertion); ++row) {
+    expected += Row(model, model.index(row, 0, insertion)).join('\t') + "\n";
+  }
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+  QVERIFY(expected.contains("Output Level\t64\talways sent\tno, Level 3 only\n"));
+
+  frame->ActionFor(command::kEditSelectAll)->trigger();
+  frame->ActionFor(command::kEditCopy)->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  int rows = model.rowCount();
+  for (int group = 0; group < model.rowCount(); ++group) {
+    rows += model.rowCount(model.index(group, 0));
+  }
+  QCOMPARE(lines.size(), rows);
+  QCOMPARE(lines.front(), QString("System"));
+  for (const QString& line : lines) QVERIFY(line.count('\t') == 0 || line.count('\t') == 3);
 }
 
 QTEST_MAIN(ExplanationWindowTest)

@@ -16,6 +16,7 @@
 #include "app/midi_capture_dialog.h"
 #include "app/midi_port_dialog.h"
 #include "app/pellum_app.h"
+#include "app/report_label.h"
 #include "app/tests/test_support.h"
 #include "run/conversion_run.h"
 #include "run/profile.h"
@@ -87,7 +88,10 @@ void FromMidiTest::thePortDialogOffersThePortsAndTheOutputFollowsTheInput() {
   dialog.InputPorts()->setCurrentIndex(1);
   QCOMPARE(dialog.OutputPorts()->currentText(), QString("tg:in"));
   QVERIFY(dialog.Request()->isChecked());
-  dialog.Device()->setValue(3);
+  // The panel's device number 4 is 3 in the requests.
+  QCOMPARE(dialog.Device()->minimum(), 1);
+  QCOMPARE(dialog.Device()->maximum(), 16);
+  dialog.Device()->setValue(4);
   MidiPortChoice choice = dialog.Choice();
   QCOMPARE(choice.input, 1u);
   QCOMPARE(choice.output, 0u);
@@ -134,9 +138,9 @@ void FromMidiTest::requestingTheDumpWritesTheSetupOfTheExample() {
            qPrintable(files_->proposals[0]));
   QVERIFY(files_->proposals[0].endsWith("-setup.mid"));
   QCOMPARE(app_testing::ReadAll(Path("setup.mid")), app_testing::ReadAll(Path("expected.mid")));
-  const QString status = app_->MainFrame()->statusBar()->currentMessage();
-  QVERIFY2(status.startsWith("Wrote setup.mid: ") &&
-               status.endsWith("(204 blocks received, 0 missing, 0 with a wrong checksum)"),
+  const QString status = app_->MainFrame()->Report()->Report();
+  QVERIFY2(status.startsWith("Wrote setup.mid: format 0, 1 track, ") &&
+               status.contains("\n204 blocks received, 0 missing, 0 with a wrong checksum"),
            qPrintable(status));
 }
 
@@ -159,8 +163,11 @@ void FromMidiTest::theCaptureWindowCountsTheBlocks() {
   });
   // When the save dialog would open, the capture's window shows its last count.
   QString last;
+  int lastBar = -1;
   files_->onAsk = [&](FileDialogKind) {
-    if (window) last = window->Count()->text();
+    if (!window) return;
+    last = window->Count()->text();
+    lastBar = window->Bar()->maximum() == window->Bar()->value() ? window->Bar()->value() : -1;
   };
   files_->Answer(QString());  // Cancel in the save dialog
   AllBoxes boxes;
@@ -169,7 +176,9 @@ void FromMidiTest::theCaptureWindowCountsTheBlocks() {
   QCOMPARE(files_->asked.size(), 1);
   QCOMPARE(watch.seen, 1);
   QVERIFY2(counts.size() > 2, qPrintable(counts.join(" / ")));
-  QCOMPARE(last, QString("204 of 206 blocks received"));
+  // Counted against what the tone generator has: the bar ends full.
+  QCOMPARE(last, QString("204 of 204 blocks received"));
+  QCOMPARE(lastBar, 204);
 }
 
 void FromMidiTest::cancelInThePortDialogEndsSilently() {
@@ -193,7 +202,7 @@ void FromMidiTest::withoutAMidiSystemAMessageSaysWhatToDo() {
   qputenv("JACK_DEFAULT_SERVER", server);
   QVERIFY2(boxes.texts[0].startsWith("No MIDI system: no JACK server is running."),
            qPrintable(boxes.texts[0]));
-  QVERIFY(boxes.texts[0].contains("choose \"from SMF\" in Preferences"));
+  QVERIFY(boxes.texts[0].contains("choose \"from a MIDI file\" in the Preferences"));
   QCOMPARE(files_->asked, QList<FileDialogKind>{});
 }
 

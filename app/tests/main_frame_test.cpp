@@ -1,5 +1,5 @@
-// The main window: its menus and keys, the switch between menu 2 and menu 3, document
-// windows, and the Preferences and About commands with the profile file.
+// The main window: its menus and keys, the switch between menu 2 and menu 3, the document tabs,
+// and the Preferences, About and Help commands with the profile file.
 #include "app/main_frame.h"
 
 #include <QAction>
@@ -7,13 +7,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
 
 #include "app/about_dialog.h"
 #include "app/commands.h"
+#include "app/help_dialog.h"
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
@@ -56,6 +59,7 @@ QStringList WindowTitles(const QMdiArea* area) {
 }
 
 const QStringList kMenu2{"&File", "&Help"};
+const QStringList kHelpMenu{"Pellum &Help\tF1", "&About Pellum..."};
 const QList<int> kAllRadios{1000, 1001, 1002, 1003, 1004, 1005, 1006};
 const QStringList kMenu3{"&File", "&Edit", "&Window", "&Help"};
 
@@ -69,14 +73,14 @@ class MainFrameTest : public QObject {
   void cleanup();
 
   void startsWithMenu2AndNoDocumentWindow();
-  void documentWindowsShowMenu3UntilTheLastOneCloses();
-  void newWindowShowsTheDocumentTwiceAndCloseEndsBoth();
+  void documentTabsShowMenu3UntilTheLastOneCloses();
   void anOpenedSongIsNeverWrittenOver();
   void openingADocumentShowsItsNameOrTheReason();
   void ctrlDConvertsFromEitherMenu();
   void ctrlQQuits();
-  void aJapaneseLocaleShowsTheEarlierMenuTexts();
-  void aboutOpensFromEitherMenuAndClosesWithEscape();
+  void aJapaneseLocaleShowsTheMenusInJapanese();
+  void aboutAndHelpOpenFromEitherMenuAndCloseWithEscape();
+  void theWindowKeepsItsSizeAndPlace();
 
   void startUpTakesTheStoredPreferences();
   void preferencesOkWritesTheThreeKeys();
@@ -87,6 +91,8 @@ class MainFrameTest : public QObject {
   void Start();
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
   QString ProfilePath() const { return folder_->filePath("pellum.ini"); }
+  // A copy of the bundled example under `name` in the test's folder, opened as a document.
+  void OpenExample(const QString& name);
 
   std::unique_ptr<QTemporaryDir> folder_;
   app_testing::ScriptedChooser files_;
@@ -118,6 +124,14 @@ void MainFrameTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(frame, key, modifiers);
 }
 
+void MainFrameTest::OpenExample(const QString& name) {
+  const QString path = folder_->filePath(name);
+  if (!QFile::exists(path)) {
+    QVERIFY(app_testing::WriteAll(path, app_testing::ToByteArray(dumpgen::ExampleFile())));
+  }
+  QVERIFY(app_->OpenDocumentFile(path) != nullptr);
+}
+
 void MainFrameTest::startsWithMenu2AndNoDocumentWindow() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
@@ -128,79 +142,76 @@ void MainFrameTest::startsWithMenu2AndNoDocumentWindow() {
   QCOMPARE(Describe(menus[0]),
            (QStringList{"&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-",
                         "&Open...\tCtrl+O", "-", "Recent File (off)", "-", "E&xit\tCtrl+Q"}));
-  QCOMPARE(Describe(menus[1]), QStringList{"&About Pellum..."});
+  QCOMPARE(Describe(menus[1]), kHelpMenu);
   QCOMPARE(frame.ActionFor(command::kDoConverting)->data().toInt(), 32772);
   QCOMPARE(frame.ActionFor(command::kPreferences)->data().toInt(), 32771);
   QCOMPARE(frame.ActionFor(command::kAbout)->data().toInt(), 57664);
 }
 
-void MainFrameTest::documentWindowsShowMenu3UntilTheLastOneCloses() {
+// Each document is a tab named after its file; the Window menu moves between them and lists
+// them. Ctrl+N makes no document: a document is always a file's.
+void MainFrameTest::documentTabsShowMenu3UntilTheLastOneCloses() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
+  QCOMPARE(frame.MdiArea()->viewMode(), QMdiArea::TabbedView);
   Key(Qt::Key_N);
-  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum1"});
+  QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
+  OpenExample("one.mid");
+  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"one.mid"});
+  QVERIFY(frame.MdiArea()->subWindowList().front()->isMaximized());
   QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
   const QList<QMenu*> menus = frame.ShownMenus();
-  QCOMPARE(Describe(menus[0]), (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close",
-                                            "&Save\tCtrl+S (off)", "Save &As... (off)", "-",
-                                            "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P",
-                                            "-", "Recent File (off)", "-", "E&xit\tCtrl+Q"}));
-  QCOMPARE(Describe(menus[1]), (QStringList{"&Undo\tCtrl+Z (off)", "-", "Cu&t\tCtrl+X (off)",
-                                            "&Copy\tCtrl+C (off)", "&Paste\tCtrl+V (off)"}));
-  QCOMPARE(Describe(menus[2]).mid(0, 4),
-           (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons"}));
-  QCOMPARE(Describe(menus[3]), QStringList{"&About Pellum..."});
-  // The other keys of the edit commands are taken but do nothing either.
+  QCOMPARE(Describe(menus[0]),
+           (QStringList{"&Open...\tCtrl+O", "&Close\tCtrl+W", "&Save\tCtrl+S", "Save &As...", "-",
+                        "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-", "&1 one.mid",
+                        "-", "E&xit\tCtrl+Q"}));
+  // Nothing is selected yet: nothing to copy.
+  QCOMPARE(Describe(menus[1]),
+           (QStringList{"&Undo\tCtrl+Z (off)", "-", "Cu&t\tCtrl+X (off)", "&Copy\tCtrl+C (off)",
+                        "&Paste\tCtrl+V (off)", "-", "Select &All\tCtrl+A"}));
+  emit menus[2]->aboutToShow();
+  QCOMPARE(Describe(menus[2]),
+           (QStringList{"&Next Document\tF6 (off)", "&Previous Document\tShift+F6 (off)", "-",
+                        "&1 one.mid"}));
+  QCOMPARE(Describe(menus[3]), kHelpMenu);
   QCOMPARE(frame.ActionFor(command::kEditCopy)->shortcuts(),
            (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+  QCOMPARE(frame.ActionFor(command::kNextPane)->shortcuts(),
+           (QList<QKeySequence>{QKeySequence("F6"), QKeySequence("Ctrl+PgDown")}));
 
-  Key(Qt::Key_N);
-  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"Pellum1", "Pellum2"}));
-  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
-
-  // The window menu lists both windows.
+  OpenExample("two & three.mid");
+  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"one.mid", "two & three.mid"}));
   QMenu* windowMenu = frame.ShownMenus()[2];
   emit windowMenu->aboutToShow();
-  QCOMPARE(Describe(windowMenu).mid(4), (QStringList{"-", "&1 Pellum1", "&2 Pellum2"}));
+  QCOMPARE(Describe(windowMenu), (QStringList{"&Next Document\tF6", "&Previous Document\tShift+F6",
+                                              "-", "&1 one.mid", "&2 two && three.mid"}));
+  QCOMPARE(frame.ActiveView()->GetDocument()->Title(), QString("two & three.mid"));
+  Key(Qt::Key_PageDown);
+  QCOMPARE(frame.ActiveView()->GetDocument()->Title(), QString("one.mid"));
+  Key(Qt::Key_F6, Qt::ShiftModifier);
+  QCOMPARE(frame.ActiveView()->GetDocument()->Title(), QString("two & three.mid"));
 
-  frame.MdiArea()->subWindowList().back()->close();
-  QTRY_COMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum1"});
+  Key(Qt::Key_W);
+  QTRY_COMPARE(WindowTitles(frame.MdiArea()), QStringList{"one.mid"});
   QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
   frame.ActionFor(command::kFileClose)->trigger();
   QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
   QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
-
-  // Ctrl+N works with menu 2 shown too, and the numbers go on.
-  Key(Qt::Key_N);
-  QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"Pellum3"});
-  QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
-}
-
-void MainFrameTest::newWindowShowsTheDocumentTwiceAndCloseEndsBoth() {
-  Start();
-  CMainFrame& frame = *app_->MainFrame();
-  Key(Qt::Key_N);
-  QVERIFY(frame.ActiveView() != nullptr);
-  QPointer<CPellumDoc> document = frame.ActiveView()->GetDocument();
-  frame.ActionFor(command::kWindowNew)->trigger();
-  QCOMPARE(WindowTitles(frame.MdiArea()), (QStringList{"Pellum1:1", "Pellum1:2"}));
-  QCOMPARE(document->Views().size(), 2);
-  frame.ActionFor(command::kFileClose)->trigger();
-  QTRY_VERIFY(frame.MdiArea()->subWindowList().isEmpty());
-  QTRY_VERIFY(document.isNull());
-  QTRY_COMPARE(Titles(frame.ShownMenus()), kMenu2);
 }
 
 // An opened song's document holds its set-up: Save and Save As propose <stem>-setup.mid beside
-// it, refuse the song itself (by any path or link) and ask again, and never change the song. A
-// new document has nothing to save.
+// it, refuse the song itself (by any path or link) in Pellum's words before anything asks
+// whether to replace a file, and ask again; they never change the song. Another file that exists
+// is replaced only after a yes.
 void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
   const QString song = folder_->filePath("song.mid");
   const QString setup = folder_->filePath("song-setup.mid");
+  const QString other = folder_->filePath("other.mid");
   const QByteArray bytes = app_testing::ToByteArray(dumpgen::ExampleFile());
   QVERIFY(app_testing::WriteAll(song, bytes));
+  QVERIFY(app_testing::WriteAll(other, "mine"));
   QVERIFY(QFile::link(song, folder_->filePath("link.mid")));
   files_.Answer(song);
   Key(Qt::Key_O);
@@ -208,11 +219,18 @@ void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   QVERIFY(frame.ActionFor(command::kFileSave)->isEnabled());
   QVERIFY(frame.ActionFor(command::kFileSaveAs)->isEnabled());
 
-  QStringList refusals;
+  QStringList texts;
+  QList<QMessageBox::StandardButtons> buttons;
+  int replaceAnswers = 0;
   app_testing::OnShown<QMessageBox> boxes(
-      [&refusals](QMessageBox* box) {
-        refusals.append(box->text());
-        box->accept();
+      [&](QMessageBox* box) {
+        texts.append(box->text());
+        buttons.append(box->standardButtons());
+        if (box->button(QMessageBox::No) != nullptr) {
+          box->button(++replaceAnswers == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+        } else {
+          box->accept();
+        }
       },
       true);
   files_.Answer(song);
@@ -220,8 +238,10 @@ void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   files_.Answer("");  // then Cancel
   Key(Qt::Key_S);
   QCOMPARE(files_.proposals.mid(1), (QStringList{setup, setup, setup}));
-  QCOMPARE(refusals.size(), 2);
-  QVERIFY(refusals[0].startsWith(song + " is the file being converted."));
+  QCOMPARE(texts.size(), 2);
+  QVERIFY(texts[0].startsWith(song + " is the file being converted."));
+  QVERIFY(texts[1].startsWith(folder_->filePath("link.mid") + " is the file being converted."));
+  QCOMPARE(buttons, (QList<QMessageBox::StandardButtons>{QMessageBox::Ok, QMessageBox::Ok}));
   QCOMPARE(app_testing::ReadAll(song), bytes);
   QVERIFY(!QFile::exists(setup));
 
@@ -232,6 +252,14 @@ void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
     QCOMPARE(reason, QString("it is the file the document was opened from"));
   }
 
+  // An existing file: No brings the dialog back, Yes replaces it.
+  texts.clear();
+  files_.Answer(other);
+  files_.Answer(other);
+  frame.ActionFor(command::kFileSaveAs)->trigger();
+  QCOMPARE(texts, (QStringList(2, other + " already exists.\nDo you want to replace it?")));
+  QCOMPARE(app_testing::ReadAll(other), document->Serialize());
+
   // Saved under the proposed name: the song's set-up, as Do Converting writes it.
   files_.Answer(setup);
   frame.ActionFor(command::kFileSaveAs)->trigger();
@@ -239,37 +267,34 @@ void MainFrameTest::anOpenedSongIsNeverWrittenOver() {
   QVERIFY(app_testing::ReadAll(setup).startsWith("MThd"));
   QCOMPARE(app_testing::ReadAll(song), bytes);
   QCOMPARE(QDir(folder_->path()).entryList({"*.mid"}, QDir::Files),
-           (QStringList{"link.mid", "song-setup.mid", "song.mid"}));
-
-  // A new document has nothing to save.
-  const qsizetype asked = files_.asked.size();
-  Key(Qt::Key_N);
-  QVERIFY(!frame.ActionFor(command::kFileSave)->isEnabled());
-  QVERIFY(!frame.ActionFor(command::kFileSaveAs)->isEnabled());
-  Key(Qt::Key_S);
-  QCOMPARE(files_.asked.size(), asked);
+           (QStringList{"link.mid", "other.mid", "song-setup.mid", "song.mid"}));
 }
 
+// A file that opens is a tab; one that cannot be read, or holds no dump, is told in a message and
+// opens nothing. The same file opened again shows its tab.
 void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
   const QString path = folder_->filePath("song.mid");
-  QVERIFY(app_testing::WriteAll(path, "MThd"));
+  const QString notes = folder_->filePath("notes.mid");
+  QVERIFY(app_testing::WriteAll(path, app_testing::ToByteArray(dumpgen::ExampleFile())));
+  QVERIFY(app_testing::WriteAll(notes, "MThd"));
   files_.Answer(path);
   Key(Qt::Key_O);  // from menu 2: the accelerator
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
   QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
 
   const QString missing = folder_->filePath("gone.mid");
-  files_.Answer(missing);
-  QString text;
-  app_testing::OnShown<QMessageBox> read([&text](QMessageBox* box) {
-    text = box->text();
-    box->accept();
-  });
-  Key(Qt::Key_O);
-  QCOMPARE(read.seen, 1);
-  QVERIFY2(text.startsWith("Cannot read file " + missing + ":\n"), qPrintable(text));
+  app_testing::AllBoxes boxes;
+  for (const QString& file : {missing, notes, folder_->path() + "/./song.mid"}) {
+    files_.Answer(file);
+    Key(Qt::Key_O);
+  }
+  QCOMPARE(boxes.texts.size(), 2);
+  QVERIFY2(boxes.texts[0].startsWith("Cannot read file " + missing + ":\n"),
+           qPrintable(boxes.texts[0]));
+  QCOMPARE(boxes.texts[1], QString("No VQ Bulk data found.\n  notes.mid\nThe file is not a "
+                                   "Standard MIDI File."));
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
 }
 
@@ -278,7 +303,7 @@ void MainFrameTest::ctrlDConvertsFromEitherMenu() {
   // The scripted chooser cancels: each run ends at its open dialog.
   Key(Qt::Key_D);
   QCOMPARE(files_.asked, QList<FileDialogKind>{FileDialogKind::ConvertInput});
-  Key(Qt::Key_N);
+  OpenExample("song.mid");
   QCOMPARE(Titles(app_->MainFrame()->ShownMenus()), kMenu3);
   Key(Qt::Key_D);
   QCOMPARE(files_.asked,
@@ -287,15 +312,15 @@ void MainFrameTest::ctrlDConvertsFromEitherMenu() {
 
 void MainFrameTest::ctrlQQuits() {
   Start();
-  Key(Qt::Key_N);
+  OpenExample("song.mid");
   Key(Qt::Key_Q);
   QTRY_VERIFY(!app_->MainFrame()->isVisible());
   QVERIFY(app_->MainFrame()->MdiArea()->subWindowList().isEmpty());
 }
 
-// The menus of earlier versions in Japanese (half-width katakana included) are the Japanese
-// translation; the items they did not have stay English.
-void MainFrameTest::aJapaneseLocaleShowsTheEarlierMenuTexts() {
+// Under a Japanese locale every menu is Japanese: the texts of earlier versions (half-width
+// katakana included) and those of the items they did not have.
+void MainFrameTest::aJapaneseLocaleShowsTheMenusInJapanese() {
 #ifndef PELLUM_HAS_TRANSLATIONS
   QSKIP("built without Qt's translation tools");
 #else
@@ -305,31 +330,34 @@ void MainFrameTest::aJapaneseLocaleShowsTheEarlierMenuTexts() {
   QVERIFY(japanese != nullptr);
   QCoreApplication::installTranslator(japanese.get());
   Start();
-  Key(Qt::Key_N);
+  QCOMPARE(Describe(app_->MainFrame()->ShownMenus()[0]).mid(0, 2),
+           (QStringList{"変換の実行(&D)...\tCtrl+D", "環境設定(&P)...\tCtrl+P"}));
+  OpenExample("song.mid");
   const QList<QMenu*> menus = app_->MainFrame()->ShownMenus();
+  emit menus[2]->aboutToShow();
   QCoreApplication::removeTranslator(japanese.get());
   QCOMPARE(Titles(menus), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
   QCOMPARE(Describe(menus[0]),
-           (QStringList{"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "閉じる(&C)",
-                        "上書き保存(&S)\tCtrl+S (off)", "名前を付けて保存(&A)... (off)", "-",
-                        "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-",
-                        "最新のファイル (off)", "-", "アプリケーションの終了(&X)\tCtrl+Q"}));
+           (QStringList{"開く(&O)...\tCtrl+O", "閉じる(&C)\tCtrl+W", "上書き保存(&S)\tCtrl+S",
+                        "名前を付けて保存(&A)...", "-", "変換の実行(&D)...\tCtrl+D",
+                        "環境設定(&P)...\tCtrl+P", "-", "&1 song.mid", "-",
+                        "アプリケーションの終了(&X)\tCtrl+Q"}));
   QCOMPARE(Describe(menus[1]),
            (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
-                        "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)"}));
-  QCOMPARE(Describe(menus[2]).mid(0, 4),
-           (QStringList{"新しいウィンドウを開く(&N)", "重ねて表示(&C)", "並べて表示(&T)",
-                        "アイコンの整列(&A)"}));
-  QCOMPARE(Describe(menus[3]), QStringList{"バージョン情報(&A)..."});
+                        "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)", "-",
+                        "すべて選択(&A)\tCtrl+A"}));
+  QCOMPARE(Describe(menus[2]).mid(0, 2),
+           (QStringList{"次のドキュメント(&N)\tF6 (off)", "前のドキュメント(&P)\tShift+F6 (off)"}));
+  QCOMPARE(Describe(menus[3]), (QStringList{"Pellum ヘルプ(&H)\tF1", "バージョン情報(&A)..."}));
 #endif
 }
 
-void MainFrameTest::aboutOpensFromEitherMenuAndClosesWithEscape() {
+void MainFrameTest::aboutAndHelpOpenFromEitherMenuAndCloseWithEscape() {
   Start();
   CMainFrame& frame = *app_->MainFrame();
-  // Without a document window, then with one.
+  // Without a document, then with one.
   for (const bool withDocument : {false, true}) {
-    if (withDocument) Key(Qt::Key_N);
+    if (withDocument) OpenExample("song.mid");
     QAction* about = frame.ActionFor(command::kAbout);
     QCOMPARE(about->text(), QString("&About Pellum..."));
     bool modal = false;
@@ -341,7 +369,32 @@ void MainFrameTest::aboutOpensFromEitherMenuAndClosesWithEscape() {
     QCOMPARE(escape.seen, 1);
     QVERIFY(modal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QString page;
+    app_testing::OnShown<CHelpDialog> help([&page](CHelpDialog* shown) {
+      page = shown->Page()->toPlainText();
+      QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    Key(Qt::Key_F1, Qt::NoModifier);
+    QCOMPARE(help.seen, 1);
+    QVERIFY2(page.contains("Do Converting") && page.contains("Edit > Copy"), qPrintable(page));
   }
+}
+
+// The size and place the window had when it closed come back at the next start; the first start
+// opens at the default size.
+void MainFrameTest::theWindowKeepsItsSizeAndPlace() {
+  Start();
+  CMainFrame* frame = app_->MainFrame();
+  QCOMPARE(frame->size(), CMainFrame::DefaultSize(frame->screen()->availableGeometry()));
+  frame->setGeometry(QRect(40, 50, 700, 500));
+  QTRY_COMPARE(frame->geometry().size(), QSize(700, 500));
+  QVERIFY(frame->close());
+  QVERIFY(
+      !profile::GetProfileString(ProfilePath().toStdString(), "Main Window", "Geometry").empty());
+  app_.reset();
+  Start();
+  QCOMPARE(app_->MainFrame()->size(), QSize(700, 500));
 }
 
 void MainFrameTest::startUpTakesTheStoredPreferences() {

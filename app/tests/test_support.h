@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -89,6 +91,35 @@ inline QList<int> CheckedIds(const dialog_template::TemplateDialog& dialog, QLis
     if (Button(dialog, id)->isChecked()) checked.append(id);
   }
   return checked;
+}
+
+// The texts of a shown window that do not fit where they are drawn: a label, button or group
+// box narrower or lower than its text needs, or reaching out of its parent. Empty when nothing
+// is cut.
+inline QStringList ClippedTexts(const QWidget& window) {
+  QStringList clipped;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&window)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (label->wordWrap()) continue;
+      text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+      text = box->title();
+    } else {
+      continue;
+    }
+    if (text.isEmpty()) continue;
+    const QSize needed = widget->sizeHint();
+    const QRect inParent = widget->parentWidget()->rect();
+    if (widget->width() < needed.width() || widget->height() < needed.height() ||
+        !inParent.contains(widget->geometry())) {
+      clipped.append(text);
+    }
+  }
+  return clipped;
 }
 
 inline QByteArray ReadAll(const QString& path) {

@@ -2,14 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>About Pellum</source>
+        <translation>Pellum について</translation>
+    </message>
+    <message>
+        <source>Pellum version %1</source>
+        <translation>Pellum バージョン %1</translation>
+    </message>
+    <message>
+        <source>This program converts the VQ bulk dump
+to the VQ set-up MIDI messages.</source>
+        <translation>このプログラムは VQ バルクダンプを
+VQ セットアップ MIDI メッセージに変換します。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CHelpDialog</name>
+    <message>
+        <source>:/help/help.html</source>
+        <comment>the resource path of the help page in this language</comment>
+        <translation>:/help/help_ja.html</translation>
+    </message>
+    <message>
+        <source>Pellum Help</source>
+        <translation>Pellum ヘルプ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>&amp;File</source>
         <translation>ﾌｧｲﾙ(&amp;F)</translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation>新規作成(&amp;N)</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -60,22 +93,6 @@
         <translation>ｳｨﾝﾄﾞｳ(&amp;W)</translation>
     </message>
     <message>
-        <source>&amp;New Window</source>
-        <translation>新しいウィンドウを開く(&amp;N)</translation>
-    </message>
-    <message>
-        <source>&amp;Cascade</source>
-        <translation>重ねて表示(&amp;C)</translation>
-    </message>
-    <message>
-        <source>&amp;Tile</source>
-        <translation>並べて表示(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Arrange Icons</source>
-        <translation>アイコンの整列(&amp;A)</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>ﾍﾙﾌﾟ(&amp;H)</translation>
     </message>
@@ -85,37 +102,598 @@
     </message>
     <message>
         <source>&amp;Do Converting...</source>
-        <translation type="unfinished"></translation>
+        <translation>変換の実行(&amp;D)...</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
-        <translation type="unfinished"></translation>
+        <translation>環境設定(&amp;P)...</translation>
     </message>
     <message>
-        <source>Next Pane</source>
-        <translation type="unfinished"></translation>
+        <source>Pellum &amp;Help</source>
+        <translation>Pellum ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <source>Previous Pane</source>
-        <translation type="unfinished"></translation>
+        <source>Select &amp;All</source>
+        <translation>すべて選択(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Next Document</source>
+        <translation>次のドキュメント(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Document</source>
+        <translation>前のドキュメント(&amp;P)</translation>
+    </message>
+</context>
+<context>
+    <name>CMidiCaptureDialog</name>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>Asking the tone generator on %1 for its bulk dump...</source>
+        <translation>%1 の音源にバルクダンプを要求しています...</translation>
+    </message>
+    <message>
+        <source>Start the bulk dump on the tone generator.
+Waiting on %1...</source>
+        <translation>音源でバルクダンプを開始してください。
+%1 で待っています...</translation>
+    </message>
+    <message>
+        <source>0 blocks received</source>
+        <translation>0 ブロック受信</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>End the capture; the blocks received so far are converted</source>
+        <translation>受信を終えます。それまでに受信したブロックを変換します</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks received</source>
+        <translation>%2 ブロック中 %1 ブロック受信</translation>
+    </message>
+    <message>
+        <source>1 block received</source>
+        <translation>1 ブロック受信</translation>
+    </message>
+    <message>
+        <source>%1 blocks received</source>
+        <translation>%1 ブロック受信</translation>
+    </message>
+    <message>
+        <source>, %1 missing</source>
+        <translation>、%1 ブロック欠落</translation>
+    </message>
+</context>
+<context>
+    <name>CMidiPortDialog</name>
+    <message>
+        <source>Bulk Data from MIDI</source>
+        <translation>MIDI からのバルクデータ</translation>
+    </message>
+    <message>
+        <source>Connect the tone generator&apos;s MIDI out (and, to ask it for its dump, its MIDI in) to this computer, then choose its port (%1).</source>
+        <translation>音源の MIDI OUT (ダンプを要求するときは MIDI IN も) をこのコンピューターにつなぎ、そのポートを選んでください (%1)。</translation>
+    </message>
+    <message>
+        <source>Receive on:</source>
+        <translation>受信ポート:</translation>
+    </message>
+    <message>
+        <source>Ask the tone generator for its dump</source>
+        <translation>音源にダンプを要求する</translation>
+    </message>
+    <message>
+        <source>Send requests on:</source>
+        <translation>要求の送信ポート:</translation>
+    </message>
+    <message>
+        <source>The requests carry it as 0 to 15, one less than the panel shows.</source>
+        <translation>要求では、パネルの表示より 1 小さい 0 から 15 の値として送ります。</translation>
+    </message>
+    <message>
+        <source>as on the tone generator&apos;s panel (1 to 16)</source>
+        <translation>音源のパネルの表示どおり (1 から 16)</translation>
+    </message>
+    <message>
+        <source>Device number:</source>
+        <translation>デバイス番号:</translation>
+    </message>
+    <message>
+        <source>Without asking, start the bulk dump on the tone generator once the next window shows.</source>
+        <translation>要求しないときは、次のウィンドウが表示されてから音源でバルクダンプを開始してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>CPellumDoc</name>
+    <message>
+        <source>Its set-up is too large to be explained in memory.</source>
+        <translation>セットアップが大きすぎて、メモリー内で説明できません。</translation>
+    </message>
+    <message>
+        <source>the document holds nothing to save</source>
+        <translation>ドキュメントに保存するものがありません</translation>
+    </message>
+    <message>
+        <source>it is the file the document was opened from</source>
+        <translation>ドキュメントを開いた元のファイルです</translation>
+    </message>
+</context>
+<context>
+    <name>CPellumView</name>
+    <message>
+        <source>VQ &amp;level:</source>
+        <translation>VQ レベル(&amp;L):</translation>
+    </message>
+    <message>
+        <source>&amp;Output file:</source>
+        <translation>出力ファイル(&amp;O):</translation>
+    </message>
+    <message>
+        <source>set-up only</source>
+        <translation>セットアップのみ</translation>
+    </message>
+    <message>
+        <source>song with set-up</source>
+        <translation>セットアップ付きの曲</translation>
+    </message>
+    <message>
+        <source>SMF &amp;format:</source>
+        <translation>SMF フォーマット(&amp;F):</translation>
+    </message>
+    <message>
+        <source>format 0</source>
+        <translation>フォーマット 0</translation>
+    </message>
+    <message>
+        <source>format 1</source>
+        <translation>フォーマット 1</translation>
+    </message>
+    <message>
+        <source>VQ bulk dump in track %1, 1 block;</source>
+        <translation>トラック %1 に VQ バルクダンプ (1 ブロック)。</translation>
+    </message>
+    <message>
+        <source>VQ bulk dump in track %1, %2 blocks;</source>
+        <translation>トラック %1 に VQ バルクダンプ (%2 ブロック)。</translation>
+    </message>
+    <message>
+        <source>the set-up sends 1 setting.</source>
+        <translation>セットアップは 1 個の設定を送ります。</translation>
+    </message>
+    <message>
+        <source>the set-up sends %1 settings.</source>
+        <translation>セットアップは %1 個の設定を送ります。</translation>
+    </message>
+    <message>
+        <source>1 changed setting is not sent at %1 (greyed).</source>
+        <translation>変更された設定のうち 1 個は %1 では送られません (灰色)。</translation>
+    </message>
+    <message>
+        <source>%1 changed settings are not sent at %2 (greyed).</source>
+        <translation>変更された設定のうち %1 個は %2 では送られません (灰色)。</translation>
+    </message>
+    <message>
+        <source>The song cannot be written with its set-up: %1.</source>
+        <translation>セットアップ付きの曲は書き出せません: %1。</translation>
+    </message>
+    <message>
+        <source>Not yet written with these choices.</source>
+        <translation>この設定ではまだ書き出していません。</translation>
+    </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>%1 に書き出しました</translation>
+    </message>
+</context>
+<context>
+    <name>CPreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>VQ bulk data:</source>
+        <translation>VQ バルクデータ:</translation>
+    </message>
+    <message>
+        <source>from a MIDI file</source>
+        <translation>MIDI ファイルから</translation>
+    </message>
+    <message>
+        <source>from a MIDI port</source>
+        <translation>MIDI ポートから</translation>
+    </message>
+    <message>
+        <source>VQ level:</source>
+        <translation>VQ レベル:</translation>
+    </message>
+    <message>
+        <source>SMF format:</source>
+        <translation>SMF フォーマット:</translation>
+    </message>
+    <message>
+        <source>format 0</source>
+        <translation>フォーマット 0</translation>
+    </message>
+    <message>
+        <source>format 1</source>
+        <translation>フォーマット 1</translation>
+    </message>
+    <message>
+        <source>Output file:</source>
+        <translation>出力ファイル:</translation>
+    </message>
+    <message>
+        <source>set-up only</source>
+        <translation>セットアップのみ</translation>
+    </message>
+    <message>
+        <source>song with set-up</source>
+        <translation>セットアップ付きの曲</translation>
+    </message>
+    <message>
+        <source>The bulk dump comes straight from the tone generator on a MIDI port.</source>
+        <translation>バルクダンプを MIDI ポートにつないだ音源から直接受け取ります。</translation>
+    </message>
+    <message>
+        <source>Do Converting writes the song itself, its bulk dump replaced by the set-up messages.</source>
+        <translation>変換の実行で、バルクダンプをセットアップ・メッセージに置き換えた曲そのものを書き出します。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDialog</name>
+    <message>
+        <source>Converting</source>
+        <translation>変換中</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>変換しています...</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSummary</name>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 ほか %2 個</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>the A/D parts</source>
+        <translation>A/D パート</translation>
+    </message>
+    <message>
+        <source>drum set-up 1</source>
+        <translation>ドラムセットアップ 1</translation>
+    </message>
+    <message>
+        <source>drum set-up 2</source>
+        <translation>ドラムセットアップ 2</translation>
+    </message>
+    <message>
+        <source>drum set-up 3</source>
+        <translation>ドラムセットアップ 3</translation>
+    </message>
+    <message>
+        <source>drum set-up 4</source>
+        <translation>ドラムセットアップ 4</translation>
+    </message>
+    <message>
+        <source>1 block received</source>
+        <translation>1 ブロック受信</translation>
+    </message>
+    <message>
+        <source>%1 blocks received</source>
+        <translation>%1 ブロック受信</translation>
+    </message>
+    <message>
+        <source>%1, %2 missing, %3 with a wrong checksum</source>
+        <translation>%1、欠落 %2、チェックサム誤り %3</translation>
+    </message>
+    <message>
+        <source>Missing: %1.</source>
+        <translation>欠落: %1。</translation>
+    </message>
+    <message>
+        <source>Wrong checksum (kept in the file): %1.</source>
+        <translation>チェックサム誤り (ファイルには残します): %1。</translation>
+    </message>
+    <message>
+        <source>No answer for %1 (a model without them): not asked for further.</source>
+        <translation>%1 は応答がありません (それを持たない機種): それ以上は要求しません。</translation>
+    </message>
+    <message>
+        <source>1 other System Exclusive message kept as well.</source>
+        <translation>ほかのシステムエクスクルーシブ・メッセージ 1 個も残しました。</translation>
+    </message>
+    <message>
+        <source>%1 other System Exclusive messages kept as well.</source>
+        <translation>ほかのシステムエクスクルーシブ・メッセージ %1 個も残しました。</translation>
+    </message>
+</context>
+<context>
+    <name>ExplanationModel</name>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>値</translation>
+    </message>
+    <message>
+        <source>Power-on</source>
+        <translation>電源投入時</translation>
+    </message>
+    <message>
+        <source>Sent at %1</source>
+        <translation>%1 で送信</translation>
+    </message>
+    <message>
+        <source>%1, address %2</source>
+        <translation>%1、アドレス %2</translation>
+    </message>
+    <message>
+        <source>no, Level 3 only</source>
+        <translation>いいえ、レベル 3 のみ</translation>
+    </message>
+    <message>
+        <source>no, Level 2 and 3</source>
+        <translation>いいえ、レベル 2 と 3</translation>
+    </message>
+    <message>
+        <source>yes, bank LSB as 0</source>
+        <translation>はい、バンク LSB は 0</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>変更なし</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>いいえ</translation>
+    </message>
+</context>
+<context>
+    <name>FromMidi</name>
+    <message>
+        <source>To convert a recorded dump instead, choose &quot;from a MIDI file&quot; in the Preferences.</source>
+        <translation>録音したダンプを変換するときは、環境設定で「MIDI ファイルから」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>There is no MIDI input port (%1).
+Connect the tone generator&apos;s MIDI out to this computer and switch it on, then try again.</source>
+        <translation>MIDI 入力ポートがありません (%1)。
+音源の MIDI OUT をこのコンピューターにつなぎ、電源を入れてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>No answer from the tone generator on %1.
+Check that it is switched on, that its MIDI out is connected, and that its panel shows device number %2.</source>
+        <translation>%1 の音源から応答がありません。
+電源が入っていること、MIDI OUT がつながっていること、パネルのデバイス番号が %2 であることを確かめてください。</translation>
+    </message>
+    <message>
+        <source>Cannot send the requests: %1</source>
+        <translation>要求を送れません: %1</translation>
+    </message>
+    <message>
+        <source>The dump is incomplete: %1
+The set-up lacks what did not come whole.</source>
+        <translation>ダンプが不完全です: %1
+完全に届かなかった部分はセットアップに含まれません。</translation>
     </message>
 </context>
 <context>
     <name>HintArea</name>
     <message>
         <source>Drop a MIDI file here, or choose File &gt; Do Converting…</source>
-        <translation type="unfinished"></translation>
+        <translation>ここに MIDI ファイルをドロップするか、ファイル &gt; 変換の実行… を選んでください</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2</source>
+        <translation>ファイル %1 を読めません:
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2</source>
+        <translation>ファイル %1 に書き込めません:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 is the file being converted.
+Choose another name for the set-up file.</source>
+        <translation>%1 は変換中のファイルです。
+セットアップ・ファイルには別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>No VQ Bulk data found.</source>
+        <translation>VQ バルクデータが見つかりません。</translation>
+    </message>
+    <message>
+        <source>The file is not a Standard MIDI File.</source>
+        <translation>このファイルはスタンダード MIDI ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 はすでにあります。
+置き換えますか?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>はい(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>いいえ(&amp;N)</translation>
     </message>
 </context>
 <context>
     <name>QFileDialog</name>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>名前を付けて保存</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>1 track</source>
+        <translation>1 トラック</translation>
+    </message>
+    <message>
+        <source>%1 tracks</source>
+        <translation>%1 トラック</translation>
+    </message>
+    <message>
+        <source>1 set-up event</source>
+        <translation>セットアップ・イベント 1 個</translation>
+    </message>
+    <message>
+        <source>%1 set-up events</source>
+        <translation>セットアップ・イベント %1 個</translation>
+    </message>
+    <message>
+        <source>1 bar</source>
+        <translation>1 小節</translation>
+    </message>
+    <message>
+        <source>%1 bars</source>
+        <translation>%1 小節</translation>
+    </message>
+    <message>
+        <source>1 block</source>
+        <translation>1 ブロック</translation>
+    </message>
+    <message>
+        <source>%1 blocks</source>
+        <translation>%1 ブロック</translation>
+    </message>
+    <message>
+        <source>At %1, 1 changed setting is not sent; the document shows it greyed.</source>
+        <translation>%1 では、変更された設定のうち 1 個を送りません。ドキュメントでは灰色で示します。</translation>
+    </message>
+    <message>
+        <source>At %1, %2 changed settings are not sent; the document shows them greyed.</source>
+        <translation>%1 では、変更された設定のうち %2 個を送りません。ドキュメントでは灰色で示します。</translation>
+    </message>
+    <message>
+        <source>Level 2</source>
+        <translation>レベル 2</translation>
+    </message>
+    <message>
+        <source>Level 3</source>
+        <translation>レベル 3</translation>
+    </message>
+    <message>
+        <source>STANDARD</source>
+        <translation>STANDARD</translation>
+    </message>
+    <message>
+        <source>Wrote %1: format %2, %3, %4 (%5)</source>
+        <translation>%1 を書き出しました: フォーマット %2、%3、%4 (%5)</translation>
+    </message>
+    <message>
+        <source>its timing is unchanged.</source>
+        <translation>タイミングは変わりません。</translation>
+    </message>
+    <message>
+        <source>the song starts %1 later to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まります。</translation>
+    </message>
+    <message>
+        <source>from its bulk dump on the song plays %1 later to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、バルクダンプ以降の曲は %1 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>Wrote %1: the song (format %2, %3) with %4 in place of its bulk dump (%5); %6</source>
+        <translation>%1 を書き出しました: バルクダンプ (%5) の代わりに%4を入れた曲 (フォーマット %2、%3)。%6</translation>
+    </message>
+    <message>
+        <source>Track %1 also holds a bulk dump; it is left as it is.</source>
+        <translation>トラック %1 にもバルクダンプがあります。そのまま残します。</translation>
+    </message>
+</context>
+<context>
+    <name>ReportLabel</name>
+    <message>
+        <source>What was written</source>
+        <translation>書き出した内容</translation>
+    </message>
+</context>
+<context>
+    <name>RunMessages</name>
+    <message>
+        <source>The song cannot be written with its set-up:
+  %1: %2.
+
+The set-up file still works: choose &quot;set-up only&quot; in the Preferences.</source>
+        <translation>セットアップ付きの曲は書き出せません:
+  %1: %2。
+
+セットアップ・ファイルは使えます: 環境設定で「セットアップのみ」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,127 @@
+// The main window as a user first sees it, on a screen of 1024 x 768: at its default size and at
+// the screen's whole size, in English and in Japanese, a document's columns are each as wide as
+// their contents and all of them fit the window, and nothing of its header line is cut.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+#include "app/explanation_model.h"
+#include "app/main_frame.h"
+#include "app/pellum_app.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
+#include "app/tests/test_support.h"
+#include "app/translation.h"
+#include "tools/dumpgen/dumpgen.h"
+
+namespace {
+
+// The widest cell of a column as the tree draws it: a setting's name sits one level in, the
+// group titles span the whole row and count for no column.
+int ContentWidth(const QTreeView& tree, int column) {
+  const QAbstractItemModel& model = *tree.model();
+  int widest = tree.header()->sectionSizeHint(column);
+  for (int group = 0; group < model.rowCount(); ++group) {
+    const QModelIndex parent = model.index(group, 0);
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex index = model.index(row, column, parent);
+      QStyleOptionViewItem option;
+      option.initFrom(&tree);
+      int width = tree.itemDelegate()->sizeHint(option, index).width();
+      if (column == ExplanationModel::kSetting) width += 2 * tree.indentation();
+      widest = std::max(widest, width);
+    }
+  }
+  return widest;
+}
+
+// The columns cut short, with their widths, and whether the tree must scroll sideways.
+QStringList CutColumns(const QTreeView& tree) {
+  QStringList cut;
+  int total = 0;
+  for (int column = 0; column < ExplanationModel::kColumnCount; ++column) {
+    const int width = tree.columnWidth(column);
+    const int needed = ContentWidth(tree, column);
+    total += width;
+    if (width < needed) {
+      cut.append(QStringLiteral("%1: %2 < %3")
+                     .arg(tree.model()->headerData(column, Qt::Horizontal).toString())
+                     .arg(width)
+                     .arg(needed));
+    }
+  }
+  if (total > tree.viewport()->width()) {
+    cut.append(QStringLiteral("all: %1 > %2").arg(total).arg(tree.viewport()->width()));
+  }
+  return cut;
+}
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aDocumentIsWholeAtTheDefaultSizeAndAt1024x768_data();
+  void aDocumentIsWholeAtTheDefaultSizeAndAt1024x768();
+};
+
+void WindowLayoutTest::aDocumentIsWholeAtTheDefaultSizeAndAt1024x768_data() {
+  QTest::addColumn<bool>("japanese");
+  QTest::addColumn<QSize>("size");  // empty: the default
+  for (const bool japanese : {false, true}) {
+    const char* language = japanese ? "Japanese" : "English";
+    QTest::addRow("%s, default size", language) << japanese << QSize();
+    QTest::addRow("%s, 1024x768", language) << japanese << QSize(1024, 768);
+  }
+}
+
+void WindowLayoutTest::aDocumentIsWholeAtTheDefaultSizeAndAt1024x768() {
+  QFETCH(bool, japanese);
+  QFETCH(QSize, size);
+  QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1024, 768));
+  std::unique_ptr<QTranslator> translator;
+  if (japanese) {
+    translator = translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (translator == nullptr) QSKIP("built without Qt's translation tools");
+    QCoreApplication::installTranslator(translator.get());
+  }
+  QTemporaryDir folder;
+  const QString song = folder.filePath("setup-dump.mid");
+  QVERIFY(app_testing::WriteAll(song, app_testing::ToByteArray(dumpgen::ExampleFile())));
+  app_testing::ScriptedChooser files;
+  // Level 3 and the song: the widest texts of the choices.
+  QVERIFY(app_testing::WriteAll(folder.filePath("pellum.ini"),
+                                "[Preference]\nOutput_VQ_Level=0\nOutput_Song=1\n"));
+  CPellumApp app({folder.filePath("pellum.ini").toStdString(), &files});
+  QVERIFY(app.InitInstance());
+  CMainFrame& frame = *app.MainFrame();
+  if (size.isValid()) frame.resize(size);
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QVERIFY(app.OpenDocumentFile(song) != nullptr);
+  CPellumView* view = frame.ActiveView();
+  view->LevelChoice()->setCurrentIndex(2);
+  emit view->LevelChoice()->activated(2);
+  QApplication::processEvents();
+  if (translator) QCoreApplication::removeTranslator(translator.get());
+
+  QVERIFY(frame.width() >= 800);  // a document's width, whatever the default is
+  QTreeView* tree = view->Tree();
+  QCOMPARE(CutColumns(*tree), QStringList());
+  QVERIFY(!tree->horizontalScrollBar()->isVisible());
+  // The header line, the tab and the window itself.
+  QCOMPARE(app_testing::ClippedTexts(*view), QStringList());
+  QVERIFY(view->mapTo(&frame, QPoint(view->width(), 0)).x() <= frame.width());
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "window_layout_test.moc"
