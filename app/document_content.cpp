@@ -57,7 +57,10 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
   content.format = converted.format;
   content.trackCount = converted.trackCount;
   content.setupEvents = converted.setupEvents;
-  content.leftOut = content.explanation.LeftOutCount();
+  for (const explain::Setting& setting : content.explanation.settings) {
+    content.leftOut.notSent += setting.outcome == ParameterOutcome::kNotAtLevel && setting.differs;
+    content.leftOut.voices += setting.bankLsbCleared;
+  }
   if (!content.song) {
     content.bytes = Bytes(converted.output);
     return content;

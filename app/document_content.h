@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/report_text.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
 #include "song/song.h"
@@ -34,7 +35,7 @@ struct DocumentContent {
   std::uint16_t format = 0;
   std::uint16_t trackCount = 0;
   std::uint32_t setupEvents = 0;
-  std::size_t leftOut = 0;  // changed settings the level does not send
+  LeftOut leftOut;  // what the level leaves out
   // With the song chosen: what the song holds, or why it cannot be written (then `bytes` is
   // empty). `songFacts.bytes` is left empty: the song is `bytes`.
   bool song = false;

@@ -142,6 +142,6 @@ FromMidiReport ConvertFromMidi(QWidget* owner, FileChooser& files, const Prefere
   explain::LeftOutCounter leftOut;
   run.Context().observer = &leftOut;
   report.run = run.Run();
-  report.leftOut = leftOut.Count();
+  report.leftOut = {leftOut.NotSent(), leftOut.BankLsbCleared()};
   return report;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "app/report_text.h"
 #include "convert/preferences.h"
 #include "run/conversion_run.h"
 
@@ -11,10 +12,10 @@ class FileChooser;
 class QWidget;
 
 struct FromMidiReport {
-  bool captured = false;    // blocks came and were converted (or at least offered to be)
-  RunReport run;            // the conversion of the capture, when there was one
-  QString summary;          // "204 blocks received, 0 missing, 0 with a wrong checksum"
-  std::size_t leftOut = 0;  // changed settings the level does not send
+  bool captured = false;  // blocks came and were converted (or at least offered to be)
+  RunReport run;          // the conversion of the capture, when there was one
+  QString summary;        // "204 blocks received, 0 missing, 0 with a wrong checksum"
+  LeftOut leftOut;        // what the level leaves out
 };
 
 // Every failure is shown in a message box that says what to do; a Cancel ends it silently.

@@ -33,6 +33,10 @@ bool SameChoices(const Preferences& a, const Preferences& b) {
          (x.outputSong == 1 || x.outputSMFFormat == y.outputSMFFormat);
 }
 
+LeftOut LeftOutOf(const explain::LeftOutCounter& counted) {
+  return {counted.NotSent(), counted.BankLsbCleared()};
+}
+
 }  // namespace
 
 CPellumApp::CPellumApp() : CPellumApp(Options{}) {}
@@ -99,9 +103,9 @@ void CPellumApp::OnDoConverting() {
   if (document != nullptr) document->MarkWritten(written);
   const QString name = QFileInfo(written).fileName();
   mainFrame_->TellWritten(
-      song ? SongWritten(name, maker.Result(), used.outputVQLevel, leftOut.Count())
+      song ? SongWritten(name, maker.Result(), used.outputVQLevel, LeftOutOf(leftOut))
            : SetupWritten(name, report.format, report.trackCount, report.setupEvents,
-                          used.outputVQLevel, leftOut.Count()));
+                          used.outputVQLevel, LeftOutOf(leftOut)));
 }
 
 // The dump straight from the tone generator; the set-up is saved as for a file, but there is

@@ -1,9 +1,9 @@
 #include "app/pellum_view.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,7 +31,8 @@ constexpr const char* kBeforeFirstNote = QT_TRANSLATE_NOOP(
     "HeadlineText",
     "Set-up before the first note (track %1, tick %2); %3 settings differ from power-on.");
 constexpr const char* kWithoutNotes = QT_TRANSLATE_NOOP(
-    "HeadlineText", "Set-up of a file without notes, as it ends; %1 settings differ from power-on.");
+    "HeadlineText",
+    "Set-up of a file without notes, as it ends; %1 settings differ from power-on.");
 constexpr const char* kAlsoSent = QT_TRANSLATE_NOOP(
     "HeadlineText", "The parts' voice, volume, pan and sends are sent whatever their values.");
 
@@ -53,10 +54,9 @@ QString CPellumView::Headline(const explain::Explanation& explanation) {
                                  : HeadlineText::tr(kWithoutNotes).arg(differing);
   }
   // Tracks are counted from 1, as sequencers show them.
-  QString text = translated.arg(explanation.dumpTrack + 1)
-                     .arg(explanation.blocks)
-                     .arg(differing);
-  if (!explanation.AlwaysSentParts().empty()) text += QLatin1Char(' ') + HeadlineText::tr(kAlsoSent);
+  QString text = translated.arg(explanation.dumpTrack + 1).arg(explanation.blocks).arg(differing);
+  if (!explanation.AlwaysSentParts().empty())
+    text += QLatin1Char(' ') + HeadlineText::tr(kAlsoSent);
   return text;
 }
 
@@ -143,11 +143,13 @@ void CPellumView::ShowContent() {
   const explain::Explanation* explanation = document_->Explanation();
   if (explanation == nullptr) return;  // the same file converts the same way with any choice
   QString summary = Headline(*explanation);
-  if (const std::size_t leftOut = explanation->LeftOutCount(); leftOut > 0) {
+  // The settings greyed: they differ, and the level does not send them.
+  if (const std::size_t leftOut = document_->Content().leftOut.notSent; leftOut > 0) {
     const QString level = LevelText(explanation->level);
-    summary += QLatin1Char(' ') +
-               (leftOut == 1 ? tr("1 of them is not sent at %1 (greyed).").arg(level)
-                             : tr("%1 of them are not sent at %2 (greyed).").arg(leftOut).arg(level));
+    summary +=
+        QLatin1Char(' ') +
+        (leftOut == 1 ? tr("1 of them is not sent at %1 (greyed).").arg(level)
+                      : tr("%1 of them are not sent at %2 (greyed).").arg(leftOut).arg(level));
   }
   if (!document_->SongRefusal().isEmpty()) {
     summary += QLatin1Char(' ') +

@@ -25,17 +25,25 @@ QString Blocks(std::size_t count) {
   return count == 1 ? Report::tr("1 block") : Report::tr("%1 blocks").arg(count);
 }
 
-// The note on the settings the level leaves out; the document lists them greyed.
-void NoteLeftOut(WrittenReport& report, int level, std::size_t leftOut) {
-  if (leftOut == 0) return;
+// The note on what the level leaves out, as the command gives it; the document lists them.
+void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
+  QStringList parts;
+  if (leftOut.notSent > 0) {
+    parts.append(leftOut.notSent == 1
+                     ? Report::tr("1 changed setting is not sent")
+                     : Report::tr("%1 changed settings are not sent").arg(leftOut.notSent));
+  }
+  if (leftOut.voices > 0) {
+    parts.append(
+        leftOut.voices == 1
+            ? Report::tr("1 Level 3 voice is sent with bank LSB 0")
+            : Report::tr("%1 Level 3 voices are sent with bank LSB 0").arg(leftOut.voices));
+  }
+  if (parts.isEmpty()) return;
+  const QString what =
+      parts.size() == 2 ? Report::tr("%1 and %2").arg(parts[0], parts[1]) : parts[0];
   report.notes.append(
-      leftOut == 1
-          ? Report::tr("At %1, 1 changed setting is not sent; the document shows it greyed.")
-                .arg(LevelText(level))
-          : Report::tr("At %1, %2 changed settings are not sent; the document shows them "
-                       "greyed.")
-                .arg(LevelText(level))
-                .arg(leftOut));
+      Report::tr("At %1, %2; the document lists them.").arg(LevelText(level), what));
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ QString LevelText(int level) {
 }
 
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, std::size_t leftOut) {
+                           std::uint32_t events, int level, const LeftOut& leftOut) {
   WrittenReport report;
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
@@ -69,7 +77,7 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
 }
 
 WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
-                          std::size_t leftOut) {
+                          const LeftOut& leftOut) {
   WrittenReport report;
   QString timing;
   if (song.bars == 0) {

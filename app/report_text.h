@@ -10,6 +10,13 @@
 
 #include "song/song.h"
 
+// What the chosen level leaves out of a set-up: changed settings it does not send, and Level 3
+// voices it sends with bank LSB 0.
+struct LeftOut {
+  std::size_t notSent = 0;
+  std::size_t voices = 0;
+};
+
 struct WrittenReport {
   QString headline;  // "Wrote SONG-setup.mid: format 0, 1 track, 176 set-up events (STANDARD)"
   QStringList notes;
@@ -21,11 +28,11 @@ struct WrittenReport {
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2, as the dialogs name them.
 QString LevelText(int level);
 
-// The set-up file `fileName` was written: its format, tracks and events at `level`; `leftOut`
-// changed settings were not sent at that level.
+// The set-up file `fileName` was written: its format, tracks and events at `level`, and what
+// that level left out.
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, std::size_t leftOut);
+                           std::uint32_t events, int level, const LeftOut& leftOut);
 
 // The song with its set-up was written to `fileName`.
 WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
-                          std::size_t leftOut);
+                          const LeftOut& leftOut);

@@ -188,7 +188,7 @@ void ConversionTest::ctrlDConvertsTheFileAsTheRunDoes() {
                              .arg(report.setupEvents));
   QVERIFY(told.size() <= 2);
   if (told.size() == 2) {
-    QVERIFY2(told[1].startsWith("At STANDARD, ") && told[1].endsWith(" greyed."),
+    QVERIFY2(told[1].startsWith("At STANDARD, ") && told[1].endsWith("; the document lists them."),
              qPrintable(told[1]));
   }
   QVERIFY(report.setupEvents > 1);
@@ -448,8 +448,8 @@ void ConversionTest::theSongPreferenceIsStoredAndDoConvertingWritesTheSong() {
   QCOMPARE(app_testing::ReadAll(Path("song.mid")), ToByteArray(expected.bytes));
   QCOMPARE(app_->MainFrame()->Report()->Report(),
            QString("Wrote song.mid: the song (format %1, %2 tracks) with %3 set-up events in "
-                   "place of its bulk dump (%4 blocks); its timing is unchanged.\nAt STANDARD, 3 "
-                   "changed settings are not sent; the document shows them greyed.")
+                   "place of its bulk dump (%4 blocks); its timing is unchanged.\nAt STANDARD, 1 "
+                   "Level 3 voice is sent with bank LSB 0; the document lists them.")
                .arg(expected.format)
                .arg(expected.trackCount)
                .arg(expected.setupEvents)

@@ -333,25 +333,26 @@ void ExplanationWindowTest::copyPutsTheSelectedRowsOnTheClipboard() {
 
   const QModelIndex system = Group(model, "System");
   const QModelIndex reverb = Group(model, "Reverb");
-  const QModelIndex insertion = Group(model, "Insertion");
+  const QModelIndex chorus = Group(model, "Chorus");
+  QVERIFY(chorus.isValid());
   auto select = [&](const QModelIndex& index) {
     tree->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   select(model.index(0, 0, system));
   select(model.index(0, 0, reverb));
-  select(insertion);
+  select(chorus);
   QVERIFY(copy->isEnabled());
   QApplication::clipboard()->clear();
   frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(frame));
   QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
   QString expected =
-      "System\nMaster Volume\t100\t127\tyes\nReverb\nType\tRoom 1\tHall 1\tyes\nInsertion\n";
-  for (int row = 0; row < model.rowCount(insertion); ++row) {
-    expected += Row(model, model.index(row, 0, insertion)).join('\t') + "\n";
+      "System\nMaster Volume\t100\t127\tyes\nReverb\nType\tRoom 1\tHall 1\tyes\nChorus\n";
+  for (int row = 0; row < model.rowCount(chorus); ++row) {
+    expected += Row(model, model.index(row, 0, chorus)).join('\t') + "\n";
   }
   QCOMPARE(QApplication::clipboard()->text(), expected);
-  QVERIFY(expected.contains("Output Level\t64\talways sent\tno, Level 3 only\n"));
+  QVERIFY(expected.contains("Type\tCeleste 1\tChorus 1\tyes\n"));
 
   frame->ActionFor(command::kEditSelectAll)->trigger();
   frame->ActionFor(command::kEditCopy)->trigger();

@@ -263,30 +263,6 @@ Waiting on %1...</source>
         <translation>フォーマット 1</translation>
     </message>
     <message>
-        <source>VQ bulk dump in track %1, 1 block;</source>
-        <translation>トラック %1 に VQ バルクダンプ (1 ブロック)。</translation>
-    </message>
-    <message>
-        <source>VQ bulk dump in track %1, %2 blocks;</source>
-        <translation>トラック %1 に VQ バルクダンプ (%2 ブロック)。</translation>
-    </message>
-    <message>
-        <source>the set-up sends 1 setting.</source>
-        <translation>セットアップは 1 個の設定を送ります。</translation>
-    </message>
-    <message>
-        <source>the set-up sends %1 settings.</source>
-        <translation>セットアップは %1 個の設定を送ります。</translation>
-    </message>
-    <message>
-        <source>1 changed setting is not sent at %1 (greyed).</source>
-        <translation>変更された設定のうち 1 個は %1 では送られません (灰色)。</translation>
-    </message>
-    <message>
-        <source>%1 changed settings are not sent at %2 (greyed).</source>
-        <translation>変更された設定のうち %1 個は %2 では送られません (灰色)。</translation>
-    </message>
-    <message>
         <source>The song cannot be written with its set-up: %1.</source>
         <translation>セットアップ付きの曲は書き出せません: %1。</translation>
     </message>
@@ -297,6 +273,14 @@ Waiting on %1...</source>
     <message>
         <source>Written to %1</source>
         <translation>%1 に書き出しました</translation>
+    </message>
+    <message>
+        <source>1 of them is not sent at %1 (greyed).</source>
+        <translation>そのうち 1 個は %1 では送られません (灰色)。</translation>
+    </message>
+    <message>
+        <source>%1 of them are not sent at %2 (greyed).</source>
+        <translation>そのうち %1 個は %2 では送られません (灰色)。</translation>
     </message>
 </context>
 <context>
@@ -525,6 +509,17 @@ The set-up lacks what did not come whole.</source>
     </message>
 </context>
 <context>
+    <name>HeadlineText</name>
+    <message>
+        <source>VQ bulk dump in track %1, %2 blocks; %3 settings differ from power-on.</source>
+        <translation>トラック %1 に VQ バルクダンプ (%2 ブロック)。電源投入時と異なる設定は %3 個です。</translation>
+    </message>
+    <message>
+        <source>The parts&apos; voice, volume, pan and sends are sent whatever their values.</source>
+        <translation>パートのボイス、ボリューム、パン、センドは値にかかわらず送ります。</translation>
+    </message>
+</context>
+<context>
     <name>HintArea</name>
     <message>
         <source>Drop a MIDI file here, or choose File &gt; Do Converting…</source>
@@ -628,14 +623,6 @@ Do you want to replace it?</source>
         <translation>%1 ブロック</translation>
     </message>
     <message>
-        <source>At %1, 1 changed setting is not sent; the document shows it greyed.</source>
-        <translation>%1 では、変更された設定のうち 1 個を送りません。ドキュメントでは灰色で示します。</translation>
-    </message>
-    <message>
-        <source>At %1, %2 changed settings are not sent; the document shows them greyed.</source>
-        <translation>%1 では、変更された設定のうち %2 個を送りません。ドキュメントでは灰色で示します。</translation>
-    </message>
-    <message>
         <source>Level 2</source>
         <translation>レベル 2</translation>
     </message>
@@ -670,6 +657,30 @@ Do you want to replace it?</source>
     <message>
         <source>Track %1 also holds a bulk dump; it is left as it is.</source>
         <translation>トラック %1 にもバルクダンプがあります。そのまま残します。</translation>
+    </message>
+    <message>
+        <source>1 changed setting is not sent</source>
+        <translation>変更された設定のうち 1 個を送りません</translation>
+    </message>
+    <message>
+        <source>%1 changed settings are not sent</source>
+        <translation>変更された設定のうち %1 個を送りません</translation>
+    </message>
+    <message>
+        <source>1 Level 3 voice is sent with bank LSB 0</source>
+        <translation>レベル 3 のボイス 1 個をバンク LSB 0 で送ります</translation>
+    </message>
+    <message>
+        <source>%1 Level 3 voices are sent with bank LSB 0</source>
+        <translation>レベル 3 のボイス %1 個をバンク LSB 0 で送ります</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1。また、%2</translation>
+    </message>
+    <message>
+        <source>At %1, %2; the document lists them.</source>
+        <translation>%1 では、%2。ドキュメントに一覧があります。</translation>
     </message>
 </context>
 <context>
