@@ -103,13 +103,15 @@ QWidget* CPellumView::MakeHeader() {
   summary_->setWordWrap(true);
   lines->addWidget(summary_);
 
-  auto* choices = new QHBoxLayout;
+  choices_ = new QWidget(header);
+  auto* choices = new QHBoxLayout(choices_);
+  choices->setContentsMargins(0, 0, 0, 0);
   auto addChoice = [&](const QString& label, const QStringList& items, const char* name) {
-    auto* combo = new QComboBox(header);
+    auto* combo = new QComboBox(choices_);
     combo->setObjectName(QString::fromLatin1(name));
     combo->addItems(items);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* text = new QLabel(label, header);
+    auto* text = new QLabel(label, choices_);
     text->setBuddy(combo);
     choices->addWidget(text);
     choices->addWidget(combo);
@@ -119,12 +121,12 @@ QWidget* CPellumView::MakeHeader() {
   level_ = addChoice(tr("VQ &level:"), {LevelText(0), LevelText(1), LevelText(2)}, "level");
   kind_ = addChoice(tr("&Output file:"), {tr("set-up only"), tr("song with set-up")}, "kind");
   format_ = addChoice(tr("SMF &format:"), {tr("format 0"), tr("format 1")}, "format");
-  written_ = new QLabel(header);
+  written_ = new QLabel(choices_);
   written_->setObjectName(QStringLiteral("written"));
   written_->setTextFormat(Qt::PlainText);
   written_->setWordWrap(true);  // a long name takes a second line, never the window's width
   choices->addWidget(written_, 1);
-  lines->addLayout(choices);
+  lines->addWidget(choices_);
   for (QComboBox* combo : {level_, kind_, format_}) {
     connect(combo, &QComboBox::activated, this, &CPellumView::ChoicesChosen);
   }
@@ -158,10 +160,7 @@ void CPellumView::ShowContent() {
   summary_->setText(summary);
 
   // A song's set-up before its first note has nothing to save, and nothing to choose.
-  const bool saves = !document_->Content().firstNote;
-  for (QWidget* choice : level_->parentWidget()->findChildren<QWidget*>()) {
-    if (choice != summary_) choice->setVisible(saves);
-  }
+  choices_->setVisible(!document_->Content().firstNote);
   const Preferences& choices = document_->Choices();
   level_->setCurrentIndex(choices.outputVQLevel);
   kind_->setCurrentIndex(choices.outputSong);

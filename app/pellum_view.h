@@ -64,6 +64,7 @@ class CPellumView : public QWidget {
   QPointer<CPellumDoc> document_;
   QTreeView* tree_ = nullptr;
   QLabel* summary_ = nullptr;
+  QWidget* choices_ = nullptr;  // the row of the choices and the file written
   QComboBox* level_ = nullptr;
   QComboBox* kind_ = nullptr;
   QComboBox* format_ = nullptr;

@@ -194,8 +194,11 @@ void ExplanationWindowTest::aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCam
   QVERIFY(part1.isValid());
   QCOMPARE(Row(model, model.index(0, 0, part1)),
            (QStringList{"Volume", "70", "100", "track 1, tick 0, control change 7 on channel 1"}));
-  // Nothing to save: the song has no dump to replace.
+  // Nothing to save: the song has no dump to replace, and nothing to choose for it.
   QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSave)->isEnabled());
+  QVERIFY(!view->LevelChoice()->isVisibleTo(view));
+  QVERIFY(
+      view->SummaryLabel()->text().startsWith("set-up before the first note (track 1, tick 120)"));
 }
 
 void ExplanationWindowTest::saveWritesTheSetUpBesideTheFileAndLeavesItAsItWas() {
@@ -304,6 +307,8 @@ void ExplanationWindowTest::saveUsesTheDocumentsOwnChoicesAfterThePreferencesCha
   QCOMPARE(view->Tree()->model()->headerData(3, Qt::Horizontal).toString(),
            QString("Sent at Level 3"));
   files_->Answer(Path("level3-song.mid"));
+  app_->MainFrame()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
   QTest::keyClick(app_->MainFrame(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(files_->proposals.last(), Path("setup-dump-song.mid"));
   QCOMPARE(app_testing::ReadAll(Path("level3-song.mid")), Expected(example_, 2, 0, true));

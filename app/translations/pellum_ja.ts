@@ -474,6 +474,10 @@ Waiting on %1...</source>
         <source>no</source>
         <translation>いいえ</translation>
     </message>
+    <message>
+        <source>From</source>
+        <translation>設定元</translation>
+    </message>
 </context>
 <context>
     <name>FromMidi</name>
@@ -517,6 +521,14 @@ The set-up lacks what did not come whole.</source>
     <message>
         <source>The parts&apos; voice, volume, pan and sends are sent whatever their values.</source>
         <translation>パートのボイス、ボリューム、パン、センドは値にかかわらず送ります。</translation>
+    </message>
+    <message>
+        <source>Set-up before the first note (track %1, tick %2); %3 settings differ from power-on.</source>
+        <translation>最初のノートより前のセットアップ (トラック %1、ティック %2)。電源投入時と異なる設定は %3 個です。</translation>
+    </message>
+    <message>
+        <source>Set-up of a file without notes, as it ends; %1 settings differ from power-on.</source>
+        <translation>ノートのないファイルの、終わりの時点のセットアップ。電源投入時と異なる設定は %1 個です。</translation>
     </message>
 </context>
 <context>
@@ -575,6 +587,10 @@ Do you want to replace it?</source>
     <message>
         <source>&amp;No</source>
         <translation>いいえ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>No VQ Bulk data or set-up messages found.</source>
+        <translation>VQ バルクデータもセットアップ・メッセージも見つかりません。</translation>
     </message>
 </context>
 <context>
