@@ -2,21 +2,38 @@
 # (sourced). The server runs with the dummy backend (no sound hardware needed); jack_cleanup
 # ends it and every program started here by their process ids.
 #
+#   jack_isolate "$0" "$@" runs the script again in a JACK world of its own (first thing)
 #   jack_start             starts the server and waits until it answers
 #   tg_start NAME [OPT...] starts pellum-tg-sim (path in $tg_sim) and waits until its ports are
 #                          open; its process id is then in ${NAME}_pid
 #   jack_cleanup           ends them all (call it from the script's EXIT trap)
 # Needs $jack_top, a folder for the logs.
 #
-# The server's name. JACK registers its servers in one table for the whole machine, with room
-# for eight, and clears the entry of a server that ended without unregistering (killed by a
-# timeout, or with the run it belonged to) only when a server of the same name starts again.
-# Servers under names used once would fill the table for good, after which no server starts
-# ("Too many servers already active"). So the tests' servers take one of eight names,
-# pellum-test-0 to pellum-test-7: a name is taken while its lock file beside JACK's own
-# files is locked, and the server itself holds that lock for as long as it runs. A name whose
-# lock is free has no server, and starting one under it takes over whatever a killed server
-# left in the table.
+# JACK keeps one table of its servers for the whole machine, in /dev/shm, with room for eight;
+# it clears the entry of a server that ended without unregistering (killed by a timeout, or
+# with the run it belonged to) only when a server of the same name starts again. Tests running
+# beside each other, and other runs of them, would fill it ("Too many servers already active").
+# So a test runs in a mount and IPC namespace of its own with an empty /dev/shm (jack_isolate):
+# its server is alone in its table, and whatever it leaves there goes with it. Where no
+# namespace can be made (no right to, as in many containers) the test shares the machine's
+# table, and its server takes one of eight names, pellum-test-0 to pellum-test-7: a name is
+# taken while its lock file beside JACK's own files is locked, and the server itself holds that
+# lock for as long as it runs. A name whose lock is free has no server, and starting one under
+# it takes over whatever a killed server left in the table.
+
+# Runs the script again (its path and arguments given) in a JACK world of its own, as root or,
+# for another user, as root of a user namespace; returns where that cannot be done.
+jack_isolate() {
+  [ -z "${PELLUM_JACK_WORLD:-}" ] || return 0
+  local as_root=() mount_shm='mount -t tmpfs -o mode=1777 pellum-jack /dev/shm'
+  [ "$(id -u)" -eq 0 ] || as_root=(--user --map-root-user)
+  if unshare "${as_root[@]}" --mount --ipc --propagation private sh -c "$mount_shm" 2>/dev/null
+  then
+    PELLUM_JACK_WORLD=own exec unshare "${as_root[@]}" --mount --ipc --propagation private \
+      sh -c "$mount_shm && exec bash \"\$@\"" sh "$@"
+  fi
+  export PELLUM_JACK_WORLD=shared
+}
 
 export JACK_NO_START_SERVER=1
 export PELLUM_MIDI_SYSTEM=jack

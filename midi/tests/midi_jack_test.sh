@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pellum's MIDI commands against the simulated tone generator on a real JACK server (the dummy
-# backend: no sound hardware needed). Each run starts a JACK server of its own under a name of
-# its own, and ends it and every program it started by their process ids.
+# backend: no sound hardware needed). Each run starts a JACK server of its own, in a JACK world
+# of its own where it can (jack_support.sh), and ends it and every program it started by their
+# process ids.
 # Usage: midi_jack_test.sh GROUP PELLUM TG_SIM EXAMPLE
 #   GROUP: request, listen or faults.
 set -u
@@ -14,12 +15,13 @@ LC_ALL=C
 export LC_ALL
 
 command -v jackd >/dev/null || { echo "SKIP: jackd is not installed (Debian's jackd2)"; exit 77; }
+# shellcheck source=jack_support.sh
+source "$(dirname "$0")/jack_support.sh"
+jack_isolate "$0" "$@"
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/pellum-midi-test.XXXXXX")
 jack_top=$top
 tg_sim=$sim
-# shellcheck source=jack_support.sh
-source "$(dirname "$0")/jack_support.sh"
 export PELLUM_PROFILE="$top/profile.ini"
 cleanup() {
   for pid in "${started[@]}"; do jack_stop "$pid"; done
