@@ -50,6 +50,7 @@ ordered_json ChannelJson(const Setting& setting) {
   item["group"] = setting.group;
   item["channel"] = setting.channel + 1;
   item["name"] = setting.name;
+  item["shortName"] = setting.shortName;
   item["value"] = HexDigits(setting.value);
   item["shown"] = setting.shown;
   item["powerOn"] = HexDigits(setting.powerOn);
@@ -81,6 +82,7 @@ ordered_json SettingJson(const Setting& setting) {
   }
   item["address"] = HexDigits({setting.address, 3});
   item["name"] = setting.name;
+  item["shortName"] = setting.shortName;
   item["value"] = HexDigits(setting.value);
   item["shown"] = setting.shown;
   item["powerOn"] = HexDigits(setting.powerOn);

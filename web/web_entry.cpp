@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ struct WebResult {
   std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
   std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
   std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
-  std::string explanation;          // what the dump changes, as `pellum explain --json` has it,
-                                    // with each setting's name within its group ("shortName")
+  std::string explanation;          // what the dump changes (or what a song without one sets up),
+                                    // as `pellum explain --json` has it
 };
 
 // The name the command gives the output when none is chosen: the input's stem and `ending`.
@@ -120,40 +121,38 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
 }
 
 // What the dump changes, for a file that was converted, or what a song without a dump sets up
-// before its first note (`setUp`): the explanation's own JSON document; empty when there is
-// nothing to explain.
+// before its first note (`setUp`): the explanation's own JSON document, which names each setting
+// within its group too ("shortName"), as the page's table shows it; empty when there is nothing
+// to explain.
 std::string Explanation(std::span<const std::uint8_t> input, const std::string& shown,
                         std::int16_t level, bool setUp) {
   explain::FileExplanation explained =
       setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
   explained.explanation.file = shown;
-  const std::string json = explain::RenderJson(explained.explanation, false);
-  // The page names a setting as the command's text and the desktop do, within its group
-  // ("Type" under Reverb): each setting of the document gets its short name beside its name.
-  // The document lists the settings RenderJson takes, in the same order.
-  std::vector<const std::string*> shortNames;
-  for (const explain::Setting& setting : explained.explanation.settings) {
-    if (setting.Listed()) shortNames.push_back(&setting.shortName);
+  return explain::RenderJson(explained.explanation, false);
+}
+
+// The whole work of pellum_convert.
+std::unique_ptr<WebResult> ConvertInput(const std::uint8_t* bytes, std::uint32_t size,
+                                        const std::string& shown, const Preferences& choices,
+                                        bool song) {
+  auto result = std::make_unique<WebResult>();
+  if (bytes == nullptr && size > 0) {
+    result->message = TooLargeMessage(shown);
+    return result;
   }
-  using nlohmann::ordered_json;
-  ordered_json document =
-      ordered_json::parse(json, nullptr, false);  // no exceptions: a bad document stays as it is
-  if (document.is_discarded() || !document["settings"].is_array() ||
-      document["settings"].size() != shortNames.size()) {
-    return json;
+  const std::span input(bytes, size);
+  if (song) {
+    ConvertToSong(*result, input, shown, choices);
+  } else {
+    ConvertToSetup(*result, input, shown, choices);
   }
-  std::size_t next = 0;
-  for (ordered_json& item : document["settings"]) {
-    ordered_json named;
-    for (auto& [key, value] : item.items()) {
-      named[key] = value;
-      if (key == "name") named["shortName"] = *shortNames[next];
-    }
-    item = std::move(named);
-    ++next;
+  if (result->outcome == kWritten || result->outcome == kNoBulkData) {
+    result->explanation =
+        Explanation(input, shown, choices.outputVQLevel, result->outcome == kNoBulkData);
   }
-  return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+  return result;
 }
 
 }  // namespace
@@ -162,30 +161,28 @@ extern "C" {
 
 // Converts `size` bytes at `bytes`, read from a file called `name`, at `level` (0 STANDARD,
 // 1 Level 2, 2 Level 3): into a set-up file of SMF `format` (0 or 1), or with `song` 1 into the
-// song with its set-up. No `bytes` for a `size` above 0 is an input the page could not hold: it
-// is reported as too large. The result stays until pellum_release.
+// song with its set-up. No `bytes` for a `size` above 0 is an input the page could not hold,
+// and memory that runs out on the way is one the module cannot: both are reported as too large,
+// and the module goes on serving. The result stays until pellum_release; null only when not
+// even the report could be had.
 EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::uint32_t size,
                                                const char* name, int level, int format, int song) {
-  auto* result = new WebResult;
-  const std::string shown = DisplayName(name != nullptr ? name : "");
   Preferences choices;
   choices.outputVQLevel = static_cast<std::int16_t>(level);
   choices.outputSMFFormat = static_cast<std::int16_t>(format);
-  if (bytes == nullptr && size > 0) {
-    result->message = TooLargeMessage(shown);
-  } else {
-    const std::span input(bytes, size);
-    if (song != 0) {
-      ConvertToSong(*result, input, shown, choices);
-    } else {
-      ConvertToSetup(*result, input, shown, choices);
-    }
-    if (result->outcome == kWritten || result->outcome == kNoBulkData) {
-      result->explanation =
-          Explanation(input, shown, choices.outputVQLevel, result->outcome == kNoBulkData);
-    }
+  try {
+    return ConvertInput(bytes, size, DisplayName(name != nullptr ? name : ""), choices, song != 0)
+        .release();
+  } catch (const std::bad_alloc&) {
+    // Everything the conversion held is given back by now: there is room for the report.
   }
-  return result;
+  try {
+    auto result = std::make_unique<WebResult>();
+    result->message = TooLargeMessage(DisplayName(name != nullptr ? name : ""));
+    return result.release();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE int pellum_outcome(const WebResult* result) { return result->outcome; }

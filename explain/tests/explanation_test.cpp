@@ -220,9 +220,9 @@ TEST(EffectParameterNames, FollowTheTypeInForceForEachBlock) {
   const std::string text = explain::RenderText(explanation, false);
   EXPECT_NE(text.find("  Reverb Time .................. 2.6 s"), std::string::npos) << text;
   const std::string json = explain::RenderJson(explanation, false);
-  EXPECT_NE(
-      json.find("\"name\": \"Reverb Time\",\n      \"value\": \"17\",\n      \"shown\": \"2.6 s\""),
-      std::string::npos)
+  EXPECT_NE(json.find("\"name\": \"Reverb Time\",\n      \"shortName\": \"Reverb Time\",\n      "
+                      "\"value\": \"17\",\n      \"shown\": \"2.6 s\""),
+            std::string::npos)
       << json;
 }
 

@@ -317,10 +317,12 @@
       result.milliseconds = performance.now() - start;
       showResult(entry, result, choices);
     } catch (error) {
-      // The module stops for good when its memory runs out; a new one serves the next file.
-      // Anything else is a fault of the page, said as it is.
-      modulePromise = null;
-      const outOfMemory = error instanceof WebAssembly.RuntimeError || /abort|memory/i.test(error);
+      // The module reports memory that runs out as an outcome of its own. Should it still stop
+      // (an abort ends it for good), a new one serves the next file. Anything else is a fault of
+      // the page, said as it is.
+      const aborted = error instanceof WebAssembly.RuntimeError || /abort/i.test(error);
+      if (aborted) modulePromise = null;
+      const outOfMemory = aborted || /memory/i.test(error);
       if (!outOfMemory) console.error(error);
       show(entry, 'failed', 'Not converted', {
         message: outOfMemory

@@ -20,7 +20,8 @@
   // `format` (0-1), or with `song` into the song with its set-up in place of its bulk dump.
   // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
   // tracks, removedBlocks, barsMoved, setupStart, explanation (the JSON document of
-  // `pellum explain --json`, or '') }.
+  // `pellum explain --json`, or '') }. Memory that runs out is the outcome CANNOT_CONVERT with
+  // the message of a file too large.
   function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
     // An input the module's memory cannot hold is passed as no address: the entry point then
     // gives the command's report of a file too large to convert.
@@ -31,6 +32,8 @@
         module._pellum_convert(input, bytes.length, inputName, level, format, song ? 1 : 0);
     module._free(input);
     module._free(inputName);
+    // Not even the report of memory running out could be had.
+    if (result === 0) throw new RangeError(`${name}: out of memory`);
     try {
       const outcome = module._pellum_outcome(result);
       const size = module._pellum_output_size(result);

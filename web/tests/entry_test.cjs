@@ -94,6 +94,38 @@ function setUpExplanation(file, level, work) {
   return document;
 }
 
+// Memory that runs out anywhere in a conversion is reported as a file too large, as the command
+// reports it, and the same module goes on: the module's memory is taken up to its end, then
+// given back 64 KB at a time, each time converting again, until the conversion has room.
+function outOfMemory(module, file) {
+  const bytes = fs.readFileSync(file);
+  const name = path.basename(file);
+  for (const song of [false, true]) {
+    const choice = { level: 2, format: 1, song };
+    const ballast = [];
+    for (const size of [256 << 20, 16 << 20, 1 << 20, 64 << 10]) {
+      for (let at; (at = module._malloc(size)) !== 0;) ballast.push(at);
+    }
+    let starved = 0;
+    try {
+      for (;;) {
+        assert.ok(ballast.length > 0, 'converted once all the memory was there');
+        module._free(ballast.pop());
+        const result = convertBytes(module, bytes, name, choice);
+        if (result.outcome === Outcome.WRITTEN) break;
+        assert.equal(result.outcome, Outcome.CANNOT_CONVERT, 'out of memory: not converted');
+        assert.equal(result.message, `${name} is too large to be converted in this browser's memory`);
+        ++starved;
+      }
+    } finally {
+      for (const at of ballast) module._free(at);
+    }
+    assert.ok(starved > 0, 'the memory ran out before the conversion had room');
+    const again = convertBytes(module, bytes, name, choice);
+    assert.equal(again.outcome, Outcome.WRITTEN, 'the same module converts the next file');
+  }
+}
+
 async function main() {
   const module = await createPellum();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pellum-entry-'));
@@ -131,7 +163,6 @@ async function main() {
             assert.deepEqual(document.settings.map((setting) => setting.shortName),
                              textNames(explained.document.settings, explained.text),
                              'the names of pellum explain\'s text');
-            for (const setting of document.settings) delete setting.shortName;
             assert.deepEqual(document, explained.document, 'the explanation is pellum explain\'s');
           } else {
             assert.equal(got.output, null, 'nothing to download');
@@ -142,9 +173,7 @@ async function main() {
             if (setUp === null) {
               assert.equal(got.explanation, '', 'no explanation');
             } else {
-              const document = JSON.parse(got.explanation);
-              for (const setting of document.settings) delete setting.shortName;
-              assert.deepEqual(document, setUp, 'the set-up is pellum explain\'s');
+              assert.deepEqual(JSON.parse(got.explanation), setUp, 'the set-up is pellum explain\'s');
             }
             // The command's message; a song refused points to the page's set-up file choice.
             const message = shownMessage(expected.stderr, file)
@@ -162,6 +191,7 @@ async function main() {
     assert.match(module.UTF8ToString(module._pellum_message(notHeld)), /too large/);
     assert.equal(module._pellum_output_size(notHeld), 0);
     module._pellum_release(notHeld);
+    outOfMemory(module, inputFiles()[0]);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
