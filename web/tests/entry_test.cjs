@@ -95,22 +95,28 @@ function setUpExplanation(file, level, work) {
 }
 
 // Memory that runs out anywhere in a conversion is reported as a file too large, as the command
-// reports it, and the same module goes on: the module's memory is taken up to its end, then
-// given back 64 KB at a time, each time converting again, until the conversion has room.
+// reports it, and the same module goes on: a fresh module's memory is taken up to its end (the
+// small pieces last, so that no gap is left), then given back 64 KB at a time, each time
+// converting again, until the conversion has room.
 function outOfMemory(module, file) {
   const bytes = fs.readFileSync(file);
   const name = path.basename(file);
+  const take = (sizes) => {
+    const taken = [];
+    for (const size of sizes) {
+      for (let at; (at = module._malloc(size)) !== 0;) taken.push(at);
+    }
+    return taken;
+  };
   for (const song of [false, true]) {
     const choice = { level: 2, format: 1, song };
-    const ballast = [];
-    for (const size of [256 << 20, 16 << 20, 1 << 20, 64 << 10]) {
-      for (let at; (at = module._malloc(size)) !== 0;) ballast.push(at);
-    }
+    const pieces = take([256 << 20, 16 << 20, 1 << 20, 64 << 10]);
+    const gaps = take([4096, 256, 16]);
     let starved = 0;
     try {
       for (;;) {
-        assert.ok(ballast.length > 0, 'converted once all the memory was there');
-        module._free(ballast.pop());
+        assert.ok(pieces.length > 0, 'converted once the memory was there');
+        module._free(pieces.pop());
         const result = convertBytes(module, bytes, name, choice);
         if (result.outcome === Outcome.WRITTEN) break;
         assert.equal(result.outcome, Outcome.CANNOT_CONVERT, 'out of memory: not converted');
@@ -118,7 +124,7 @@ function outOfMemory(module, file) {
         ++starved;
       }
     } finally {
-      for (const at of ballast) module._free(at);
+      for (const at of [...pieces, ...gaps]) module._free(at);
     }
     assert.ok(starved > 0, 'the memory ran out before the conversion had room');
     const again = convertBytes(module, bytes, name, choice);
@@ -191,7 +197,7 @@ async function main() {
     assert.match(module.UTF8ToString(module._pellum_message(notHeld)), /too large/);
     assert.equal(module._pellum_output_size(notHeld), 0);
     module._pellum_release(notHeld);
-    outOfMemory(module, inputFiles()[0]);
+    outOfMemory(await createPellum(), inputFiles()[0]);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
