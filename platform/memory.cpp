@@ -173,14 +173,4 @@ void MemFree(MemHandle block, MemPool& pool) {
   Release(block);
 }
 
-void* AllocateZeroedPages(std::size_t size) {
-  void* data = ::mmap(nullptr, PageRounded(size), PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return data == MAP_FAILED ? nullptr : data;
-}
-
-void FreeZeroedPages(void* data, std::size_t size) {
-  if (data != nullptr) ::munmap(data, PageRounded(size));
-}
-
 }  // namespace platform

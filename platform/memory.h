@@ -1,7 +1,6 @@
 // Movable heap memory with a lock count: the memory service that the block table is built on.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -71,11 +70,5 @@ std::uint32_t MemSize(MemHandle block);
 void MemFree(MemHandle block, MemPool& pool);
 // The current lock count.
 int MemLockCount(MemHandle block);
-
-// `size` zero-filled bytes straight from the system, whose pages take memory only once they are
-// written (a large table of which a run uses the start), or null when the system refuses.
-// Given back with FreeZeroedPages and the same size.
-void* AllocateZeroedPages(std::size_t size);
-void FreeZeroedPages(void* data, std::size_t size);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/zeroed_pages.h"
+
 using platform::MemHandle;
 
 using block_table::SlotIndexOf;
