@@ -94,4 +94,10 @@ void MemFree(MemHandle block, MemPool& /*pool*/) {
   std::free(block);
 }
 
+// Zeroed pages are an ordinary allocation of exactly the size asked for here, so that a read
+// behind their end is seen too.
+void* AllocateZeroedPages(std::size_t size) { return std::calloc(size == 0 ? 1 : size, 1); }
+
+void FreeZeroedPages(void* data, std::size_t /*size*/) { std::free(data); }
+
 }  // namespace platform
