@@ -1,8 +1,9 @@
 #include "cli/midi_source.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 
 namespace cli {
 namespace {
@@ -17,15 +18,38 @@ std::optional<long> WholeNumber(const std::string& text, long low, long high) {
   return value;
 }
 
-// Seconds, with a fraction if wanted ("0.5"), from a millisecond up to an hour.
+// Seconds in decimal, with a fraction if wanted ("0.5", "3", ".25"), from a millisecond up to
+// an hour, rounded to the nearest millisecond; or nothing. Read digit by digit, exactly, so
+// that the command needs no floating-point parsing (nor the maths library it would load).
 std::optional<std::chrono::milliseconds> Seconds(const std::string& text) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-      seconds < 0.001 || seconds > 3600) {
-    return std::nullopt;
+  constexpr std::uint64_t kHour = 3600;
+  std::size_t at = 0;
+  bool digits = false;
+  std::uint64_t whole = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    digits = true;
+    whole =
+        std::min<std::uint64_t>(whole * 10 + static_cast<std::uint64_t>(text[at] - '0'), kHour + 1);
   }
-  return std::chrono::milliseconds(std::lround(seconds * 1000));
+  std::uint64_t thousandths = 0;  // the fraction's first three digits
+  bool roundUp = false;           // its fourth digit is 5 or more
+  bool beyond = false;            // a digit other than 0 after the third
+  if (at < text.size() && text[at] == '.') {
+    int place = 0;
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++place) {
+      digits = true;
+      const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+      if (place < 3) thousandths = thousandths * 10 + digit;
+      if (place == 3) roundUp = digit >= 5;
+      if (place >= 3 && digit != 0) beyond = true;
+    }
+    for (; place < 3; ++place) thousandths *= 10;
+  }
+  if (!digits || at != text.size()) return std::nullopt;
+  // Below a millisecond or above an hour, however little.
+  if (whole == 0 && thousandths == 0) return std::nullopt;
+  if (whole > kHour || (whole == kHour && (thousandths != 0 || beyond))) return std::nullopt;
+  return std::chrono::milliseconds(whole * 1000 + thousandths + (roundUp ? 1 : 0));
 }
 
 }  // namespace

@@ -91,8 +91,14 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
   // The command the line is about, for the mistakes found before the parser runs.
   Command* named = Find(commands, args[0]);
 
+  // A command is declared only when its name is one of the words: the parser could not come
+  // to it otherwise.
+  auto among = [&](std::string_view word) {
+    return std::find(args.begin(), args.end(), word) != args.end();
+  };
   std::vector<Entry> entries;
   for (Command* command : commands) {
+    if (!among(command->Name())) continue;
     CLI::App* parser = top.add_subcommand(std::string(command->Name()));
     parser->set_help_flag();
     parser->allow_extras();
@@ -108,10 +114,13 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
     entries.push_back({command, parser, commandHelp});
   }
   std::vector<std::string> topics;
-  CLI::App* helpCommand = top.add_subcommand("help");
-  helpCommand->set_help_flag();
-  helpCommand->allow_extras();
-  helpCommand->add_option("command", topics);
+  CLI::App* helpCommand = nullptr;
+  if (among("help")) {
+    helpCommand = top.add_subcommand("help");
+    helpCommand->set_help_flag();
+    helpCommand->allow_extras();
+    helpCommand->add_option("command", topics);
+  }
 
   if (named != nullptr) {
     const auto entry = std::find_if(entries.begin(), entries.end(),
@@ -138,7 +147,7 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
 
   const auto chosen = std::find_if(entries.begin(), entries.end(),
                                    [](const Entry& e) { return e.parser->parsed(); });
-  if (helpCommand->parsed()) {
+  if (helpCommand != nullptr && helpCommand->parsed()) {
     if (!topics.empty()) {
       Command* topic = Find(commands, topics[0]);
       // The help of help is the list of commands it helps with.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/capture_command.h"
 #include "cli/convert_command.h"
 #include "cli/parser.h"
 #include "cli/preferences_command.h"
@@ -180,6 +181,51 @@ TEST(ParseArguments, GivesTheCommandOrTheMistake) {
     cli::Command* const commands[] = {&convert, &preferences, &show};
     const std::vector<std::string> args = Split(c.args);
     EXPECT_EQ(Describe(cli::ParseArguments(args, commands)), c.expected) << "pellum " << c.args;
+  }
+}
+
+// --timeout takes seconds in decimal, exactly, rounded to the millisecond.
+TEST(ParseArguments, TimeoutsAreSecondsToTheMillisecond) {
+  struct TimeoutCase {
+    const char* text;
+    long long milliseconds;  // -1: refused
+  };
+  const TimeoutCase cases[] = {
+      {"3", 3000},
+      {"0.5", 500},
+      {".25", 250},
+      {"2.", 2000},
+      {"0.001", 1},
+      {"0.0015", 2},
+      {"0.0014999", 1},
+      {"1.2345", 1235},
+      {"3600", 3600000},
+      {"3600.000", 3600000},
+      {"0.0009", -1},
+      {"0", -1},
+      {"3600.0001", -1},
+      {"3601", -1},
+      {"99999999999999999999", -1},
+      {"x", -1},
+      {".", -1},
+      {"1.5s", -1},
+      {"-1", -1},
+      {"1e1", -1},
+      {"1..2", -1},
+  };
+  for (const TimeoutCase& c : cases) {
+    cli::CaptureCommand capture;
+    cli::Command* const commands[] = {&capture};
+    const std::vector<std::string> args = {"capture", "--timeout", c.text};
+    const cli::ParseResult result = cli::ParseArguments(args, commands);
+    if (c.milliseconds < 0) {
+      EXPECT_EQ(result.action, cli::ParseResult::Action::Usage) << c.text;
+      EXPECT_EQ(result.error, std::string("invalid timeout '") + c.text + "' (seconds, up to 3600)")
+          << c.text;
+    } else {
+      ASSERT_EQ(result.action, cli::ParseResult::Action::Run) << c.text << ": " << result.error;
+      EXPECT_EQ(capture.Source().silence.count(), c.milliseconds) << c.text;
+    }
   }
 }
 

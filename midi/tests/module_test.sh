@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The MIDI port module as the programs find it: beside the program in the build tree and after
 # an installation, and its absence, which only the MIDI commands notice.
-# Usage: module_test.sh GROUP BUILD_DIR PELLUM MODULE [TG_SIM EXAMPLE]
+# Usage: module_test.sh GROUP BUILD_DIR PELLUM MODULE [TG_SIM] EXAMPLE [OTHER]
+#   OTHER: with missing, a loadable library that is not the module
 #   GROUP: missing  the command without its module, or with a file that is not the module
 #          installed the command installed under a prefix of its own (as make install does)
 #                   runs the MIDI commands' tests against the simulated tone generator
@@ -13,6 +14,7 @@ pellum=$3
 module=$4
 sim=${5:-}
 example=${6:-}
+other=${7:-}
 LC_ALL=C
 export LC_ALL
 
@@ -66,7 +68,7 @@ missing)
     rm -f "$place"
     case $what in
       empty) : >"$place" ;;
-      other) cp "$(ldd "$pellum" | awk '/libm\.so/ { print $3 }')" "$place" ;;
+      other) cp "$other" "$place" ;;
     esac
     name="module_$what"
     for command in "ports" "capture --request -o $top/capture.mid" \
