@@ -14,15 +14,22 @@
 # last track (the rest without one), all made with the project's generator: a pool of 200
 # distinct files, hard-linked (or copied) into the folders.
 #
-# Each of the three is timed --runs times (default 3, median taken), with a warm page cache:
-#   collection  pellum convert COLLECTION --output-dir OUT  (-j as --jobs; default: pellum's)
+# Each is timed --runs times (default 3, median taken), in turn, with a warm page cache:
+#   collection  pellum convert COLLECTION --output-dir OUT  (-j as --jobs; default: pellum's),
+#               OUT in the work folder
+#   tmpfs       the same with OUT on a tmpfs (/dev/shm, when there is one): every output is
+#               still written to a temporary file, flushed and renamed, but the flushes cost
+#               nothing there, so the difference to the first is what they cost on the disk
 #   floor       every file of the collection read by the same number of readers
 #               (find | xargs -P JOBS cat >/dev/null)
 #   loop        for f in SAMPLE; do pellum convert "$f" -o OUT/...; done over --sample files
 #               (default 200, every N/200th), scaled to N files
 # Peak resident memory of the collection run comes from /usr/bin/time when it is there, beside
-# its target: what the process needs by itself (the one-file conversion of the smallest file)
-# plus JOBS times what converting the largest file adds to it.
+# its target of 16 MB and what the process needs by itself (the one-file conversion of the
+# smallest file) plus JOBS times what converting the largest file adds to it. The lines under
+# the table say which targets are met: the collection within 2x its floor (on the disk and on
+# the tmpfs), its peak memory within 16 MB. The first line gives the load average before and
+# after.
 set -euo pipefail
 
 files=10000
@@ -51,8 +58,10 @@ cd "$(dirname "$0")/.."
 
 if [[ -z $pellum || -z $dumpgen ]]; then
   build=${build:-build-bench}
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF >/dev/null
-  cmake --build "$build" -j 4 --target pellum pellum-dumpgen >/dev/null
+  # Configured as bench/run.sh configures it, so that the two share one build.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLUM_BENCH=ON -DPELLUM_GUI=OFF \
+    -DPELLUM_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target pellum pellum-dumpgen >/dev/null
   pellum=$build/cli/pellum
   dumpgen=$build/tools/dumpgen/pellum-dumpgen
 fi
@@ -65,8 +74,11 @@ if [[ -z $work ]]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/pellum-collection.XXXXXX")
   cleanup_work=$work
 fi
-trap '[[ -n $cleanup_work ]] && rm -rf "$cleanup_work"' EXIT
+shm_out=""
+[[ -d /dev/shm && -w /dev/shm ]] && shm_out=$(mktemp -d /dev/shm/pellum-collection-out.XXXXXX)
+trap '[[ -n $cleanup_work ]] && rm -rf "$cleanup_work"; [[ -n $shm_out ]] && rm -rf "$shm_out"' EXIT
 collection=$work/collection
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- the collection ----
 if [[ ! -f $work/made-$files ]]; then
@@ -112,11 +124,13 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The warm cache: every file read once before anything is timed.
 find "$collection" -type f -print0 | xargs -0 cat >/dev/null
 
+# collection_run [OUT]: OUT is made afresh (default: in the work folder).
 collection_run() {
-  rm -rf "$work/out"
+  local out=${1:-$work/out}
+  rm -rf "$out"
   local start end
   start=$(now)
-  "$pellum" convert "$collection" --output-dir "$work/out" --quiet "${jobs_flag[@]}" ||
+  "$pellum" convert "$collection" --output-dir "$out" --quiet "${jobs_flag[@]}" ||
     { echo "collection.sh: pellum convert failed" >&2; exit 1; }
   end=$(now)
   echo "$end - $start" | bc -l
@@ -147,14 +161,18 @@ loop_run() {
 }
 
 collection_times=()
+shm_times=()
 floor_times=()
 loop_times=()
 for ((r = 0; r < runs; r++)); do
   collection_times+=("$(collection_run)")
+  [[ -n $shm_out ]] && shm_times+=("$(collection_run "$shm_out/out")")
   floor_times+=("$(floor_run)")
   loop_times+=("$(loop_run)")
 done
 collection_s=$(printf '%s\n' "${collection_times[@]}" | median)
+shm_s=""
+[[ -n $shm_out ]] && shm_s=$(printf '%s\n' "${shm_times[@]}" | median)
 floor_s=$(printf '%s\n' "${floor_times[@]}" | median)
 loop_s=$(printf '%s\n' "${loop_times[@]}" | median)
 
@@ -171,20 +189,42 @@ if [[ -x /usr/bin/time ]]; then
 fi
 written=$(find "$work/out" -type f | wc -l)
 
-printf '\nCollection: %s files, %s MB, %s set-ups written, %s threads; %s (%s CPUs)\n' \
+printf '\nCollection: %s files, %s MB, %s set-ups written, %s threads; %s (%s CPUs);\n' \
   "$files" "$(echo "$bytes / 1000000" | bc)" "$written" "$threads" \
   "$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1)" "$(nproc)"
+printf 'outputs written to %s; load average %s before, %s after\n' \
+  "$(df --output=fstype "$work" | tail -n 1)" "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '\n| run | time | ratio |\n|---|---|---|\n'
 printf '| pellum convert COLLECTION --output-dir OUT | %.2f s | %.2f x the floor |\n' \
   "$collection_s" "$(echo "$collection_s / $floor_s" | bc -l)"
+if [[ -n $shm_s ]]; then
+  printf '| the same, OUT on a tmpfs (flushes cost nothing) | %.2f s | %.2f x the floor |\n' \
+    "$shm_s" "$(echo "$shm_s / $floor_s" | bc -l)"
+fi
 printf '| floor: reading every file, %s readers | %.2f s | 1 |\n' "$threads" "$floor_s"
 printf '| shell loop, one pellum convert per file (%s files, scaled) | %.2f s | %.1f x slower than the collection run |\n' \
   "$sample_count" "$loop_s" "$(echo "$loop_s / $collection_s" | bc -l)"
 if [[ -n $peak ]]; then
   # A conversion of the largest file costs one_peak - base_peak beyond what the process needs.
   target_kb=$((base_peak + threads * (one_peak - base_peak)))
-  printf '| peak memory | %.1f MB | target %.1f MB: %.1f MB + %s x %.1f MB (converting the largest file, %s KB) |\n' \
-    "$(echo "$peak / 1024" | bc -l)" "$(echo "$target_kb / 1024" | bc -l)" \
-    "$(echo "$base_peak / 1024" | bc -l)" "$threads" \
-    "$(echo "($one_peak - $base_peak) / 1024" | bc -l)" "$((${largest%% *} / 1024))"
+  printf '| peak memory | %.1f MB | target 16 MB; %.1f MB + %s x %.1f MB (converting the largest file, %s KB) = %.1f MB |\n' \
+    "$(echo "$peak / 1024" | bc -l)" "$(echo "$base_peak / 1024" | bc -l)" "$threads" \
+    "$(echo "($one_peak - $base_peak) / 1024" | bc -l)" "$((${largest%% *} / 1024))" \
+    "$(echo "$target_kb / 1024" | bc -l)"
+fi
+
+# The targets.
+verdict() { printf '%-7s %s (%s)\n' "$([[ $2 == 1 ]] && echo met || echo MISSED)" "$1" "$3"; }
+echo
+ratio=$(echo "$collection_s / $floor_s" | bc -l)
+verdict "the collection within 2x its floor" "$(echo "$ratio <= 2" | bc)" "$(printf '%.2fx' "$ratio")"
+if [[ -n $shm_s ]]; then
+  ratio=$(echo "$shm_s / $floor_s" | bc -l)
+  verdict "the collection within 2x its floor, outputs on a tmpfs" "$(echo "$ratio <= 2" | bc)" \
+    "$(printf '%.2fx' "$ratio")"
+fi
+if [[ -n $peak ]]; then
+  # 16 MB = 16,000,000 bytes (the peak is in KiB).
+  verdict "the collection's peak memory within 16 MB" "$((peak * 1024 <= 16000000))" \
+    "$(printf '%.1f MB' "$(echo "$peak / 1024" | bc -l)")"
 fi

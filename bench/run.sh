@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of `pellum convert`, measured beside the floor program.
+# Whole-process benchmark of `pellum convert` and of `pellum --version`, measured beside the
+# floor program.
 #
 #   bench/run.sh [--runs N] [--output-dir DIR] [--build DIR]
 #   bench/run.sh [--runs N] [--output-dir DIR] --pellum PATH --dumpgen PATH --floor PATH
@@ -14,15 +15,19 @@
 #                                       reads every event of every track
 #   dump-last-100MB                     the same with the whole dump in the last track
 #   song-200KB                          a typical song with the whole dump in its first track
+#   version                             an empty file: `pellum --version` beside the floor
+#                                       program reading it, which is start-up alone
 #
-# Each case times `pellum convert INPUT -o OUT --force` and the floor program (which reads the
-# whole file into memory and sums its bytes) side by side: N runs each (default 7, at least
-# 5), with hyperfine when it is installed, otherwise with a loop of its own that alternates the
-# two commands. Peak resident memory comes from /usr/bin/time. The table gives the medians,
-# the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak memory beside its
-# target of 1.2 x the input + 16 MB; the lines under it say which targets are met: the large
-# cases within 2x the floor, the typical song under 3 ms and within 2.5x the floor, the time
-# per MB at 100 MB within 1.3x that at 10 MB.
+# Each case times `pellum convert INPUT -o OUT --force` (for version: `pellum --version`) and
+# the floor program (which reads the whole file into memory and sums its bytes; it is linked
+# as pellum is) side by side: N runs each (default 7, at least 5; the two short cases, song
+# and version, 5 x N), with hyperfine when it is installed, otherwise with a loop of its own
+# that alternates the two commands. Peak resident memory comes from /usr/bin/time. The table
+# gives the medians, the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak
+# memory beside its target of 1.2 x the input + 16 MB; the lines under it say which targets
+# are met: the large cases within 1.3x the floor, the typical song within 2x the floor and
+# under 3 ms, pellum --version within 1.3x the floor, the time per MB at 100 MB within 1.3x
+# that at 10 MB. The first lines give the machine and its load average before and after.
 #
 # The build uses $JOBS parallel jobs (default: the number of CPUs).
 #
@@ -59,7 +64,7 @@ if [[ -z "$pellum$dumpgen$floor" ]]; then
   build="${build:-$root/build-bench}"
   echo "Building Release in $build ..." >&2
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLUM_BENCH=ON -DPELLUM_GUI=OFF \
-    >/dev/null
+    -DPELLUM_TESTS=OFF >/dev/null
   cmake --build "$build" -j"${JOBS:-$(nproc)}" --target pellum pellum-dumpgen pellum-floor >/dev/null
   pellum="$build/cli/pellum"
   dumpgen="$build/tools/dumpgen/pellum-dumpgen"
@@ -80,18 +85,25 @@ else
   output="$work/out.mid"
 fi
 
-# name | pellum's exit status (1: no dump found) | generator arguments
+# name | pellum's exit status (1: no dump found) | generator arguments ("" an empty file)
 cases=(
   "worst-1MB|1|dense --size 1000000"
   "worst-10MB|1|dense --size 10000000"
   "worst-100MB|1|dense --size 100000000"
   "dump-last-100MB|0|dense --size 100000000 --dump-last"
   "song-200KB|0|song"
+  "version|0|"
 )
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Generating the inputs in $work ..." >&2
 for entry in "${cases[@]}"; do
   IFS='|' read -r name expected generator <<<"$entry"
+  if [[ -z "$generator" ]]; then
+    : >"$work/$name.mid"
+    "$pellum" --version >/dev/null || { echo "run.sh: pellum --version failed" >&2; exit 1; }
+    continue
+  fi
   read -r -a arguments <<<"$generator"
   "$dumpgen" "${arguments[0]}" "$work/$name.mid" "${arguments[@]:1}" >/dev/null
   # The timings ignore the exit status, so the run is checked once here.
@@ -123,24 +135,27 @@ wall_time() {
   awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
 }
 
-# time_pair INPUT OUTPUT: the median seconds of pellum and of the floor, as "PELLUM FLOOR".
+# time_pair INPUT OUTPUT RUNS [--version]: the median seconds of pellum and of the floor, as
+# "PELLUM FLOOR"; with --version pellum shows its version instead of converting INPUT.
 time_pair() {
-  local input="$1" output="$2"
+  local input="$1" output="$2" runs="$3"
+  local -a command=("$pellum" convert "$input" -o "$output" --force)
+  [[ "${4:-}" == --version ]] && command=("$pellum" --version)
   if command -v hyperfine >/dev/null; then
     local csv="$work/times.csv"
     # Its warnings about pellum's exit status 1 (no dump) are expected; other messages are shown
     # when it fails.
     hyperfine --shell=none --ignore-failure --warmup 1 --runs "$runs" --style none \
       --export-csv "$csv" \
-      "$pellum convert $input -o $output --force" "$floor $input" >/dev/null 2>"$work/hyperfine" ||
+      "${command[*]}" "$floor $input" >/dev/null 2>"$work/hyperfine" ||
       { cat "$work/hyperfine" >&2; return 1; }
     awk -F, 'NR > 1 { printf "%s ", $4 } END { print "" }' "$csv"
   else
     local i pellum_times="" floor_times=""
-    wall_time "$pellum" convert "$input" -o "$output" --force >/dev/null  # warm-up
+    wall_time "${command[@]}" >/dev/null  # warm-up
     wall_time "$floor" "$input" >/dev/null
     for ((i = 0; i < runs; ++i)); do
-      pellum_times+="$(wall_time "$pellum" convert "$input" -o "$output" --force)"$'\n'
+      pellum_times+="$(wall_time "${command[@]}")"$'\n'
       floor_times+="$(wall_time "$floor" "$input")"$'\n'
     done
     echo "$(median <<<"${pellum_times%$'\n'}") $(median <<<"${floor_times%$'\n'}")"
@@ -150,9 +165,10 @@ time_pair() {
 # Peak resident memory of pellum in KiB (the largest of three runs).
 peak_memory() {
   local input="$1" output="$2" i peak=0 kib
+  local -a command=("$pellum" convert "$input" -o "$output" --force)
+  [[ "${3:-}" == --version ]] && command=("$pellum" --version)
   for i in 1 2 3; do
-    /usr/bin/time -f '%M' -o "$work/memory" "$pellum" convert "$input" -o "$output" --force \
-      >/dev/null 2>&1 || true
+    /usr/bin/time -f '%M' -o "$work/memory" "${command[@]}" >/dev/null 2>&1 || true
     kib=$(tail -n 1 "$work/memory")
     (( kib > peak )) && peak=$kib
   done
@@ -166,9 +182,13 @@ for entry in "${cases[@]}"; do
   name="${entry%%|*}"
   input="$work/$name.mid"
   bytes=$(stat -c %s "$input")
-  times=$(time_pair "$input" "$output")  # a failed timing stops the script here
+  case_runs=$runs
+  flag=""
+  [[ "$name" == song-* || "$name" == version ]] && case_runs=$((runs * 5))
+  [[ "$name" == version ]] && flag=--version
+  times=$(time_pair "$input" "$output" "$case_runs" $flag)  # a failed timing stops the script
   read -r pellum_s floor_s <<<"$times"
-  peak_kib=$(peak_memory "$input" "$output")
+  peak_kib=$(peak_memory "$input" "$output" $flag)
   echo "$name $bytes $pellum_s $floor_s $peak_kib" >>"$results"
 done
 
@@ -178,7 +198,7 @@ timer=$(command -v hyperfine >/dev/null && echo "hyperfine" || echo "own loop")
 echo
 filesystem=$(df --output=fstype "$(dirname "$output")" | tail -n 1)
 echo "Machine: $(nproc) CPUs, $cpu, $memory memory; $runs runs each ($timer), medians;"
-echo "output written to $filesystem"
+echo "output written to $filesystem; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
 echo
 awk '
   BEGIN {
@@ -188,23 +208,30 @@ awk '
   {
     mb = $2 / 1e6; pellum = $3 * 1000; floor = $4 * 1000; peak = $5 * 1024 / 1e6
     target = 1.2 * mb + 16
-    printf "%-16s %9.1f %11.1f %10.1f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
-           pellum / floor, pellum / mb, peak, target
-    ratio[$1] = pellum / floor; perMB[$1] = pellum / mb; ms[$1] = pellum
+    if (mb > 0) {
+      printf "%-16s %9.1f %11.2f %10.2f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
+             pellum / floor, pellum / mb, peak, target
+    } else {
+      printf "%-16s %9.1f %11.2f %10.2f %7.2f %9s %10.1f %10s\n", $1, mb, pellum, floor,
+             pellum / floor, "", peak, ""
+    }
+    ratio[$1] = pellum / floor; perMB[$1] = mb > 0 ? pellum / mb : 0; ms[$1] = pellum
     memoryMet[$1] = peak <= target; peakOf[$1] = peak; targetOf[$1] = target
   }
   END {
     print ""
-    verdict("worst case at 100 MB within 2x the floor", ratio["worst-100MB"] <= 2,
+    verdict("worst case at 100 MB within 1.3x the floor", ratio["worst-100MB"] <= 1.3,
             sprintf("%.2fx", ratio["worst-100MB"]))
-    verdict("dump in the last track at 100 MB within 2x the floor",
-            ratio["dump-last-100MB"] <= 2, sprintf("%.2fx", ratio["dump-last-100MB"]))
+    verdict("dump in the last track at 100 MB within 1.3x the floor",
+            ratio["dump-last-100MB"] <= 1.3, sprintf("%.2fx", ratio["dump-last-100MB"]))
     linear = perMB["worst-100MB"] / perMB["worst-10MB"]
     verdict("time per MB at 100 MB within 1.3x that at 10 MB", linear <= 1.3,
             sprintf("%.2fx", linear))
     verdict("typical song under 3 ms", ms["song-200KB"] < 3, sprintf("%.1f ms", ms["song-200KB"]))
-    verdict("typical song within 2.5x the floor", ratio["song-200KB"] <= 2.5,
+    verdict("typical song within 2x the floor", ratio["song-200KB"] <= 2,
             sprintf("%.2fx", ratio["song-200KB"]))
+    verdict("pellum --version within 1.3x the floor on an empty file", ratio["version"] <= 1.3,
+            sprintf("%.2fx", ratio["version"]))
     verdict("peak memory at 100 MB within 1.2 x input + 16 MB",
             memoryMet["worst-100MB"] && memoryMet["dump-last-100MB"],
             sprintf("%.1f and %.1f MB of %.1f", peakOf["worst-100MB"], peakOf["dump-last-100MB"],
