@@ -11,13 +11,14 @@ The desktop application of Pellum: turns the bulk dump of a VQ tone generator,
 recorded in a Standard MIDI File, into the set-up messages that reproduce the
 same settings (File > Do Converting, Ctrl+D).
 
-  FILE...          MIDI files to open, each in a document window of its own
+  FILE...          MIDI files to open, each as a document tab of its own
   -h, --help       show this help and exit
   -V, --version    show the version and exit
 
-Qt's own options, such as -platform offscreen, are taken too. The preferences
-and the recent files are kept in pellum.ini in $XDG_CONFIG_HOME (else
-~/.config), or in the file $PELLUM_PROFILE names.
+Qt's own options, such as -platform offscreen, are taken too. The preferences,
+the recent files and the window's size and place are kept in pellum.ini in
+$XDG_CONFIG_HOME (else ~/.config), or in the file $PELLUM_PROFILE names.
+Help > Pellum Help (F1) tells how to use the window.
 Exit status: 0 closed normally, 1 no display to open a window on, 2 wrong
 command line.
 See 'man pellum-gui', and 'pellum --help' for the command line tool.

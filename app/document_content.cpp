@@ -54,12 +54,16 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
   content.outcome = DocumentContent::Outcome::Explained;
   content.explanation = collector.Finish();
   content.explanation.dumpTrack = converted.dumpTrack;
+  content.explanation.ending = converted.dumpEnding;
+  content.read.dumpTrack = converted.dumpTrack;
+  content.read.ending = converted.dumpEnding;
   content.format = converted.format;
   content.trackCount = converted.trackCount;
   content.setupEvents = converted.setupEvents;
   for (const explain::Setting& setting : content.explanation.settings) {
-    content.leftOut.notSent += setting.outcome == ParameterOutcome::kNotAtLevel && setting.differs;
-    content.leftOut.voices += setting.bankLsbCleared;
+    content.read.leftOut.notSent +=
+        setting.outcome == ParameterOutcome::kNotAtLevel && setting.differs;
+    content.read.leftOut.voices += setting.bankLsbCleared;
   }
   if (!content.song) {
     content.bytes = Bytes(converted.output);

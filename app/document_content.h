@@ -35,7 +35,7 @@ struct DocumentContent {
   std::uint16_t format = 0;
   std::uint16_t trackCount = 0;
   std::uint32_t setupEvents = 0;
-  LeftOut leftOut;  // what the level leaves out
+  ReadFacts read;  // the dump's track, how it ends, and what the level leaves out
   // With the song chosen: what the song holds, or why it cannot be written (then `bytes` is
   // empty). `songFacts.bytes` is left empty: the song is `bytes`.
   bool song = false;

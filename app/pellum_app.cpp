@@ -33,8 +33,8 @@ bool SameChoices(const Preferences& a, const Preferences& b) {
          (x.outputSong == 1 || x.outputSMFFormat == y.outputSMFFormat);
 }
 
-LeftOut LeftOutOf(const explain::LeftOutCounter& counted) {
-  return {counted.NotSent(), counted.BankLsbCleared()};
+ReadFacts ReadOf(const RunReport& report, const explain::LeftOutCounter& counted) {
+  return {report.dumpTrack, report.ending, {counted.NotSent(), counted.BankLsbCleared()}};
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ void CPellumApp::OnDoConverting() {
   if (document != nullptr) document->MarkWritten(written);
   const QString name = QFileInfo(written).fileName();
   mainFrame_->TellWritten(
-      song ? SongWritten(name, maker.Result(), used.outputVQLevel, LeftOutOf(leftOut))
+      song ? SongWritten(name, maker.Result(), used.outputVQLevel, ReadOf(report, leftOut))
            : SetupWritten(name, report.format, report.trackCount, report.setupEvents,
-                          used.outputVQLevel, LeftOutOf(leftOut)));
+                          used.outputVQLevel, ReadOf(report, leftOut)));
 }
 
 // The dump straight from the tone generator; the set-up is saved as for a file, but there is
@@ -117,7 +117,8 @@ void CPellumApp::OnDoConvertingFromMidi() {
   const Preferences used = profile::ClampForConversion(settings_, nullptr);
   WrittenReport told =
       SetupWritten(QFileInfo(written).fileName(), report.run.format, report.run.trackCount,
-                   report.run.setupEvents, used.outputVQLevel, report.leftOut);
+                   report.run.setupEvents, used.outputVQLevel,
+                   {report.run.dumpTrack, report.run.ending, report.leftOut});
   told.notes.prepend(report.summary);
   mainFrame_->TellWritten(told);
 }

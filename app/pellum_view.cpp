@@ -146,7 +146,7 @@ void CPellumView::ShowContent() {
   if (explanation == nullptr) return;  // the same file converts the same way with any choice
   QString summary = Headline(*explanation);
   // The settings greyed: they differ, and the level does not send them.
-  if (const std::size_t leftOut = document_->Content().leftOut.notSent; leftOut > 0) {
+  if (const std::size_t leftOut = document_->Content().read.leftOut.notSent; leftOut > 0) {
     const QString level = LevelText(explanation->level);
     summary +=
         QLatin1Char(' ') +
@@ -156,6 +156,11 @@ void CPellumView::ShowContent() {
   if (!document_->SongRefusal().isEmpty()) {
     summary += QLatin1Char(' ') +
                tr("The song cannot be written with its set-up: %1.").arg(document_->SongRefusal());
+  }
+  // A dump cut short is said on a line of its own.
+  const DocumentContent& content = document_->Content();
+  if (const QString cut = EndingText(content.read.ending, content.read.dumpTrack); !cut.isEmpty()) {
+    summary += QLatin1Char('\n') + cut;
   }
   summary_->setText(summary);
 

@@ -46,7 +46,41 @@ void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
       Report::tr("At %1, %2; the document lists them.").arg(LevelText(level), what));
 }
 
+// The notes every report ends with: a dump cut short (a warning), and what the level left out.
+void NoteRead(WrittenReport& report, int level, const ReadFacts& read) {
+  if (const QString cut = EndingText(read.ending, read.dumpTrack); !cut.isEmpty()) {
+    report.notes.append(cut);
+    report.warns = true;
+  }
+  NoteLeftOut(report, level, read.leftOut);
+}
+
 }  // namespace
+
+QString EndingText(const TrackEnding& ending, int track) {
+  if (!ending.beforeEndOfTrack) return {};
+  const QString where = ending.fileEnds    ? Report::tr("the file is cut short there")
+                        : ending.chunkEnds ? Report::tr("its chunk ends there")
+                                           : Report::tr("its data is damaged there");
+  QString read = ending.blocks == 1
+                     ? Report::tr("1 block of its bulk dump was read")
+                     : Report::tr("%1 blocks of its bulk dump were read").arg(ending.blocks);
+  if (ending.blocks > 0) {
+    const QString last = QStringLiteral("%1 %2 %3")
+                             .arg(ending.lastBlock[0], 2, 16, QLatin1Char('0'))
+                             .arg(ending.lastBlock[1], 2, 16, QLatin1Char('0'))
+                             .arg(ending.lastBlock[2], 2, 16, QLatin1Char('0'))
+                             .toUpper();
+    read = Report::tr("%1, the last at %2").arg(read, last);
+  }
+  // Tracks are counted from 1, as sequencers show them.
+  return Report::tr(
+             "Warning: track %1 ends at byte %2, before its End of Track (%3): %4; nothing "
+             "after that point was read.")
+      .arg(track + 1)
+      .arg(ending.at)
+      .arg(where, read);
+}
 
 QString WrittenReport::Text() const {
   QStringList lines{headline};
@@ -66,18 +100,18 @@ QString LevelText(int level) {
 }
 
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const LeftOut& leftOut) {
+                           std::uint32_t events, int level, const ReadFacts& read) {
   WrittenReport report;
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
                         .arg(format)
                         .arg(Tracks(tracks), Events(events), LevelText(level));
-  NoteLeftOut(report, level, leftOut);
+  NoteRead(report, level, read);
   return report;
 }
 
 WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
-                          const LeftOut& leftOut) {
+                          const ReadFacts& read) {
   WrittenReport report;
   QString timing;
   if (song.bars == 0) {
@@ -103,6 +137,6 @@ WrittenReport SongWritten(const QString& fileName, const song::SongResult& song,
         Report::tr("Track %1 also holds a bulk dump; it is left as it is.").arg(track + 1));
     report.warns = true;
   }
-  NoteLeftOut(report, level, leftOut);
+  NoteRead(report, level, read);
   return report;
 }

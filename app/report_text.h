@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "run/convert_image.h"
 #include "song/song.h"
 
 // What the chosen level leaves out of a set-up: changed settings it does not send, and Level 3
@@ -28,11 +29,25 @@ struct WrittenReport {
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2, as the dialogs name them.
 QString LevelText(int level);
 
+// What was read of a dump whose track ends before its End of Track, as the command warns of it:
+// "Warning: track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59
+// blocks of its bulk dump were read, the last at 30 19 00; nothing after that point was read."
+// Empty when the track ends at its End of Track. `track` is its place, 0 for the first.
+QString EndingText(const TrackEnding& ending, int track);
+
+// What the conversion read and left out: the dump's track and how it ends, and what the level
+// left out.
+struct ReadFacts {
+  int dumpTrack = -1;
+  TrackEnding ending;
+  LeftOut leftOut;
+};
+
 // The set-up file `fileName` was written: its format, tracks and events at `level`, and what
-// that level left out.
+// was read and left out.
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const LeftOut& leftOut);
+                           std::uint32_t events, int level, const ReadFacts& read);
 
 // The song with its set-up was written to `fileName`.
 WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
-                          const LeftOut& leftOut);
+                          const ReadFacts& read);

@@ -14,12 +14,16 @@
 #include "app/file_chooser.h"
 #include "app/main_frame.h"
 #include "app/pellum_app.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/report_label.h"
 #include "app/tests/test_support.h"
+#include "explain/explanation.h"
 #include "platform/file.h"
 #include "run/conversion_run.h"
+#include "run/convert_image.h"
 #include "run/profile.h"
 #include "song/setup_conversion.h"
 #include "song/song.h"
@@ -105,6 +109,7 @@ class ConversionTest : public QObject {
   void theSongPreferenceIsStoredAndDoConvertingWritesTheSong();
   void aSongThatCannotBeRewrittenIsExplainedAndNothingWritten();
   void aSongThatMovesIsToldWholeInTheStatusBarAndAMessage();
+  void aCutDumpIsToldInTheReportAMessageAndTheDocument();
 
  private:
   void Start();
@@ -518,6 +523,34 @@ void ConversionTest::aSongThatMovesIsToldWholeInTheStatusBarAndAMessage() {
   QTRY_VERIFY(report->width() < 400);
   QTest::mouseClick(report, Qt::LeftButton);
   QCOMPARE(boxes.texts, (QStringList{whole, whole}));
+}
+
+// A dump cut short still converts, and the desktop says so as the command does: a warning in the
+// report, told in a message box at once, and on its own line in the document's header.
+void ConversionTest::aCutDumpIsToldInTheReportAMessageAndTheDocument() {
+  const std::vector<std::uint8_t> example = dumpgen::ExampleFile();
+  const std::vector<std::uint8_t> cut(example.begin(), example.begin() + 3000);
+  QVERIFY(app_testing::WriteAll(Path("cut.mid"), ToByteArray(cut)));
+  ConversionContext context{Preferences{}};
+  const ConversionResult converted = ConvertImage(context, cut);
+  QVERIFY(converted.dumpEnding.beforeEndOfTrack);
+  const QString warning = QString::fromStdString(
+      "Warning: " + explain::TrackEndingNote(converted.dumpEnding, converted.dumpTrack) + ".");
+  Start();
+  files_->Answer(Path("cut.mid"));
+  files_->Answer(Path("cut-setup.mid"));
+  AllBoxes boxes;
+  CtrlD();
+  QCOMPARE(app_testing::ReadAll(Path("cut-setup.mid")), ToByteArray(converted.output));
+  QCOMPARE(boxes.texts.size(), 1);
+  QCOMPARE(boxes.texts[0], app_->MainFrame()->Report()->Report());
+  const QStringList lines = boxes.texts[0].split('\n');
+  QVERIFY2(lines.contains(warning), qPrintable(boxes.texts[0]));
+  QVERIFY(warning.startsWith("Warning: track 2 ends at byte "));
+  CPellumView* view = app_->MainFrame()->ActiveView();
+  QVERIFY(view != nullptr);
+  QVERIFY2(view->SummaryLabel()->text().endsWith("\n" + warning),
+           qPrintable(view->SummaryLabel()->text()));
 }
 
 QTEST_MAIN(ConversionTest)

@@ -1,7 +1,8 @@
 // pellum-gui-screenshots OUTDIR: pictures of the main window (with its hint, and its File menu
-// open), a document window (with its menus open, in English and Japanese), the Preferences,
-// About and progress dialogs, and the "from MIDI" port dialog and capture window, for review
-// and the README.
+// open), a document (with its menus open, in English and Japanese), the Preferences, About,
+// help and progress dialogs, and the "from MIDI" port dialog and capture window, for review and
+// the README; and the review set (review-*.png), the main window at its own size with the
+// bundled example open, the Preferences and the capture window, in English and Japanese.
 // Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
 // it also takes whole-screen pictures with each dialog over the main window.
 #include <QApplication>
@@ -22,10 +23,13 @@
 #include <string>
 
 #include "app/about_dialog.h"
+#include "app/help_dialog.h"
 #include "app/main_frame.h"
 #include "app/midi_capture_dialog.h"
 #include "app/midi_port_dialog.h"
 #include "app/pellum_app.h"
+#include "app/pellum_doc.h"
+#include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/tests/test_support.h"
@@ -66,17 +70,35 @@ bool SaveScreenWith(QWidget& dialog, const QDir& dir, const char* name) {
   return ok;
 }
 
-bool Save(const QPixmap& picture, const QDir& dir, const char* name) {
-  const bool ok = picture.save(dir.filePath(QString::fromUtf8(name)), "PNG");
-  std::printf("%s %s\n", ok ? "wrote" : "cannot write", name);
+bool Save(const QPixmap& picture, const QDir& dir, const std::string& name) {
+  const bool ok = picture.save(dir.filePath(QString::fromStdString(name)), "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "cannot write", name.c_str());
   return ok;
 }
 
-}  // namespace
+bool SaveShown(QWidget& window, const QDir& dir, const std::string& name) {
+  window.show();
+  QApplication::processEvents();
+  const bool ok = Save(window.grab(), dir, name);
+  window.hide();
+  return ok;
+}
 
-// The pictures that show the application as a user first meets it, in English and in Japanese:
-// the main window at its own size with the bundled example open, the Preferences, and the
-// capture window with the dump under way. Named review-*.png (review-*-ja.png).
+// The capture of a tone generator without drum set-ups 3 and 4 (79 blocks each), at its end: the
+// plan of requests shrinks as each group's first block goes unanswered.
+void ShowCaptureAtItsEnd(CMidiCaptureDialog& capture) {
+  const int steps[][3] = {{108, 108, 362}, {204, 204, 362}, {204, 205, 362},
+                          {204, 205, 284}, {204, 206, 284}, {204, 206, 206}};
+  for (const auto& step : steps) {
+    midi::CaptureProgress progress;
+    progress.received = step[0];
+    progress.requested = step[1];
+    progress.planned = step[2];
+    capture.ShowProgress(progress);
+  }
+}
+
+// The review set, in English or in Japanese.
 bool SaveReviewSet(const QDir& dir, const QString& scratch, app_testing::ScriptedChooser& files,
                    bool japanese) {
   std::unique_ptr<QTranslator> translator;
@@ -84,42 +106,32 @@ bool SaveReviewSet(const QDir& dir, const QString& scratch, app_testing::Scripte
     translator = translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     if (translator) QCoreApplication::installTranslator(translator.get());
   }
-  const char* suffix = japanese ? "-ja" : "";
-  auto name = [suffix](const char* stem) {
-    static std::string text;
-    text = std::string("review-") + stem + suffix + ".png";
-    return text.c_str();
-  };
-  CPellumApp app(
-      {QDir(scratch).filePath(japanese ? "review-ja.ini" : "review.ini").toStdString(), &files});
+  const std::string suffix = japanese ? "-ja.png" : ".png";
+  const QString profile = QDir(scratch).filePath(japanese ? "review-ja.ini" : "review.ini");
+  CPellumApp app({profile.toStdString(), &files});
   app.InitInstance();
   CMainFrame& frame = *app.MainFrame();
   QApplication::processEvents();
   app.OpenDocumentFile(QDir(scratch).filePath("setup-dump.mid"));
   QApplication::processEvents();
-  bool ok = Save(frame.grab(), dir, name("document"));
+  bool ok = Save(frame.grab(), dir, "review-document" + suffix);
 
   Preferences values{0, 2, 0};
   values.outputSong = 1;
   CPreferencesDialog preferences(&frame, &values);
-  preferences.show();
-  QApplication::processEvents();
-  ok = Save(preferences.grab(), dir, name("preferences")) && ok;
-  preferences.hide();
+  ok = SaveShown(preferences, dir, "review-preferences" + suffix) && ok;
 
   CMidiCaptureDialog capture(&frame, QStringLiteral("UM-ONE:UM-ONE MIDI 1 20:0"), true);
-  midi::CaptureProgress received;
-  received.received = 108;
-  received.requested = 108;
-  received.planned = 362;
-  capture.ShowProgress(received);
-  capture.show();
-  QApplication::processEvents();
-  ok = Save(capture.grab(), dir, name("capture")) && ok;
-  capture.hide();
+  ShowCaptureAtItsEnd(capture);
+  ok = SaveShown(capture, dir, "review-capture" + suffix) && ok;
+
+  CHelpDialog help(&frame);
+  ok = SaveShown(help, dir, "review-help" + suffix) && ok;
   if (translator) QCoreApplication::removeTranslator(translator.get());
   return ok;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -129,55 +141,31 @@ int main(int argc, char** argv) {
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   QTemporaryDir scratch;
+  const QString example = scratch.filePath("setup-dump.mid");
+  bool ok = app_testing::WriteAll(example, app_testing::ToByteArray(dumpgen::ExampleFile()));
   app_testing::ScriptedChooser files;
+
+  ok = SaveReviewSet(dir, scratch.path(), files, false) && ok;
+  ok = SaveReviewSet(dir, scratch.path(), files, true) && ok;
+
   CPellumApp app({scratch.filePath("pellum.ini").toStdString(), &files});
   app.InitInstance();
   CMainFrame& frame = *app.MainFrame();
-  frame.resize(560, 380);
   QApplication::processEvents();
-
-  bool ok = Save(frame.grab(), dir, "main-window.png");
+  ok = Save(frame.grab(), dir, "main-window.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "main-window-menu2.png") && ok;
 
-  // A document window on a file without a dump, then its menus.
-  const QString song = scratch.filePath("SONG.MID");
-  {
-    QFile file(song);
-    ok = file.open(QIODevice::WriteOnly) && file.write("MThd") == 4 && ok;
-  }
-  app.OpenDocumentFile(song);
-  frame.MdiArea()->subWindowList().front()->resize(300, 200);
+  // A document on the bundled example, written once, with its menus.
+  app.OpenDocumentFile(example);
+  frame.ActiveView()->GetDocument()->MarkWritten(scratch.filePath("setup-dump-setup.mid"));
+  frame.ShowReport(
+      QStringLiteral("Wrote setup-dump-setup.mid: format 0, 1 track, 176 set-up "
+                     "events (STANDARD)"));
   QApplication::processEvents();
-  ok = Save(frame.grab(), dir, "document-window.png") && ok;
+  ok = Save(frame.grab(), dir, "document-explanation.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "document-menu3-file.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(1)), dir, "document-menu3-edit.png") && ok;
   ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(2)), dir, "document-menu3-window.png") && ok;
-
-  // A document window on the bundled example: its explanation.
-  {
-    const QString example = scratch.filePath("setup-dump.mid");
-    QFile file(example);
-    const std::vector<std::uint8_t> bytes = dumpgen::ExampleFile();
-    ok = file.open(QIODevice::WriteOnly) &&
-         file.write(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-         ok;
-    file.close();
-    ok = SaveReviewSet(dir, scratch.path(), files, false) && ok;
-    ok = SaveReviewSet(dir, scratch.path(), files, true) && ok;
-    frame.resize(820, 600);
-    for (QMdiSubWindow* window : frame.MdiArea()->subWindowList()) window->close();
-    QApplication::processEvents();
-    app.OpenDocumentFile(example);
-    frame.MdiArea()->subWindowList().front()->setGeometry(12, 12, 780, 520);
-    QApplication::processEvents();
-    ok = Save(frame.grab(), dir, "document-explanation.png") && ok;
-    for (QMdiSubWindow* window : frame.MdiArea()->subWindowList()) window->close();
-    frame.resize(560, 380);
-    app.OpenDocumentFile(song);
-    frame.MdiArea()->subWindowList().front()->resize(300, 200);
-    QApplication::processEvents();
-  }
 
   // The same menu under a Japanese locale.
   if (std::unique_ptr<QTranslator> japanese =
@@ -186,9 +174,7 @@ int main(int argc, char** argv) {
     CPellumApp inJapanese({scratch.filePath("pellum-ja.ini").toStdString(), &files});
     inJapanese.InitInstance();
     CMainFrame& japaneseFrame = *inJapanese.MainFrame();
-    japaneseFrame.resize(560, 380);
-    inJapanese.OpenDocumentFile(song);
-    japaneseFrame.MdiArea()->subWindowList().front()->resize(300, 200);
+    inJapanese.OpenDocumentFile(example);
     QApplication::processEvents();
     ok = Save(WithMenuOpen(japaneseFrame, japaneseFrame.ShownMenus().front()), dir,
               "document-menu3-file-ja.png") &&
@@ -198,17 +184,11 @@ int main(int argc, char** argv) {
 
   Preferences values{0, 1, 0};
   CPreferencesDialog preferences(&frame, &values);
-  preferences.show();
-  QApplication::processEvents();
-  ok = Save(preferences.grab(), dir, "preferences.png") && ok;
-  preferences.hide();
+  ok = SaveShown(preferences, dir, "preferences.png") && ok;
   ok = SaveScreenWith(preferences, dir, "screen-preferences.png") && ok;
 
   CAboutDialog about(&frame);
-  about.show();
-  QApplication::processEvents();
-  ok = Save(about.grab(), dir, "about.png") && ok;
-  about.hide();
+  ok = SaveShown(about, dir, "about.png") && ok;
   ok = SaveScreenWith(about, dir, "screen-about.png") && ok;
 
   CProgressDialog progress(QStringLiteral("SONG.MID"), &frame);
@@ -219,19 +199,13 @@ int main(int argc, char** argv) {
   // Do Converting "from MIDI": the port dialog, and the capture's window under way.
   CMidiPortDialog ports(&frame, {"UM-ONE:UM-ONE MIDI 1 20:0"}, {"UM-ONE:UM-ONE MIDI 1 20:0"},
                         QStringLiteral("ALSA"));
-  ports.show();
-  QApplication::processEvents();
-  ok = Save(ports.grab(), dir, "from-midi-ports.png") && ok;
-  ports.hide();
+  ok = SaveShown(ports, dir, "from-midi-ports.png") && ok;
   CMidiCaptureDialog capture(&frame, QStringLiteral("UM-ONE:UM-ONE MIDI 1 20:0"), true);
   midi::CaptureProgress received;
   received.received = 137;
   received.requested = 137;
   received.planned = 362;
   capture.ShowProgress(received);
-  capture.show();
-  QApplication::processEvents();
-  ok = Save(capture.grab(), dir, "from-midi-capture.png") && ok;
-  capture.hide();
+  ok = SaveShown(capture, dir, "from-midi-capture.png") && ok;
   return ok ? 0 : 1;
 }

@@ -698,6 +698,34 @@ Do you want to replace it?</source>
         <source>At %1, %2; the document lists them.</source>
         <translation>%1 では、%2。ドキュメントに一覧があります。</translation>
     </message>
+    <message>
+        <source>the file is cut short there</source>
+        <translation>ファイルがそこで切れています</translation>
+    </message>
+    <message>
+        <source>its chunk ends there</source>
+        <translation>チャンクがそこで終わっています</translation>
+    </message>
+    <message>
+        <source>its data is damaged there</source>
+        <translation>データがそこで壊れています</translation>
+    </message>
+    <message>
+        <source>1 block of its bulk dump was read</source>
+        <translation>バルクダンプのうち 1 ブロックを読みました</translation>
+    </message>
+    <message>
+        <source>%1 blocks of its bulk dump were read</source>
+        <translation>バルクダンプのうち %1 ブロックを読みました</translation>
+    </message>
+    <message>
+        <source>%1, the last at %2</source>
+        <translation>%1 (最後は %2)</translation>
+    </message>
+    <message>
+        <source>Warning: track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point was read.</source>
+        <translation>警告: トラック %1 はエンド・オブ・トラックより前のバイト %2 で終わっています (%3)。%4。それ以降は読んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>ReportLabel</name>
