@@ -164,6 +164,11 @@ std::string TrackEndingNote(const TrackEnding& ending, int track);
 // "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
 std::string LevelName(std::int16_t level);
 
+// What the conversion sends at its power-on value, in any case: "every part's voice, volume,
+// pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when
+// there is none.
+std::string AlsoSent(const Explanation& explanation);
+
 // "VQ bulk dump in track 2, 204 blocks; 28 settings differ from power-on; every part's voice,
 // volume, pan and sends are sent as well."
 std::string Summary(const Explanation& explanation);

@@ -150,6 +150,7 @@ std::string RenderJson(const Explanation& explanation, bool all) {
   }
   document["differing"] = explanation.DifferingCount();
   document["alwaysSentParts"] = explanation.AlwaysSentParts();
+  document["alsoSent"] = AlsoSent(explanation);
   document["notSent"] = explanation.LeftOutCount();
   document["bankLsbSentAs0"] = static_cast<std::size_t>(
       std::count_if(explanation.settings.begin(), explanation.settings.end(),

@@ -75,49 +75,6 @@ std::string PartList(const std::vector<int>& parts) {
   return Joined(runs);
 }
 
-// What the conversion sends at its power-on value, in any case: "every part's voice, volume,
-// pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when
-// there is none.
-std::string AlsoSent(const Explanation& explanation) {
-  const std::vector<int> parts = explanation.AlwaysSentParts();
-  if (parts.empty()) return {};
-  // In the order of the part's head block.
-  static const std::vector<std::string> kOrder = {
-      "voice", "receive channel", "volume", "pan", "chorus send", "reverb send", "variation send"};
-  std::vector<std::string> names;
-  for (const std::string& name : kOrder) {
-    const bool sent = std::any_of(
-        explanation.settings.begin(), explanation.settings.end(), [&](const Setting& setting) {
-          if (setting.part < 0 || !setting.alwaysSent || !setting.Sent() || setting.differs) {
-            return false;
-          }
-          std::string own = setting.shortName;
-          std::transform(own.begin(), own.end(), own.begin(), [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-          });
-          return own == name;
-        });
-    if (sent) names.push_back(name);
-  }
-  if (names.empty()) return {};
-  // The three effect sends, when all are there, are "sends".
-  const std::vector<std::string> sends = {"chorus send", "reverb send", "variation send"};
-  if (std::all_of(sends.begin(), sends.end(), [&](const std::string& send) {
-        return std::find(names.begin(), names.end(), send) != names.end();
-      })) {
-    const auto first = std::find_first_of(names.begin(), names.end(), sends.begin(), sends.end());
-    *first = "sends";
-    std::erase_if(names, [&](const std::string& name) {
-      return std::find(sends.begin(), sends.end(), name) != sends.end();
-    });
-  }
-  const bool plural = names.size() > 1 || names.front() == "sends";
-  std::string text = parts.size() == 16 ? "every part's " + Joined(names)
-                                        : "the " + Joined(names) + " of part" +
-                                              (parts.size() == 1 ? " " : "s ") + PartList(parts);
-  return text + (plural ? " are" : " is") + " sent as well";
-}
-
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -176,6 +133,49 @@ std::string RenderSetupText(const Explanation& explanation, bool all) {
 }
 
 }  // namespace
+
+// What the conversion sends at its power-on value, in any case: "every part's voice, volume,
+// pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when
+// there is none.
+std::string AlsoSent(const Explanation& explanation) {
+  const std::vector<int> parts = explanation.AlwaysSentParts();
+  if (parts.empty()) return {};
+  // In the order of the part's head block.
+  static const std::vector<std::string> kOrder = {
+      "voice", "receive channel", "volume", "pan", "chorus send", "reverb send", "variation send"};
+  std::vector<std::string> names;
+  for (const std::string& name : kOrder) {
+    const bool sent = std::any_of(
+        explanation.settings.begin(), explanation.settings.end(), [&](const Setting& setting) {
+          if (setting.part < 0 || !setting.alwaysSent || !setting.Sent() || setting.differs) {
+            return false;
+          }
+          std::string own = setting.shortName;
+          std::transform(own.begin(), own.end(), own.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+          });
+          return own == name;
+        });
+    if (sent) names.push_back(name);
+  }
+  if (names.empty()) return {};
+  // The three effect sends, when all are there, are "sends".
+  const std::vector<std::string> sends = {"chorus send", "reverb send", "variation send"};
+  if (std::all_of(sends.begin(), sends.end(), [&](const std::string& send) {
+        return std::find(names.begin(), names.end(), send) != names.end();
+      })) {
+    const auto first = std::find_first_of(names.begin(), names.end(), sends.begin(), sends.end());
+    *first = "sends";
+    std::erase_if(names, [&](const std::string& name) {
+      return std::find(sends.begin(), sends.end(), name) != sends.end();
+    });
+  }
+  const bool plural = names.size() > 1 || names.front() == "sends";
+  std::string text = parts.size() == 16 ? "every part's " + Joined(names)
+                                        : "the " + Joined(names) + " of part" +
+                                              (parts.size() == 1 ? " " : "s ") + PartList(parts);
+  return text + (plural ? " are" : " is") + " sent as well";
+}
 
 std::string OriginText(const Origin& origin) {
   return Prefixed("track ", origin.track + 1) +

@@ -184,6 +184,7 @@
     if (explanation.bankLsbSentAs0 > 0) {
       summary += `, ${plural(explanation.bankLsbSentAs0, 'voice')} sent with bank LSB 0`;
     }
+    if (explanation.alsoSent) summary += `; ${explanation.alsoSent}`;
     details.querySelector('summary').textContent =
         `${summary} (bulk dump in track ${explanation.track}, ${plural(explanation.blocks, 'block')})`;
 
@@ -230,6 +231,7 @@
     details.querySelector('summary').textContent = summary;
 
     const table = document.createElement('table');
+    table.className = 'setup-table';
     table.append(cell('caption', `The set-up of ${entry.name}`, 'visually-hidden'));
     const head = table.createTHead().insertRow();
     for (const title of ['Setting', 'Value', 'Power-on', 'From']) {
