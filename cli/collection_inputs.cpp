@@ -24,20 +24,52 @@ std::string OutputName(const fs::path& input, std::string_view suffix) {
   return input.stem().string() + std::string(suffix);
 }
 
+// What std::filesystem makes of these, with strings alone: a search of ten thousand files
+// otherwise spends most of its time taking paths apart into their components.
+//   Joined("a", "b") and Joined("a/", "b") are "a/b", as fs::path("a") / "b" (`name` a bare name).
+std::string Joined(const std::string& folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+//   Stem("song.mid") is "song", as fs::path("song.mid").stem(): a name that starts with its only
+//   dot, ".", and ".." are their own stem.
+std::string_view Stem(std::string_view name) {
+  if (name == "." || name == "..") return name;
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 class Gatherer {
  public:
   Gatherer(const std::string& outputDir, std::string_view suffix, Collection& collection)
       : outputDir_(outputDir), suffix_(suffix), collection_(collection) {}
 
   void AddFile(const std::string& input, const fs::path& mirrored, bool found) {
+    AddItem(input,
+            outputDir_.empty()
+                ? DefaultOutputPath(input, suffix_)
+                : (fs::path(outputDir_) / mirrored / OutputName(input, suffix_)).string(),
+            found);
+  }
+
+  // A file found in a folder: `name` in it, and the folder its output goes to ("" beside it).
+  void AddFound(const std::string& input, std::string_view name, const std::string& outputFolder) {
+    AddItem(input,
+            outputFolder.empty()
+                ? DefaultOutputPath(input, suffix_)
+                : Joined(outputFolder, std::string(Stem(name)) + std::string(suffix_)),
+            true);
+  }
+
+  void AddItem(const std::string& input, std::string output, bool found) {
     CollectionItem item;
     item.input = input;
     item.found = found;
-    if (outputDir_.empty()) {
-      item.output = DefaultOutputPath(input, suffix_);
-    } else {
-      item.output = (fs::path(outputDir_) / mirrored / OutputName(input, suffix_)).string();
-    }
+    item.output = std::move(output);
     struct stat info {};
     if (::stat(input.c_str(), &info) == 0)
       collection_.inputFiles.push_back({info.st_dev, info.st_ino});
@@ -59,12 +91,18 @@ class Gatherer {
       collection_.items.push_back(std::move(item));
       return;
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-      return a.path().filename() < b.path().filename();
-    });
-    for (const fs::directory_entry& entry : entries) {
-      const fs::path name = entry.path().filename();
-      const std::string path = (fs::path(folder) / name).string();
+    // By name: a bare name compares as its path does.
+    std::vector<std::pair<std::string, std::size_t>> names;
+    names.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      names.emplace_back(entries[i].path().filename().string(), i);
+    }
+    std::sort(names.begin(), names.end());
+    const std::string outputFolder =
+        outputDir_.empty() ? std::string() : (fs::path(outputDir_) / mirrored).string();
+    for (const auto& [name, index] : names) {
+      const fs::directory_entry& entry = entries[index];
+      const std::string path = Joined(folder, name);
       std::error_code ignored;
       const bool link = entry.is_symlink(ignored);
       // A link to a folder is not followed, so that no folder is searched twice or forever.
@@ -72,7 +110,7 @@ class Gatherer {
         if (!link) AddFolder(path, mirrored / name);
         continue;
       }
-      if (IsCollectedName(name.string())) AddFile(path, mirrored, true);
+      if (IsCollectedName(name)) AddFound(path, name, outputFolder);
     }
   }
 
@@ -96,6 +134,7 @@ void RefuseClashes(Collection& collection) {
   std::vector<std::size_t> clashing;
   for (std::size_t first = 0, last = 0; first < byHash.size(); first = last) {
     while (last < byHash.size() && byHash[last].first == byHash[first].first) ++last;
+    if (last - first == 1) continue;  // an output of its own
     // Items of one hash, in input order: those whose output one of the others shares.
     for (std::size_t a = first; a < last; ++a) {
       const std::size_t i = byHash[a].second;

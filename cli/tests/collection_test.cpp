@@ -167,6 +167,29 @@ TEST_F(GatherTest, FoldersAreSearchedInNameOrderAndMirroredUnderTheOutputFolder)
             }));
 }
 
+// The names of what a folder holds are put together as std::filesystem puts paths together: in
+// the order of their names, the stem before the last dot, a folder given with a slash at its
+// end or as "." alike.
+TEST_F(GatherTest, FoundNamesGiveTheOutputsThatTheirPathsGive) {
+  for (const char* name : {".hidden.mid", "a.b.mid", "..mid", "B.mid", "a b.mid", "a.mid"}) {
+    Touch(std::string("songs/") + name);
+  }
+  const std::vector<std::string> expected = {
+      "songs/..mid -> out/.-setup.mid",     "songs/.hidden.mid -> out/.hidden-setup.mid",
+      "songs/B.mid -> out/B-setup.mid",     "songs/a b.mid -> out/a b-setup.mid",
+      "songs/a.b.mid -> out/a.b-setup.mid", "songs/a.mid -> out/a-setup.mid",
+  };
+  EXPECT_EQ(Lines(cli::GatherInputs({At("songs")}, At("out"))), expected);
+  EXPECT_EQ(Lines(cli::GatherInputs({At("songs")}, At("out") + "/")), expected);
+  std::vector<std::string> found;
+  for (const cli::CollectionItem& item : cli::GatherInputs({At("songs") + "/"}, "").items) {
+    found.push_back(item.input + " -> " + item.output);
+  }
+  ASSERT_EQ(found.size(), 6u);
+  EXPECT_EQ(found[0], At("songs/..mid") + " -> " + At("songs/.-setup.mid"));
+  EXPECT_EQ(found[5], At("songs/a.mid") + " -> " + At("songs/a-setup.mid"));
+}
+
 TEST_F(GatherTest, InputsThatWouldWriteTheSameOutputAreAllRefused) {
   Touch("songs/a.mid");
   Touch("songs/a.MID");
