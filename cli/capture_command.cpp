@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kHead =
     R"(Usage: pellum capture [--port PORT] [--request [--out-port PORT] [--device N]
-                      [--wait MS]] [--timeout SECONDS] [-o OUTPUT] [--force]
+                      [--wait MS] [--retries N]] [--timeout SECONDS] [-o OUTPUT]
+                      [--force]
 Receives the System Exclusive messages a tone generator sends on a MIDI port
 and writes them, in the order they came, as a Standard MIDI File (format 0,
 480 ticks per quarter note, a tempo of 120, the messages two ticks apart), a
@@ -21,7 +22,9 @@ stops after --timeout seconds without a message. With --request it asks for
 every block in turn, as the tone generator sends its own dump: the system and
 effect blocks, the equaliser, the 16 parts, the A/D parts and drum set-ups 1-4
 (a group whose first block gets no answer is taken to be missing from the
-model and not asked for further).
+model and not asked for further). Then it asks again, up to --retries more
+times, for every block that did not come, and says what is still missing;
+the blocks that came when asked again take their place in address order.
 
 )";
 

@@ -59,7 +59,8 @@ class ProgressLine {
     used_ = true;
     errors_ << "\r\033[K" << progress.received;
     if (request) {
-      errors_ << " of " << progress.planned << " blocks received (asking for "
+      errors_ << " of " << progress.planned << " blocks received ("
+              << (progress.pass > 1 ? "asking again for " : "asking for ")
               << midi::AddressText(progress.address) << ")";
     } else {
       errors_ << (progress.received == 1 ? " block" : " blocks") << " received";
@@ -149,6 +150,7 @@ int CaptureDump(const MidiSource& source, std::ostream& errors, CommandCapture& 
   midi::CaptureOptions options;
   options.device = source.device;
   options.wait = source.wait;
+  options.retries = source.retries;
   options.silence = source.silence;
   {
     InterruptScope scope;

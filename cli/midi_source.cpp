@@ -61,11 +61,12 @@ void MidiSourceOptions::Declare(CLI::App& parser) {
   device_.Declare(parser, "--device");
   timeout_.Declare(parser, "--timeout");
   wait_.Declare(parser, "--wait");
+  retries_.Declare(parser, "--retries");
 }
 
 std::string MidiSourceOptions::Check(MidiSource& source) const {
   source = {};
-  for (const TextOption* option : {&port_, &outPort_, &device_, &timeout_, &wait_}) {
+  for (const TextOption* option : {&port_, &outPort_, &device_, &timeout_, &wait_, &retries_}) {
     if (auto problem = option->CheckNotEmpty(); !problem.empty()) return problem;
   }
   source.port = port_.Text();
@@ -75,6 +76,7 @@ std::string MidiSourceOptions::Check(MidiSource& source) const {
     if (outPort_.Given()) return "option '--out-port' needs --request";
     if (device_.Given()) return "option '--device' needs --request";
     if (wait_.Given()) return "option '--wait' needs --request";
+    if (retries_.Given()) return "option '--retries' needs --request";
   } else if (timeout_.Given()) {
     return "option '--timeout' is for a capture without --request (use --wait)";
   }
@@ -88,6 +90,14 @@ std::string MidiSourceOptions::Check(MidiSource& source) const {
     if (!wait) return "invalid wait '" + wait_.Text() + "' (milliseconds, 1 to 60000)";
     source.wait = std::chrono::milliseconds(*wait);
   }
+  if (retries_.Given()) {
+    const auto retries = WholeNumber(retries_.Text(), 0, midi::kMostRetries);
+    if (!retries) {
+      return "invalid number of retries '" + retries_.Text() + "' (choose 0 to " +
+             std::to_string(midi::kMostRetries) + ")";
+    }
+    source.retries = static_cast<int>(*retries);
+  }
   if (timeout_.Given()) {
     const auto silence = Seconds(timeout_.Text());
     if (!silence) return "invalid timeout '" + timeout_.Text() + "' (seconds, up to 3600)";
@@ -97,11 +107,9 @@ std::string MidiSourceOptions::Check(MidiSource& source) const {
 }
 
 std::string MidiSourceOptions::FirstGiven() const {
-  const std::pair<const TextOption*, const char*> named[] = {{&port_, "--port"},
-                                                             {&outPort_, "--out-port"},
-                                                             {&device_, "--device"},
-                                                             {&timeout_, "--timeout"},
-                                                             {&wait_, "--wait"}};
+  const std::pair<const TextOption*, const char*> named[] = {
+      {&port_, "--port"},       {&outPort_, "--out-port"}, {&device_, "--device"},
+      {&timeout_, "--timeout"}, {&wait_, "--wait"},        {&retries_, "--retries"}};
   for (const auto& [option, name] : named) {
     if (option->Given()) return name;
   }

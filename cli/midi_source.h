@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "midi/capture.h"
 
 namespace cli {
 
@@ -17,6 +18,7 @@ struct MidiSource {
   std::uint8_t device = 0;                  // the device number requests carry
   std::chrono::milliseconds silence{3000};  // listening: the end after the first block
   std::chrono::milliseconds wait{500};      // request mode: the wait for each answer
+  int retries = midi::kDefaultRetries;  // request mode: passes asking again for what did not come
 };
 
 // The options that fill a MidiSource.
@@ -34,6 +36,7 @@ class MidiSourceOptions {
   TextOption device_;
   TextOption timeout_;
   TextOption wait_;
+  TextOption retries_;
   bool request_ = false;
   CLI::Option* requestFlag_ = nullptr;
 };
@@ -51,6 +54,9 @@ inline constexpr std::string_view kMidiSourceHelp =
                          default 0)
       --wait=MS          with --request, how long to wait for each block
                          (default 500 milliseconds)
+      --retries=N        with --request, how many more times to ask for the
+                         blocks that did not come, in address order (0-10,
+                         default 2; 0 asks for each block once)
       --timeout=SECONDS  without --request, the silence that ends the capture
                          once the dump has begun (default 3); Ctrl+C ends it
                          too

@@ -34,6 +34,22 @@ std::string AddressList(const std::vector<std::uint32_t>& addresses, std::size_t
   return list;
 }
 
+// "Asked again for 40 blocks that did not come at first: all came."
+std::string AskedAgainSentence(const CaptureResult& result) {
+  const bool one = result.askedAgain == 1;
+  std::string outcome;
+  if (result.cameAgain == result.askedAgain) {
+    outcome = one ? "it came" : "all came";
+  } else if (result.cameAgain == 0) {
+    outcome = one ? "it did not come" : "none came";
+  } else {
+    outcome = std::to_string(result.cameAgain) + " came";
+  }
+  return "Asked again for " +
+         Count(static_cast<std::size_t>(result.askedAgain), "block", "blocks") +
+         " that did not come at first: " + outcome + ".";
+}
+
 }  // namespace
 
 Capture::Capture(MessageInput& input, CaptureOptions options, const std::atomic<bool>& stop,
@@ -93,63 +109,152 @@ CaptureResult Capture::Listen() {
   return std::move(result_);
 }
 
+bool Capture::Ask(MessageOutput& output, std::uint32_t address) {
+  if (!output.Send(BulkRequest(options_.device, address), &result_.sendError)) {
+    if (result_.sendError.empty()) result_.sendError = "the MIDI system refused the request";
+    return false;
+  }
+  ++state_.requested;
+  Report(address);
+  const Clock::time_point deadline = Clock::now() + options_.wait;
+  while (!stop_.load() && Remaining(deadline) > milliseconds{0}) {
+    const Arrival arrival = ReceiveOne(Remaining(deadline));
+    if (!arrival.block || arrival.block->device != options_.device) continue;
+    answered_ = true;
+    // An answer that came too late for its own request is no longer missing.
+    std::erase(result_.missing, arrival.block->address);
+    if (arrival.block->address == address) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool Holds(const std::vector<BlockGroup>& groups, BlockGroup group) {
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+bool Holds(const std::vector<std::uint32_t>& addresses, std::uint32_t address) {
+  return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+}
+
+// The bulk dump blocks in address order, as the tone generator sends its own dump, each where
+// one of them was (a block that came twice keeps both, in the order they came); every other
+// message stays where it is. The converter reads blocks in the order they come.
+void PutBlocksInAddressOrder(std::vector<Message>& messages) {
+  std::vector<std::size_t> places;
+  std::vector<std::pair<std::uint32_t, Message>> blocks;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const std::optional<BulkBlockInfo> block = ReadBulkBlock(messages[i]);
+    if (!block) continue;
+    places.push_back(i);
+    blocks.emplace_back(block->address, std::move(messages[i]));
+  }
+  std::stable_sort(blocks.begin(), blocks.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < places.size(); ++k) messages[places[k]] = std::move(blocks[k].second);
+}
+
+// Whether plan[i] is the first block of a group that a model may not have.
+bool OpensGroup(const std::vector<PlannedBlock>& plan, std::size_t i) {
+  return plan[i].group != BlockGroup::Always && (i == 0 || plan[i - 1].group != plan[i].group);
+}
+
+// The blocks of the group after its first one.
+int RestOfGroup(const std::vector<PlannedBlock>& plan, std::size_t first) {
+  return static_cast<int>(
+      std::count_if(plan.begin() + static_cast<std::ptrdiff_t>(first) + 1, plan.end(),
+                    [&](const PlannedBlock& other) { return other.group == plan[first].group; }));
+}
+
+}  // namespace
+
 CaptureResult Capture::Request(MessageOutput& output) {
   result_ = {};
   state_ = {};
+  answered_ = false;
+  askedAgain_.clear();
   result_.requested = true;
   const std::vector<PlannedBlock> plan = RequestPlan();
   state_.planned = static_cast<int>(plan.size());
-  std::vector<std::uint32_t> answered;
 
-  for (std::size_t i = 0; i < plan.size() && !stop_.load(); ++i) {
+  for (std::size_t i = 0; i < plan.size() && !Ended(); ++i) {
     const PlannedBlock& block = plan[i];
-    if (std::find(result_.absentGroups.begin(), result_.absentGroups.end(), block.group) !=
-        result_.absentGroups.end()) {
-      continue;
-    }
-    if (!output.Send(BulkRequest(options_.device, block.address), &result_.sendError)) break;
-    ++state_.requested;
-    Report(block.address);
-
-    bool came = false;
-    const Clock::time_point deadline = Clock::now() + options_.wait;
-    while (!came && !stop_.load() && Remaining(deadline) > milliseconds{0}) {
-      const Arrival arrival = ReceiveOne(Remaining(deadline));
-      if (!arrival.block || arrival.block->device != options_.device) continue;
-      const std::uint32_t address = arrival.block->address;
-      answered.push_back(address);
-      came = address == block.address;
-      // An answer that came too late for its own request is no longer missing.
-      std::erase(result_.missing, address);
-    }
-    if (stop_.load()) break;
+    if (Holds(result_.absentGroups, block.group)) continue;
+    const bool came = Ask(output, block.address);
+    if (Ended()) break;
     if (!came) {
-      const bool opensGroup =
-          block.group != BlockGroup::Always && (i == 0 || plan[i - 1].group != block.group);
-      if (opensGroup) {
+      if (OpensGroup(plan, i)) {
         result_.absentGroups.push_back(block.group);
-        state_.planned -= static_cast<int>(
-            std::count_if(plan.begin() + static_cast<std::ptrdiff_t>(i) + 1, plan.end(),
-                          [&](const PlannedBlock& other) { return other.group == block.group; }));
+        state_.planned -= RestOfGroup(plan, i);
       } else {
         result_.missing.push_back(block.address);
       }
     }
     Report(block.address);
-    if (answered.empty() && state_.requested >= kUnansweredRequestLimit) {
+    if (!answered_ && state_.requested >= kUnansweredRequestLimit) {
       result_.noAnswer = true;
+      break;
+    }
+  }
+  for (int pass = 0; pass < options_.retries && !Ended() && !result_.noAnswer; ++pass) {
+    state_.pass = pass + 2;
+    if (!AskAgain(output, plan, pass == 0 ? result_.absentGroups : std::vector<BlockGroup>{})) {
       break;
     }
   }
   result_.stopped = stop_.load();
   std::sort(result_.missing.begin(), result_.missing.end());
+  // The first blocks of groups that did not answer again are told of with the groups.
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (OpensGroup(plan, i) && Holds(result_.absentGroups, plan[i].group)) {
+      std::erase(askedAgain_, plan[i].address);
+    }
+  }
+  result_.askedAgain = static_cast<int>(askedAgain_.size());
+  for (const std::uint32_t address : askedAgain_) {
+    if (!Holds(result_.missing, address)) ++result_.cameAgain;
+  }
+  if (result_.askedAgain > 0) PutBlocksInAddressOrder(result_.messages);
   return std::move(result_);
+}
+
+bool Capture::AskAgain(MessageOutput& output, const std::vector<PlannedBlock>& plan,
+                       std::vector<BlockGroup> groups) {
+  const std::vector<std::uint32_t> missing = result_.missing;
+  std::vector<BlockGroup> found;  // groups whose first block came now
+  bool asked = false;
+  for (std::size_t i = 0; i < plan.size() && !Ended(); ++i) {
+    const PlannedBlock& block = plan[i];
+    const bool groupAgain = Holds(groups, block.group);
+    const bool opener = groupAgain && OpensGroup(plan, i);
+    const bool restOfFound = Holds(found, block.group);
+    // Still missing, unless it came meanwhile, late.
+    const bool stillMissing =
+        Holds(missing, block.address) && Holds(result_.missing, block.address);
+    if (!opener && !restOfFound && !stillMissing) continue;
+    asked = true;
+    if (!restOfFound && !Holds(askedAgain_, block.address)) askedAgain_.push_back(block.address);
+    const bool came = Ask(output, block.address);
+    if (Ended()) break;
+    if (opener && came) {
+      std::erase(result_.absentGroups, block.group);
+      found.push_back(block.group);
+      state_.planned += RestOfGroup(plan, i);
+    } else if (restOfFound && !came) {
+      result_.missing.push_back(block.address);  // asked for the first time
+    }
+    Report(block.address);
+  }
+  std::sort(result_.missing.begin(), result_.missing.end());
+  return asked;
 }
 
 std::string CaptureSummary(const CaptureResult& result) {
   std::string summary = Count(static_cast<std::size_t>(result.blocks), "block", "blocks") +
                         " received, " + std::to_string(result.missing.size()) + " missing, " +
                         std::to_string(result.badChecksum.size()) + " with a wrong checksum";
+  if (result.askedAgain > 0) summary += "\n" + AskedAgainSentence(result);
   if (!result.missing.empty()) {
     summary += "\nMissing: " + AddressList(result.missing) + ".";
   }

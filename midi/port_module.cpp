@@ -7,6 +7,7 @@
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -112,9 +113,17 @@ class MessageQueue {
   std::deque<Message> messages_;
 };
 
+// What comes to the input and is kept for Receive: System Exclusive messages, or every kind.
+struct Inbox {
+  MessageQueue queue;
+  std::atomic<bool> everyKind{false};
+};
+
 void OnMessage(double, std::vector<unsigned char>* message, void* user) {
-  if (message == nullptr || message->empty() || message->front() != 0xF0) return;
-  static_cast<MessageQueue*>(user)->Push(Message(message->begin(), message->end()));
+  auto* inbox = static_cast<Inbox*>(user);
+  if (message == nullptr || message->empty()) return;
+  if (message->front() != 0xF0 && !inbox->everyKind.load()) return;
+  inbox->queue.Push(Message(message->begin(), message->end()));
 }
 
 }  // namespace
@@ -125,7 +134,7 @@ struct PellumMidiPorts {
     in.setErrorCallback(RecordError, &errors);
     out.setErrorCallback(RecordError, &errors);
     in.ignoreTypes(false, true, true);  // System Exclusive through, timing and sensing not
-    in.setCallback(OnMessage, &queue);
+    in.setCallback(OnMessage, &inbox);
   }
 
   RtMidi& Side(PellumMidiDirection direction) {
@@ -160,7 +169,7 @@ struct PellumMidiPorts {
 
   const char* systemName;
   ErrorRecord errors;
-  MessageQueue queue;
+  Inbox inbox;
   RtMidiIn in;
   RtMidiOut out;
 };
@@ -289,7 +298,7 @@ int OpenOwn(PellumMidiPorts* ports, PellumMidiDirection direction, const char* n
 int Receive(PellumMidiPorts* ports, long long timeoutMs, PellumMidiBytes message) {
   try {
     Message received;
-    if (!ports->queue.Receive(std::chrono::milliseconds(timeoutMs), received)) return 0;
+    if (!ports->inbox.queue.Receive(std::chrono::milliseconds(timeoutMs), received)) return 0;
     if (message.put != nullptr) message.put(message.target, received.data(), received.size());
     return 1;
   } catch (const std::exception&) {
@@ -312,6 +321,8 @@ int Send(PellumMidiPorts* ports, const unsigned char* bytes, std::size_t size,
   return 0;
 }
 
+void ReceiveEveryKind(PellumMidiPorts* ports) { ports->inbox.everyKind = true; }
+
 constexpr PellumMidiModule kModule = {
     PELLUM_MIDI_MODULE_INTERFACE,
     OpenPorts,
@@ -323,6 +334,7 @@ constexpr PellumMidiModule kModule = {
     OpenOwn,
     Receive,
     Send,
+    ReceiveEveryKind,
 };
 
 }  // namespace

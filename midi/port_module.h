@@ -18,7 +18,7 @@
 extern "C" {
 #endif
 
-#define PELLUM_MIDI_MODULE_INTERFACE 1
+#define PELLUM_MIDI_MODULE_INTERFACE 2
 
 // The one symbol the module exports: a function that gives its table.
 #define PELLUM_MIDI_MODULE_ENTRY "pellum_midi_module"
@@ -72,6 +72,10 @@ typedef struct {
   // Sends one whole MIDI message (any kind) to the output.
   int (*send)(PellumMidiPorts* ports, const unsigned char* bytes, size_t size,
               PellumMidiText error);
+
+  // From now on every message that comes to the input reaches `receive`, channel messages too,
+  // not only System Exclusive ones (timing clock and active sensing still do not).
+  void (*receive_every_kind)(PellumMidiPorts* ports);
 } PellumMidiModule;
 
 typedef const PellumMidiModule* (*PellumMidiModuleEntry)(void);

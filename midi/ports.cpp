@@ -96,6 +96,7 @@ bool MidiPorts::OpenOwnOutput(const std::string& name, std::string* error) {
 }
 
 MessageInput& MidiPorts::input() { return connection_; }
+void MidiPorts::ReceiveEveryKind() { connection_.module_.receive_every_kind(connection_.ports_); }
 MessageOutput& MidiPorts::output() { return connection_; }
 
 std::optional<Message> MidiPorts::Connection::Receive(std::chrono::milliseconds timeout) {

@@ -43,10 +43,14 @@ class MidiPorts {
   bool OpenOwnInput(const std::string& name, std::string* error);
   bool OpenOwnOutput(const std::string& name, std::string* error);
 
-  // System Exclusive messages from the connected or own input (other messages are dropped),
-  // and the connected or own output (any MIDI message can be sent).
+  // System Exclusive messages from the connected or own input (other messages are dropped
+  // unless ReceiveEveryKind was called), and the connected or own output (any MIDI message can
+  // be sent).
   MessageInput& input();
   MessageOutput& output();
+  // From now on the input gives every message, channel messages too (a device that follows
+  // what it is sent wants them); timing clock and active sensing are still dropped.
+  void ReceiveEveryKind();
 
  private:
   class Connection final : public MessageInput, public MessageOutput {

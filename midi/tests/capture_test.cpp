@@ -36,6 +36,10 @@ class FakeToneGenerator : public midi::MessageInput, public midi::MessageOutput 
   }
   // The answer to this request comes only after the next request.
   void AnswerLate(std::uint32_t address) { late_.insert(address); }
+  // The first answer with this block is lost on the way.
+  void LoseFirstAnswer(std::uint32_t address) { lostOnce_.insert(address); }
+  // Every `n`th answer is lost on the way.
+  void LoseEvery(int n) { loseEvery_ = n; }
   // The whole dump, unasked.
   void PressDumpButton() {
     for (std::uint32_t address : order_) pending_.push_back(blocks_.at(address));
@@ -49,6 +53,9 @@ class FakeToneGenerator : public midi::MessageInput, public midi::MessageOutput 
     const std::uint32_t address = std::uint32_t{message[4]} << 16 | message[5] << 8 | message[6];
     const auto block = blocks_.find(address);
     if (block == blocks_.end()) return true;
+    ++answers_;
+    if (lostOnce_.erase(address) != 0) return true;
+    if (loseEvery_ > 0 && answers_ % loseEvery_ == 0) return true;
     (late_.count(address) != 0 ? held_ : pending_).push_back(block->second);
     return true;
   }
@@ -77,6 +84,9 @@ class FakeToneGenerator : public midi::MessageInput, public midi::MessageOutput 
   std::map<std::uint32_t, midi::Message> blocks_;
   std::vector<std::uint32_t> order_;
   std::set<std::uint32_t> late_;
+  std::set<std::uint32_t> lostOnce_;
+  int loseEvery_ = 0;
+  int answers_ = 0;
   std::deque<midi::Message> pending_;
   std::deque<midi::Message> held_;
   std::vector<midi::Message> requests_;
@@ -84,9 +94,11 @@ class FakeToneGenerator : public midi::MessageInput, public midi::MessageOutput 
 
 class CaptureTest : public ::testing::Test {
  protected:
-  midi::CaptureResult Request(FakeToneGenerator& tg, std::uint8_t device = 0) {
+  midi::CaptureResult Request(FakeToneGenerator& tg, std::uint8_t device = 0,
+                              int retries = midi::kDefaultRetries) {
     midi::CaptureOptions options;
     options.device = device;
+    options.retries = retries;
     options.wait = milliseconds(5);
     midi::Capture capture(tg, options, stop_,
                           [&](const midi::CaptureProgress& p) { progress_.push_back(p); });
@@ -103,11 +115,13 @@ TEST_F(CaptureTest, RequestReceivesTheWholeDumpInItsOwnOrder) {
   EXPECT_EQ(result.messages, tg.DumpInOrder());
   EXPECT_EQ(result.blocks, 204);
   EXPECT_TRUE(result.missing.empty());
-  // Drum set-ups 3 and 4 are asked for once each: their first notes get no answer.
+  // Drum set-ups 3 and 4 are asked for twice each: their first notes get no answer, neither
+  // in the first pass nor when asked again.
   EXPECT_EQ(result.absentGroups,
             (std::vector{midi::BlockGroup::DrumSetup3, midi::BlockGroup::DrumSetup4}));
-  EXPECT_EQ(tg.requests().size(), 204u + 2u);
+  EXPECT_EQ(tg.requests().size(), 204u + 2u + 2u);
   EXPECT_EQ(tg.requests().front(), midi::BulkRequest(0, 0x000000));
+  EXPECT_EQ(tg.requests()[206], midi::BulkRequest(0, 0x320D00));
   EXPECT_EQ(tg.requests().back(), midi::BulkRequest(0, 0x330D00));
   EXPECT_EQ(midi::CaptureSummary(result),
             "204 blocks received, 0 missing, 0 with a wrong checksum\n"
@@ -116,9 +130,85 @@ TEST_F(CaptureTest, RequestReceivesTheWholeDumpInItsOwnOrder) {
 
   ASSERT_FALSE(progress_.empty());
   EXPECT_EQ(progress_.back().received, 204);
-  EXPECT_EQ(progress_.back().requested, 206);
+  EXPECT_EQ(progress_.back().requested, 208);
   EXPECT_EQ(progress_.back().planned, 206);  // 362 at first, less 78 for each absent set-up
+  EXPECT_EQ(progress_.back().pass, 2);
   EXPECT_EQ(progress_.front().planned, 362);
+}
+
+TEST_F(CaptureTest, WithoutRetriesEveryBlockIsAskedForOnce) {
+  FakeToneGenerator tg;
+  tg.LoseFirstAnswer(0x080230);
+  const midi::CaptureResult result = Request(tg, 0, 0);
+  EXPECT_EQ(tg.requests().size(), 204u + 2u);
+  EXPECT_EQ(result.missing, (std::vector<std::uint32_t>{0x080230}));
+  EXPECT_EQ(result.askedAgain, 0);
+}
+
+TEST_F(CaptureTest, ABlockLostOnceComesWhenAskedAgainAndTakesItsPlace) {
+  FakeToneGenerator tg;
+  tg.LoseFirstAnswer(0x000000);
+  tg.LoseFirstAnswer(0x305B00);
+  const midi::CaptureResult result = Request(tg);
+  EXPECT_EQ(result.blocks, 204);
+  EXPECT_TRUE(result.missing.empty());
+  EXPECT_EQ(result.askedAgain, 2);
+  EXPECT_EQ(result.cameAgain, 2);
+  // The blocks asked again follow in address order, with the first blocks of the groups that
+  // did not answer.
+  const std::vector<midi::Message> again(tg.requests().begin() + 206, tg.requests().end());
+  EXPECT_EQ(again, (std::vector{midi::BulkRequest(0, 0x000000), midi::BulkRequest(0, 0x305B00),
+                                midi::BulkRequest(0, 0x320D00), midi::BulkRequest(0, 0x330D00)}));
+  // They take their place among the others, so that the capture converts as a whole one.
+  EXPECT_EQ(result.messages, tg.DumpInOrder());
+  EXPECT_EQ(midi::CaptureSummary(result),
+            "204 blocks received, 0 missing, 0 with a wrong checksum\n"
+            "Asked again for 2 blocks that did not come at first: all came.\n"
+            "No answer for drum set-up 3 and drum set-up 4 (a model without them): not asked "
+            "for further.");
+}
+
+TEST_F(CaptureTest, AGroupWhoseFirstAnswerWasLostIsAskedForWhenItComesAgain) {
+  FakeToneGenerator tg;
+  tg.LoseFirstAnswer(0x310D00);  // drum set-up 2
+  tg.LoseFirstAnswer(0x310E00);  // and its second note, the first time it is asked for
+  const midi::CaptureResult result = Request(tg);
+  EXPECT_EQ(result.blocks, 204);
+  EXPECT_TRUE(result.missing.empty());
+  EXPECT_EQ(result.absentGroups,
+            (std::vector{midi::BlockGroup::DrumSetup3, midi::BlockGroup::DrumSetup4}));
+  EXPECT_EQ(result.askedAgain, 2);
+  EXPECT_EQ(progress_.back().planned, 206);
+}
+
+TEST_F(CaptureTest, EachPassAsksAgainForWhatIsStillMissing) {
+  // Every fifth answer lost: 40 of the 204 blocks at first, then 8 of those 40, then 2 of
+  // those 8, and none of the last 2.
+  const struct {
+    int retries;
+    std::size_t missing;
+  } cases[] = {{0, 40}, {1, 8}, {2, 2}, {3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.retries);
+    FakeToneGenerator tg;
+    tg.LoseEvery(5);
+    const midi::CaptureResult result = Request(tg, 0, c.retries);
+    EXPECT_EQ(result.missing.size(), c.missing);
+    EXPECT_EQ(result.blocks, 204 - static_cast<int>(c.missing));
+    EXPECT_EQ(result.askedAgain, c.retries == 0 ? 0 : 40);
+    EXPECT_EQ(result.cameAgain, c.retries == 0 ? 0 : 40 - static_cast<int>(c.missing));
+    EXPECT_TRUE(std::is_sorted(result.missing.begin(), result.missing.end()));
+    if (c.missing == 0) {
+      EXPECT_EQ(result.messages, tg.DumpInOrder());
+    }
+  }
+  FakeToneGenerator tg;
+  tg.LoseEvery(5);
+  EXPECT_NE(midi::CaptureSummary(Request(tg))
+                .find("202 blocks received, 2 missing, 0 with a wrong checksum\n"
+                      "Asked again for 40 blocks that did not come at first: 38 came.\n"
+                      "Missing: "),
+            std::string::npos);
 }
 
 TEST_F(CaptureTest, AMissingBlockIsReportedAndTheCaptureGoesOn) {
@@ -130,6 +220,7 @@ TEST_F(CaptureTest, AMissingBlockIsReportedAndTheCaptureGoesOn) {
   EXPECT_EQ(result.missing, (std::vector<std::uint32_t>{0x080230, 0x305B00}));
   EXPECT_EQ(midi::CaptureSummary(result),
             "202 blocks received, 2 missing, 0 with a wrong checksum\n"
+            "Asked again for 2 blocks that did not come at first: none came.\n"
             "Missing: 08 02 30 and 30 5B 00.\n"
             "No answer for drum set-up 3 and drum set-up 4 (a model without them): not asked "
             "for further.");

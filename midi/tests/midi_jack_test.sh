@@ -119,6 +119,24 @@ request)
   expect_out_has "Wrong checksum (kept in the file): 02 01 40."
   expect_err_has "the capture is incomplete"
   [ -s "$dir/capture.mid" ] || fail "what came was not written"
+
+  # Every fifth answer lost: 40 of the first 204, then 8, 2 and none of the last 2.
+  start a_device_that_loses_answers_is_asked_again
+  tg_start lossy --drop-every 5
+  run capture --port lossy --request --wait 100 --retries 3 -o "$dir/capture.mid"
+  expect_status 0
+  expect_out_has "204 blocks received, 0 missing, 0 with a wrong checksum"
+  expect_out_has "Asked again for 40 blocks that did not come at first: all came."
+  "$pellum" convert "$dir/capture.mid" -o "$dir/setup.mid" >/dev/null 2>&1
+  expect_same "$dir/setup.mid" "$expected"
+
+  start without_retries_what_was_lost_is_missing
+  tg_start lossy0 --drop-every 5
+  run capture --port lossy0 --request --wait 100 --retries 0 -o "$dir/capture.mid"
+  expect_status 3
+  expect_out_has "164 blocks received, 40 missing, 0 with a wrong checksum"
+  expect_out_has "Missing: 02 01 30, 03 00 20, 08 02 00, 08 04 30,"
+  expect_err_has "the capture is incomplete: 40 missing"
   ;;
 
 listen)
@@ -191,7 +209,7 @@ faults)
 
   start wrong_options_are_usage_errors
   for args in "--device 16 --request" "--out-port tg" "--wait 0 --request" "--timeout x" \
-              "--request --timeout 2"; do
+              "--request --timeout 2" "--retries 1" "--request --retries 11"; do
     # shellcheck disable=SC2086
     run capture $args
     [ "$status" -eq 2 ] || fail "capture $args: exit status $status, expected 2"
