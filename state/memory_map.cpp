@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "state/model_tables.h"
@@ -58,8 +59,19 @@ Map BuildMap() {
     }
   }
 
+  map.parameters.reserve(offset);  // at most one for each entry of every block
+  // The names of a table's entries, looked up once for all the blocks that share the table
+  // (the 512 drum notes share one).
+  std::map<Address, std::vector<const tables::ParameterName*>> namesOf;
   for (const MemoryBlock& block : map.blocks) {
     const detail::Description* description = tables.DescriptionOf(block.tableKey);
+    std::vector<const tables::ParameterName*>& names = namesOf[block.tableKey];
+    if (names.size() < block.size) {
+      names.resize(block.size);
+      for (std::size_t entry = 0; entry < block.size; ++entry) {
+        names[entry] = tables::FindParameterName(block.tableKey, static_cast<std::uint32_t>(entry));
+      }
+    }
     for (std::size_t entry = 0; entry < block.size; ++entry) {
       const auto size = static_cast<std::int8_t>(description->sizes[entry]);
       if (size <= 0) continue;
@@ -73,8 +85,7 @@ Map BuildMap() {
       if (block.group == BlockGroup::kDrumSetup && block.index >= 2) parameter.lowestLevel = 3;
       parameter.category = static_cast<std::uint8_t>(levelCategory >> 4);
       parameter.mapping = description->Mapping(entry);
-      if (const tables::ParameterName* name =
-              tables::FindParameterName(block.tableKey, static_cast<std::uint32_t>(entry))) {
+      if (const tables::ParameterName* name = names[entry]) {
         parameter.name = name->name;
         parameter.format = name->format;
       }

@@ -2,6 +2,7 @@
 // tables/names/parameter-names.tsv (block, entry, size, name, format).
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "tables/names.h"
 
@@ -362,14 +363,27 @@ std::string_view FormatWord(ValueFormat format) {
 
 std::span<const ParameterName> ParameterNames() { return kParameterNames; }
 
+static_assert(std::is_sorted(std::begin(kParameterNames), std::end(kParameterNames),
+                             [](const ParameterName& a, const ParameterName& b) {
+                               return a.block != b.block ? a.block < b.block : a.entry < b.entry;
+                             }),
+              "the parameter names are in the order of block and entry");
+
 const ParameterName* FindParameterName(std::uint32_t block, std::uint32_t entry) {
   // The tenth part has description tables of its own, with the parameters of every part.
   if (block == 0x080900) block = 0x080000;
   if (block == 0x080930) block = 0x080030;
-  const auto* found = std::find_if(
-      std::begin(kParameterNames), std::end(kParameterNames),
-      [&](const ParameterName& row) { return row.block == block && row.entry == entry; });
-  return found == std::end(kParameterNames) ? nullptr : found;
+  // The rows are in the order of block and entry (checked above), so a binary search finds
+  // one: the state model asks for each of some ten thousand parameters once per process.
+  const auto* found = std::lower_bound(
+      std::begin(kParameterNames), std::end(kParameterNames), std::pair{block, entry},
+      [](const ParameterName& row, const std::pair<std::uint32_t, std::uint32_t>& key) {
+        return std::pair<std::uint32_t, std::uint32_t>{row.block, row.entry} < key;
+      });
+  if (found == std::end(kParameterNames) || found->block != block || found->entry != entry) {
+    return nullptr;
+  }
+  return found;
 }
 
 }  // namespace tables
