@@ -13,15 +13,13 @@
 
 CPellumDoc::CPellumDoc(QObject* parent) : QObject(parent) {}
 
+// The file is read as the command reads one: a regular file only, whole, up to 2 GiB (a device
+// or a pipe would never end).
 bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *reason = file.errorString();
-    return false;
-  }
-  input_ = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    *reason = file.errorString();
+  const platform::FileResult read =
+      platform::ReadWholeFile(QFile::encodeName(path).toStdString(), input_);
+  if (!read.ok()) {
+    *reason = QString::fromLocal8Bit(read.reason);
     return false;
   }
   openedFrom_ = path;
@@ -31,9 +29,7 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
 }
 
 void CPellumDoc::Convert() {
-  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(input_.data()),
-                                            static_cast<std::size_t>(input_.size()));
-  content_ = MakeContent(image, choices_);
+  content_ = MakeContent(input_.span(), choices_);
   content_.explanation.file = title_.toStdString();
   problem_.clear();
   switch (content_.outcome) {

@@ -15,6 +15,7 @@
 #include "app/report_text.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
+#include "platform/file.h"
 
 class CPellumView;
 
@@ -27,7 +28,8 @@ class CPellumDoc : public QObject {
   // The choices the document converts with (before OnOpenDocument: its default).
   void SetPreferences(const Preferences& preferences) { choices_ = preferences; }
   // Reads `path` whole, then explains and converts its bulk dump. Refused with a reason when
-  // the file cannot be read; a file without a dump opens, with Problem() saying so.
+  // the file cannot be read whole (a folder, a device, a file over 2 GiB); a file without a
+  // dump opens, with Problem() saying so.
   bool OnOpenDocument(const QString& path, QString* reason);
   // Converts again with other choices; what was written before is no longer what Save writes,
   // so Save asks for a name again.
@@ -82,8 +84,8 @@ class CPellumDoc : public QObject {
 
   QString title_;
   QString pathName_;
-  QString openedFrom_;  // the file opened into the document; never written over
-  QByteArray input_;    // its bytes, as read when it was opened
+  QString openedFrom_;         // the file opened into the document; never written over
+  platform::FileBytes input_;  // its bytes, as read when it was opened
   Preferences choices_;
   DocumentContent content_;
   QString problem_;

@@ -284,16 +284,21 @@ void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
   QCOMPARE(Titles(frame.ShownMenus()), kMenu3);
 
+  // A missing file, a folder and a device (which would never end) are refused with the reason.
   const QString missing = folder_->filePath("gone.mid");
+  const QString folder = folder_->filePath("folder.mid");
+  QVERIFY(QDir(folder_->path()).mkdir("folder.mid"));
   app_testing::AllBoxes boxes;
-  for (const QString& file : {missing, notes, folder_->path() + "/./song.mid"}) {
+  for (const QString& file :
+       {missing, folder, QString("/dev/zero"), notes, folder_->path() + "/./song.mid"}) {
     files_.Answer(file);
     Key(Qt::Key_O);
   }
-  QCOMPARE(boxes.texts.size(), 2);
-  QVERIFY2(boxes.texts[0].startsWith("Cannot read file " + missing + ":\n"),
-           qPrintable(boxes.texts[0]));
-  QCOMPARE(boxes.texts[1], QString("No VQ Bulk data found.\n  notes.mid\nThe file is not a "
+  QCOMPARE(boxes.texts.size(), 4);
+  QCOMPARE(boxes.texts[0], "Cannot read file " + missing + ":\nNo such file or directory.");
+  QCOMPARE(boxes.texts[1], "Cannot read file " + folder + ":\nIt is a folder.");
+  QCOMPARE(boxes.texts[2], QString("Cannot read file /dev/zero:\nIt is not a regular file."));
+  QCOMPARE(boxes.texts[3], QString("No VQ Bulk data found.\n  notes.mid\nThe file is not a "
                                    "Standard MIDI File."));
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
 }
