@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "cli/collection_report.h"
@@ -90,6 +91,7 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   std::vector<std::unique_ptr<ConversionContext>> contexts;
   for (unsigned i = 0; i < jobs; ++i) {
     contexts.push_back(std::make_unique<ConversionContext>(settings.preferences));
+    if (settings.prepareContext) settings.prepareContext(*contexts.back());
   }
   // Each worker reads its files into memory of its own, kept from file to file (with room for
   // any song), so that no file costs new memory and no heap keeps pieces of given-back memory.
@@ -119,8 +121,15 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     platform::FileBytes& input = inputs[worker];
     if (input.capacity > kKeptInputMemory) input = {};
     platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
-    outcomes[index] =
-        std::make_unique<FileOutcome>(ConvertFile(items[index], rules, *contexts[worker], &input));
+    // Memory running out fails this file alone; the run goes on with the next.
+    try {
+      outcomes[index] = std::make_unique<FileOutcome>(
+          ConvertFile(items[index], rules, *contexts[worker], &input));
+    } catch (const std::bad_alloc&) {
+      outcomes[index] = std::make_unique<FileOutcome>();
+      outcomes[index]->kind = FileOutcome::Kind::Failed;
+      outcomes[index]->message = "pellum: out of memory converting " + items[index].input;
+    }
   };
   work.done = [&](std::size_t index) {
     const FileOutcome& outcome = *outcomes[index];

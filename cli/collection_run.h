@@ -3,11 +3,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 
 #include "cli/collection_inputs.h"
 #include "cli/collection_report.h"
 #include "cli/convert_file.h"
+#include "convert/conversion_context.h"
 #include "convert/preferences.h"
 
 namespace cli {
@@ -20,6 +22,8 @@ struct CollectionSettings {
   bool quiet = false;     // failures only
   bool terminal = false;  // `errors` is a terminal: show the progress line
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // Tests: sets up each worker's conversion context before the run (its memory seam).
+  std::function<void(ConversionContext&)> prepareContext;
 };
 
 // Converts every item of the collection; gives the exit status. A failure never stops the

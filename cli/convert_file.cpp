@@ -14,6 +14,7 @@
 #include "cli/output_paths.h"
 #include "cli/song_report.h"
 #include "cli/standard_input.h"
+#include "convert/conversion_context.h"
 #include "explain/explanation.h"
 #include "platform/file.h"
 #include "run/convert_image.h"
@@ -129,7 +130,9 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
     converted = ConvertImage(context, input);
     // The song is the input with the format 0 set-up in place of its dump.
     if (rules.song && converted.outcome == ConversionResult::Outcome::Converted) {
-      song::SongResult made = song::MakeSong(input, converted.output, converted.dumpTrack);
+      song::SongOptions options;
+      options.memory = &context.blocks.pool;
+      song::SongResult made = song::MakeSong(input, converted.output, converted.dumpTrack, options);
       if (!made.made) return Failure(SongRefusal(item.input, made.refusal, rules.songAsked));
       converted.output = std::move(made.bytes);
       song.song = true;

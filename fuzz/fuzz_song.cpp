@@ -50,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& outTracks = out.song->tracks;
   if (inTracks.size() != outTracks.size()) fuzz::Fail(kTarget, "the song lost or gained tracks");
   for (std::size_t t = 0; t < inTracks.size(); ++t) {
-    std::size_t expected = inTracks[t].events.size();
+    std::uint64_t expected = inTracks[t].eventCount;
     if (static_cast<int>(t) == setup.dumpTrack) {
       expected = expected - made.removedBlocks + made.setupEvents;
     }
-    if (outTracks[t].events.size() != expected) {
+    if (outTracks[t].eventCount != expected) {
       fuzz::Fail(kTarget, "track " + std::to_string(t) + " holds " +
-                              std::to_string(outTracks[t].events.size()) + " events, not " +
+                              std::to_string(outTracks[t].eventCount) + " events, not " +
                               std::to_string(expected));
     }
   }

@@ -16,7 +16,8 @@ bool IsBulkDumpBlock(const Song& song, const SongEvent& event) {
 }
 
 bool HoldsBulkDump(const Song& song, const SongTrack& track) {
-  for (const SongEvent& event : track.events) {
+  TrackEvents events(song, track);
+  for (SongEvent event; events.Next(event);) {
     if (IsBulkDumpBlock(song, event)) return true;
   }
   return false;
@@ -27,6 +28,22 @@ int FirstDumpTrack(const Song& song) {
     if (HoldsBulkDump(song, song.tracks[t])) return static_cast<int>(t);
   }
   return -1;
+}
+
+bool IsSystemOn(const Song& song, const SongEvent& event) {
+  if (event.status != 0xF0 || event.runningStatus) return false;
+  const std::span<const std::uint8_t> body = event.Body(song.file);  // length, then the data
+  static constexpr std::uint8_t kGm[] = {0x05, 0x7E, 0x00, 0x09, 0x01, 0xF7};
+  static constexpr std::uint8_t kVq[] = {0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+  const auto matches = [&](std::span<const std::uint8_t> form, std::size_t device, int mask) {
+    if (body.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+      if ((i == device ? (body[i] & mask) : body[i]) != form[i]) return false;
+    }
+    return true;
+  };
+  // Any device number: 00-7F in the universal message, 1n in the parameter change.
+  return matches(kGm, 2, 0x00) || matches(kVq, 2, 0xF0);
 }
 
 }  // namespace song

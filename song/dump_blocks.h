@@ -1,4 +1,4 @@
-// Which events of a song are its bulk dump.
+// Which events of a song are its bulk dump, and which reset the tone generator.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,9 @@ bool HoldsBulkDump(const Song& song, const SongTrack& track);
 
 // The number of the first track that holds a block, or -1.
 int FirstDumpTrack(const Song& song);
+
+// True when an event is a GM System On (F0 7E dd 09 01 F7) or a VQ System On (the parameter
+// change F0 43 1n 4C 00 00 7E 00 F7): a reset of the whole tone generator.
+bool IsSystemOn(const Song& song, const SongEvent& event);
 
 }  // namespace song

@@ -1,5 +1,7 @@
 #include "song/song.h"
 
+#include <new>
+
 #include "song/dump_blocks.h"
 #include "song/song_plan.h"
 #include "song/song_writer.h"
@@ -20,19 +22,20 @@ SetupEvents SetupEventsOf(std::span<const std::uint8_t> setupFile) {
   const SongReading reading = ReadSong(setupFile);
   if (!reading.song || reading.song->tracks.empty()) return setup;
   const Song& file = *reading.song;
-  for (const SongEvent& event : file.tracks[0].events) {
-    if (event.IsMeta()) {
-      const std::uint8_t type = file.file[event.eventAt + 1];
-      if (type == 0x51 || type == 0x58 || type == 0x2F) continue;
-    }
+  TrackEvents events(file, file.tracks[0]);
+  for (SongEvent event; events.Next(event);) {
+    const std::uint8_t type = event.MetaType(file.file);
+    if (type == 0x51 || type == 0x58 || type == 0x2F) continue;
     setup.ticks.push_back(static_cast<std::uint32_t>(event.tick));
     setup.events.push_back(event.Full(file.file));
   }
   return setup;
 }
 
-SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
-                    int dumpTrack) {
+namespace {
+
+SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
+                int dumpTrack, const SongOptions& options) {
   SongReading reading = ReadSong(input);
   if (!reading.song) return Refused(std::move(reading.refusal));
   const Song& song = *reading.song;
@@ -42,18 +45,10 @@ SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::ui
   if (dumpTrack < 0 || FirstDumpTrack(song) != dumpTrack) {
     return Refused("its tracks before the bulk dump are read differently by different readers");
   }
-  for (const SongEvent& event : song.tracks[static_cast<std::size_t>(dumpTrack)].events) {
-    if (event.afterNonChannel) {
-      return Refused("track " + std::to_string(dumpTrack + 1) +
-                     " holds a channel message in running status right after a meta or System "
-                     "Exclusive event (byte " +
-                     std::to_string(event.eventAt) + "), which readers read differently");
-    }
-  }
 
   const SetupEvents setup = SetupEventsOf(setupFile);
   const SongPlan plan = PlanSong(song, dumpTrack, setup.ticks);
-  SongWriting written = WriteSong(song, plan, setup.events);
+  SongWriting written = WriteSong(song, plan, setup.events, options.memory);
   if (!written.bytes) return Refused(std::move(written.refusal));
 
   SongResult result;
@@ -68,6 +63,19 @@ SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::ui
   result.shift = plan.shift;
   result.otherDumpTracks = plan.otherDumpTracks;
   return result;
+}
+
+}  // namespace
+
+SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
+                    int dumpTrack, const SongOptions& options) {
+  try {
+    return Make(input, setupFile, dumpTrack, options);
+  } catch (const std::bad_alloc&) {
+    SongResult result = Refused(std::string(kOutOfMemory));
+    result.outOfMemory = true;
+    return result;
+  }
 }
 
 }  // namespace song

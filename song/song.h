@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/memory.h"
 #include "song/song_reader.h"
 
 namespace song {
@@ -21,8 +23,9 @@ SetupEvents SetupEventsOf(std::span<const std::uint8_t> setupFile);
 
 struct SongResult {
   bool made = false;
-  Bytes bytes;          // the written song when made
-  std::string refusal;  // why the song cannot be made, when not made
+  Bytes bytes;               // the written song when made
+  std::string refusal;       // why the song cannot be made, when not made
+  bool outOfMemory = false;  // not made because memory ran out (the refusal is kOutOfMemory)
   std::uint16_t format = 0;
   std::size_t trackCount = 0;
   std::size_t setupEvents = 0;
@@ -33,9 +36,19 @@ struct SongResult {
   std::vector<int> otherDumpTracks;
 };
 
+// The refusal of a song that memory ran out for.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
+struct SongOptions {
+  // Asked for each large buffer of the song before it is made (the memory seam of a
+  // conversion's pool, which tests set); a refusal is memory running out. Null: none asked.
+  platform::MemPool* memory = nullptr;
+};
+
 // Makes the song of `input` with the set-up of `setupFile` (the format 0 conversion of the
-// same input) in place of the dump of track `dumpTrack`, where the conversion found it.
+// same input) in place of the dump of track `dumpTrack`, where the conversion found it. Memory
+// running out anywhere on the way is a refusal of its own (`outOfMemory`), never an exception.
 SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
-                    int dumpTrack);
+                    int dumpTrack, const SongOptions& options = {});
 
 }  // namespace song

@@ -5,15 +5,20 @@
 // - T is the tick of the first block. The set-up starts there, after the dump track's events
 //   before that block, each gap at least as long in seconds as in the set-up file, at the
 //   fastest tempo from T to the end of the set-up (T + L).
+// - The events at T keep their play order (by tick, then track, then order in the track):
+//   those of earlier tracks play before the dump and stay before the set-up; in later tracks
+//   meta events and System On messages at T stay before it too, so that no reset lands after
+//   the set-up.
 // - The events that must follow the set-up: in the dump track every event after its first
-//   block; in the other tracks, from the first event at a tick after T, or at T and not a meta
-//   event, to the end of the track. A track's End of Track goes with them but never asks for
-//   room.
+//   block; in the other tracks, from the first event at a tick after T, or at T in a later
+//   track and neither a meta event nor a System On, to the end of the track. A track's End of
+//   Track goes with them but never asks for room.
 // - E is the earliest tick of those events. When T + L > E they all move later by S, the
 //   smallest whole number of bars (by the time signature in effect at T) that makes room.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "song/song_reader.h"
@@ -30,10 +35,9 @@ struct SongPlan {
   TimeSignature meter;                    // in effect at T
   std::uint64_t shift = 0;                // S, in ticks
   std::uint64_t bars = 0;                 // S, in bars
-  // Per track: the index of the first event that follows the set-up (the events from there
-  // on move by `shift`); the number of events when none does.
-  std::vector<std::size_t> firstFollowing;
-  std::vector<bool> removed;  // per event of the dump track: a dump block
+  // Per track: the first event that follows the set-up (the events from there on move by
+  // `shift`), none when the whole track plays before it; in the dump track its first block.
+  std::vector<std::optional<SongEvent>> firstFollowing;
   std::size_t removedBlocks = 0;
   std::vector<int> otherDumpTracks;  // later tracks that hold a dump too; they keep it
 };
@@ -42,5 +46,8 @@ struct SongPlan {
 // in order), in place of the dump of `dumpTrack`, which holds at least one block.
 SongPlan PlanSong(const Song& song, int dumpTrack,
                   const std::vector<std::uint32_t>& setupFileTicks);
+
+// True when the plan takes this event of the dump track out of the song.
+bool RemovedFromSong(const Song& song, const SongEvent& event);
 
 }  // namespace song

@@ -14,151 +14,135 @@ std::uint16_t LoadBigEndian16(std::span<const std::uint8_t> file, std::uint64_t 
   return static_cast<std::uint16_t>((file[at] << 8) | file[at + 1]);
 }
 
-// A variable-length number of at most four bytes, read from [at, end).
-struct VarLen {
-  enum class Status { Ok, CutShort, TooLong };
-  Status status = Status::Ok;
-  std::uint32_t value = 0;
-  std::uint32_t size = 0;
-};
-
-VarLen ReadVarLen(std::span<const std::uint8_t> file, std::uint32_t at, std::uint32_t end) {
-  VarLen number;
-  for (std::uint32_t i = 0; i < 4; ++i) {
-    if (at + i >= end) {
-      number.status = VarLen::Status::CutShort;
-      return number;
-    }
-    const std::uint8_t byte = file[at + i];
-    number.value = (number.value << 7) | (byte & 0x7Fu);
-    if ((byte & 0x80) == 0) {
-      number.size = i + 1;
-      return number;
-    }
+// The bytes of a variable-length number at `at`, read from [at, end) and at most five of them:
+// 1-4 for a number that can be written back, 5 for a longer one, 0 when it runs to `end`.
+std::uint32_t VarLenSize(std::span<const std::uint8_t> file, std::uint32_t at, std::uint32_t end) {
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    if (at + i >= end) return 0;
+    if ((file[at + i] & 0x80) == 0) return i + 1;
   }
-  number.status = VarLen::Status::TooLong;
-  return number;
+  return 5;
 }
 
-// Data bytes that follow the status of a channel message.
+// The data bytes that follow the status of a channel message.
 std::uint32_t ChannelDataBytes(std::uint8_t status) {
   const std::uint8_t kind = status & 0xF0;
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-class TrackReader {
+std::string HexByte(std::uint8_t byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+// Checks one track chunk with the scanner, event by event; the scanner itself ends a track at
+// damage, so where it stops early the bytes there are looked at once more to say why.
+class TrackCheck {
  public:
-  TrackReader(std::span<const std::uint8_t> file, int number, std::uint32_t begin,
-              std::uint32_t end)
-      : file_(file), number_(number), at_(begin), end_(end) {}
+  TrackCheck(std::span<const std::uint8_t> file, int number, std::uint32_t begin, std::uint32_t end)
+      : file_(file), number_(number), begin_(begin), end_(end) {}
 
-  // Reads the track into `track`; gives the refusal, or "" when the track read cleanly.
-  std::string Read(SongTrack& track) {
+  // Fills the track's summary; gives the refusal, or "" when the track reads cleanly.
+  std::string Check(SongTrack& track) {
+    EventScanner scanner(file_.subspan(begin_, end_ - begin_));
     std::uint64_t tick = 0;
-    std::uint8_t channelStatus = 0;  // the running status in force, 0 for none
-    bool lastNonChannel = false;     // the event before was a meta or System Exclusive event
-    while (true) {
-      if (at_ >= end_) return Where("ends without its End of Track");
-      SongEvent event;
-      event.deltaAt = at_;
-      const VarLen delta = ReadVarLen(file_, at_, end_);
-      if (delta.status == VarLen::Status::CutShort) return Where("is cut short in a delta time");
-      if (delta.status == VarLen::Status::TooLong) {
-        return Where("holds a delta time of more than four bytes", at_);
-      }
-      at_ += delta.size;
-      if (at_ >= end_) return Where("is cut short after a delta time");
-      tick += delta.value;
-      event.tick = tick;
-      event.delta = delta.value;
-      event.eventAt = at_;
+    for (;;) {
+      const auto before = static_cast<std::uint32_t>(begin_ + scanner.Position());
+      const std::uint8_t runningStatus = scanner.RunningStatus();
+      ScannedEvent scanned;
+      if (!scanner.Next(scanned)) return WhyItStops(before, runningStatus);
 
-      const std::uint8_t first = file_[at_];
-      if ((first & 0x80) == 0) {
-        if (channelStatus == 0) return Where("holds a data byte where a status byte belongs", at_);
-        event.status = channelStatus;
-        event.runningStatus = true;
-        event.afterNonChannel = lastNonChannel;
+      const auto dataAt = static_cast<std::uint32_t>(scanned.data.data() - file_.data());
+      const bool running = file_[dataAt - 1] < 0x80;  // a delta time's last byte
+      const std::uint32_t eventAt = running ? dataAt : dataAt - 1;
+      if (eventAt - before > 4) return Where("holds a delta time of more than four bytes", before);
+      if (running && scanned.status >= 0xF0) return RunningAfterNonChannel(eventAt);
+      if (scanned.status < 0xF0) {
+        for (std::uint32_t i = 0; i < scanned.data.size(); ++i) {
+          if (scanned.data[i] >= 0x80) {
+            return Where("holds a status byte inside a channel message", dataAt + i);
+          }
+        }
       } else {
-        event.status = first;
-        ++at_;
+        const std::uint32_t lengthAt = scanned.status == 0xFF ? dataAt + 1 : dataAt;
+        if (VarLenSize(file_, lengthAt, end_) > 4) {
+          return Where("holds a length of more than four bytes", lengthAt);
+        }
       }
+      tick += scanned.delta;
+      ++track.eventCount;
 
-      std::string damage;
-      if (event.IsChannel()) {
-        damage = ReadChannelData(event.status);
-        channelStatus = event.status;
-        lastNonChannel = false;
-      } else if (event.status == 0xF0 || event.status == 0xF7) {
-        damage = ReadSized(at_, "System Exclusive event");
-        lastNonChannel = true;
-      } else if (event.status == 0xFF) {
-        if (at_ >= end_) return Where("is cut short in a meta event");
-        ++at_;  // the type
-        damage = ReadSized(at_, "meta event");
-        lastNonChannel = true;
-      } else {
-        return Where("holds the status byte " + HexByte(event.status) +
-                         ", which has no place in a MIDI file",
-                     event.eventAt);
-      }
-      if (!damage.empty()) return damage;
-      event.end = at_;
-      track.events.push_back(event);
-
-      if (event.IsMeta() && file_[event.eventAt + 1] == 0x2F) {
-        if (!event.IsEndOfTrack(file_))
-          return Where("holds an End of Track with data", event.eventAt);
-        if (at_ != end_) return Where("holds bytes after its End of Track", at_);
+      if (scanned.status == 0xFF && scanned.data[0] == 0x2F) {
+        if (!IsEndOfTrack(scanned) || scanned.data.size() != 2) {
+          return Where("holds an End of Track with data", eventAt);
+        }
+        const auto after = static_cast<std::uint32_t>(begin_ + scanner.Position());
+        if (after != end_) return Where("holds bytes after its End of Track", after);
+        track.endTick = tick;
+        track.dataEnd = end_;
         return {};
       }
     }
   }
 
  private:
-  std::string ReadChannelData(std::uint8_t status) {
-    const std::uint32_t count = ChannelDataBytes(status);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      if (at_ >= end_) return Where("is cut short in a channel message");
-      if ((file_[at_] & 0x80) != 0) {
-        return Where("holds a status byte inside a channel message", at_);
+  // Why the scanner gave no event at `at`, with `runningStatus` in force before it.
+  std::string WhyItStops(std::uint32_t at, std::uint8_t runningStatus) const {
+    if (at >= end_) return Where("ends without its End of Track");
+    const std::uint32_t deltaSize = VarLenSize(file_, at, end_);
+    if (deltaSize == 0) return Where("is cut short in a delta time");
+    if (deltaSize > 4) return Where("holds a delta time of more than four bytes", at);
+    std::uint32_t p = at + deltaSize;
+    if (p >= end_) return Where("is cut short after a delta time");
+    std::uint8_t status = file_[p];
+    if (status < 0x80) {
+      if (runningStatus == 0) return Where("holds a data byte where a status byte belongs", p);
+      if (runningStatus >= 0xF0) return RunningAfterNonChannel(p);
+      status = runningStatus;
+    } else {
+      ++p;
+    }
+    if (status < 0xF0) {
+      for (std::uint32_t i = 0; i < ChannelDataBytes(status); ++i, ++p) {
+        if (p >= end_) return Where("is cut short in a channel message");
+        if (file_[p] >= 0x80) return Where("holds a status byte inside a channel message", p);
       }
-      ++at_;
+    } else if (status == 0xF0 || status == 0xF7) {
+      return CutSized(p, "System Exclusive event");
+    } else if (status == 0xFF) {
+      if (p >= end_) return Where("is cut short in a meta event");
+      return CutSized(p + 1, "meta event");
+    } else {
+      return Where(
+          "holds the status byte " + HexByte(status) + ", which has no place in a MIDI file",
+          p - 1);
     }
-    return {};
+    return Where("is damaged", at);  // not reached: the scanner reads such an event
   }
 
-  // A variable-length length, then that many bytes.
-  std::string ReadSized(std::uint32_t lengthAt, std::string_view what) {
-    const VarLen length = ReadVarLen(file_, lengthAt, end_);
-    if (length.status == VarLen::Status::CutShort) {
-      return Where("is cut short in a " + std::string(what));
-    }
-    if (length.status == VarLen::Status::TooLong) {
-      return Where("holds a length of more than four bytes", lengthAt);
-    }
-    const std::uint64_t dataEnd = std::uint64_t{lengthAt} + length.size + length.value;
-    if (dataEnd > end_) return Where("is cut short in a " + std::string(what));
-    at_ = static_cast<std::uint32_t>(dataEnd);
-    return {};
+  // A length at `lengthAt` whose data runs past the track's end.
+  std::string CutSized(std::uint32_t lengthAt, std::string_view what) const {
+    const std::uint32_t size = VarLenSize(file_, lengthAt, end_);
+    if (size > 4) return Where("holds a length of more than four bytes", lengthAt);
+    return Where("is cut short in a " + std::string(what));
   }
 
-  static std::string HexByte(std::uint8_t byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+  std::string RunningAfterNonChannel(std::uint32_t at) const {
+    return Where(
+               "holds a channel message in running status right after a meta or System Exclusive "
+               "event",
+               at) +
+           ", which readers read differently";
   }
 
-  // Tracks are numbered for people from 1, as sequencers show them.
-  std::string Where(const std::string& what) const {
-    return "track " + std::to_string(number_ + 1) + " " + what;
-  }
+  std::string Where(const std::string& what) const { return TrackName(number_) + " " + what; }
   std::string Where(const std::string& what, std::uint32_t at) const {
     return Where(what) + " (byte " + std::to_string(at) + ")";
   }
 
   std::span<const std::uint8_t> file_;
   int number_;
-  std::uint32_t at_;
+  std::uint32_t begin_;
   std::uint32_t end_;
 };
 
@@ -166,9 +150,15 @@ SongReading Refuse(std::string reason) { return {std::nullopt, std::move(reason)
 
 }  // namespace
 
+std::string TrackName(int track) { return "track " + std::to_string(track + 1); }
+
 bool SongEvent::IsEndOfTrack(std::span<const std::uint8_t> file) const {
   return status == 0xFF && end - eventAt == 3 && file[eventAt + 1] == 0x2F &&
          file[eventAt + 2] == 0x00;
+}
+
+std::uint8_t SongEvent::MetaType(std::span<const std::uint8_t> file) const {
+  return IsMeta() ? file[eventAt + 1] : 0;
 }
 
 Bytes SongEvent::Full(std::span<const std::uint8_t> file) const {
@@ -183,6 +173,32 @@ std::span<const std::uint8_t> SongEvent::Body(std::span<const std::uint8_t> file
   std::uint32_t from = eventAt + (runningStatus ? 0 : 1);
   if (IsMeta()) ++from;
   return file.subspan(from, end - from);
+}
+
+TrackEvents::TrackEvents(const Song& song, const SongTrack& track)
+    : file_(song.file),
+      dataAt_(track.DataAt()),
+      scanner_(song.file.subspan(track.DataAt(), track.dataEnd - track.DataAt())) {}
+
+bool TrackEvents::Next(SongEvent& event) {
+  if (ended_) return false;
+  const auto before = static_cast<std::uint32_t>(dataAt_ + scanner_.Position());
+  ScannedEvent scanned;
+  if (!scanner_.Next(scanned)) {
+    ended_ = true;  // not in a track that ReadSong took
+    return false;
+  }
+  const auto dataAt = static_cast<std::uint32_t>(scanned.data.data() - file_.data());
+  tick_ += scanned.delta;
+  event.tick = tick_;
+  event.delta = scanned.delta;
+  event.deltaAt = before;
+  event.runningStatus = file_[dataAt - 1] < 0x80;
+  event.eventAt = event.runningStatus ? dataAt : dataAt - 1;
+  event.end = static_cast<std::uint32_t>(dataAt + scanned.data.size());
+  event.status = scanned.status;
+  ended_ = IsEndOfTrack(scanned);
+  return true;
 }
 
 SongReading ReadSong(std::span<const std::uint8_t> file) {
@@ -216,10 +232,10 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
         chunk.track = static_cast<int>(song.tracks.size());
         SongTrack track;
         track.chunkAt = at;
-        TrackReader reader(file, chunk.track, at + 8, at + 8 + length);
-        std::string damage = reader.Read(track);
+        TrackCheck check(file, chunk.track, at + 8, at + 8 + length);
+        std::string damage = check.Check(track);
         if (!damage.empty()) return Refuse(std::move(damage));
-        song.tracks.push_back(std::move(track));
+        song.tracks.push_back(track);
       }
       song.chunks.push_back(chunk);
     }

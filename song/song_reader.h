@@ -1,13 +1,18 @@
-// The strict reader of a whole song: every chunk in its order, every event of every track with
-// its absolute tick and its bytes exactly as they stand in the file.
+// The strict reader of a whole song: every chunk in its order, and every track checked event by
+// event where it lies in the file, with the run's own event scanner (smf/image_scanner.h). No
+// record is kept of an event: a TrackEvents steps over a checked track again whenever it is
+// needed, giving each event its absolute tick and its place in the file.
 //
-// A song is rewritten, so nothing of it may be guessed at. Where the tolerant reader of the
+// A song is rewritten, so nothing of it may be guessed at. Where the tolerant reading of the
 // conversion ends a track at the first damage, this one refuses the file and says why:
 // - a track that is cut short or ends without its End of Track (FF 2F 00), or holds bytes
 //   after it;
 // - a delta time or a length of more than four bytes (they cannot be written back);
 // - a data byte where a status byte belongs, a status byte inside a channel message, a status
 //   byte F1-F6 or F8-FE, an End of Track meta event with data;
+// - a channel message in running status right after a meta or System Exclusive event, which
+//   the standard forbids and readers read differently (the conversion's scanner reads it as
+//   another event of the same kind);
 // - a file that does not start with its header chunk, a header shorter than six bytes, a
 //   header whose track count is not the number of track chunks, a chunk running past the end
 //   of the file, format 2 (independent patterns, which have no common time), a division of 0.
@@ -21,25 +26,28 @@
 #include <string>
 #include <vector>
 
+#include "smf/image_scanner.h"
+
 namespace song {
 
 using Bytes = std::vector<std::uint8_t>;
 
 // One event of a track. Offsets count from the start of the file.
 struct SongEvent {
-  std::uint64_t tick = 0;        // absolute
-  std::uint32_t delta = 0;       // as read
-  std::uint32_t deltaAt = 0;     // the delta time's first byte
-  std::uint32_t eventAt = 0;     // the event's first byte in the file (a data byte when
-                                 // running status is in force)
-  std::uint32_t end = 0;         // one past the event's last byte
-  std::uint8_t status = 0;       // the status in force, also when it is not in the file
-  bool runningStatus = false;    // the status byte is not in the file
-  bool afterNonChannel = false;  // running status right after a meta or System Exclusive event
+  std::uint64_t tick = 0;      // absolute
+  std::uint32_t delta = 0;     // as read
+  std::uint32_t deltaAt = 0;   // the delta time's first byte
+  std::uint32_t eventAt = 0;   // the event's first byte in the file (a data byte when
+                               // running status is in force)
+  std::uint32_t end = 0;       // one past the event's last byte
+  std::uint8_t status = 0;     // the status in force, also when it is not in the file
+  bool runningStatus = false;  // the status byte is not in the file
 
   bool IsMeta() const { return status == 0xFF; }
   bool IsChannel() const { return status < 0xF0; }
   bool IsEndOfTrack(std::span<const std::uint8_t> file) const;
+  // The meta event's type, or 0 for other events.
+  std::uint8_t MetaType(std::span<const std::uint8_t> file) const;
   // The event's bytes with the status byte always present.
   Bytes Full(std::span<const std::uint8_t> file) const;
   // The bytes behind the status byte (for meta events behind the type: the length and data).
@@ -47,8 +55,12 @@ struct SongEvent {
 };
 
 struct SongTrack {
-  std::uint32_t chunkAt = 0;      // the chunk's tag
-  std::vector<SongEvent> events;  // the End of Track last
+  std::uint32_t chunkAt = 0;     // the chunk's tag
+  std::uint32_t dataEnd = 0;     // one past its last byte, the End of Track's
+  std::uint64_t endTick = 0;     // the tick of its End of Track
+  std::uint64_t eventCount = 0;  // its events, the End of Track included
+
+  std::uint32_t DataAt() const { return chunkAt + 8; }
 };
 
 // One chunk of the file, in the file's order.
@@ -76,8 +88,28 @@ struct SongReading {
 // Reads the whole file. The song refers to `file`, which must outlive it.
 SongReading ReadSong(std::span<const std::uint8_t> file);
 
+// Steps over the events of one track of a song that ReadSong took, in their order, its End of
+// Track last. A copy goes on from where the original stands.
+class TrackEvents {
+ public:
+  TrackEvents(const Song& song, const SongTrack& track);
+
+  // The next event; false after the End of Track.
+  bool Next(SongEvent& event);
+
+ private:
+  std::span<const std::uint8_t> file_;
+  std::uint32_t dataAt_;
+  EventScanner scanner_;
+  std::uint64_t tick_ = 0;
+  bool ended_ = false;
+};
+
 // The tags of the two chunk kinds a Standard MIDI File defines.
 inline constexpr std::uint32_t kTagHeader = 0x4D546864;  // "MThd"
 inline constexpr std::uint32_t kTagTrack = 0x4D54726B;   // "MTrk"
+
+// "track 3": tracks are numbered for people from 1, as sequencers show them.
+std::string TrackName(int track);
 
 }  // namespace song

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "song/song_plan.h"
 #include "song/song_reader.h"
 
@@ -18,7 +19,9 @@ struct SongWriting {
 };
 
 // `setupEvents` are the set-up's events, status byte present, in the order of plan.setupTicks.
-SongWriting WriteSong(const Song& song, const SongPlan& plan,
-                      const std::vector<Bytes>& setupEvents);
+// Each buffer is asked of `memory` first (when given); a refusal throws std::bad_alloc, as the
+// allocation itself would.
+SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& setupEvents,
+                      platform::MemPool* memory = nullptr);
 
 }  // namespace song

@@ -158,8 +158,8 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
 
     for (std::size_t t = 0; t < in.tracks.size(); ++t) {
       SCOPED_TRACE("track " + std::to_string(t));
-      const auto& inEvents = in.tracks[t].events;
-      const auto& outEvents = out.tracks[t].events;
+      const std::vector<song::SongEvent> inEvents = song_testing::EventsOf(in, in.tracks[t]);
+      const std::vector<song::SongEvent> outEvents = song_testing::EventsOf(out, out.tracks[t]);
       ASSERT_TRUE(outEvents.back().IsEndOfTrack(out.file));
       std::vector<Compared> want;
       std::vector<Compared> got;
@@ -193,12 +193,16 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         continue;
       }
       // Another track: every event with its bytes as they stood, running status too; from
-      // the first one after T (or at T and not a meta event) on, moved by the shift.
+      // the first one after T (or at T in a later track, and neither a meta event nor a System
+      // On) on, moved by the shift.
       ASSERT_EQ(outEvents.size(), inEvents.size());
       bool follows = false;
       for (std::size_t i = 0; i < inEvents.size(); ++i) {
         const song::SongEvent& event = inEvents[i];
-        follows = follows || event.tick > start || (event.tick == start && !event.IsMeta());
+        // At T in play order: earlier tracks play before the dump, later ones after it.
+        follows = follows || event.tick > start ||
+                  (event.tick == start && static_cast<int>(t) > generated.dumpTrack &&
+                   !event.IsMeta() && !song::IsSystemOn(in, event));
         if (follows && !event.IsEndOfTrack(in.file)) {
           earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
         }

@@ -130,6 +130,17 @@ std::vector<SongCase> SongCases() {
        {{"0: FF 03 04 53 6F 6E 67", "0: 90 3C 40", "0: " + kGm, "480: " + kVq, "1920: 90 3C 00",
          "1920: " + kEnd}},
        0},
+      {"a System On in an earlier track at T plays before the dump and stays before the set-up",
+       SongFile({TrackOf({{0, Hex(kGm)}}), TrackOf({{0, kBlock}}), TrackOf({{100, Note(60)}})}),
+       {{"0: " + kGm, "0: " + kEnd},
+        {"0: " + kGm, "480: " + kVq, "1920: " + kEnd},
+        {"2020: 90 3C 40", "2020: " + kEnd}},
+       1},
+      {"in a later track at T a System On stays before the set-up and a note follows it",
+       SongFile({TrackOf({{0, kBlock}}), TrackOf({{0, Hex(kVq)}, {0, Note(60)}})}),
+       {{"0: " + kGm, "480: " + kVq, "1920: " + kEnd},
+        {"0: " + kVq, "1920: 90 3C 40", "1920: " + kEnd}},
+       1},
       {"the fastest tempo between T and the end of the set-up counts",
        SongFile({TrackOf({{0, kBlock}, {100, dumpgen::TempoEvent(250000)}, {1900, Note(60)}})}, 0),
        {{"0: " + kGm, "960: " + kVq, "2020: FF 51 03 03 D0 90", "3820: 90 3C 40", "3820: " + kEnd}},
@@ -214,7 +225,9 @@ TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
   EXPECT_EQ(ToHex(Bytes(result.bytes.begin() + 14, result.bytes.begin() + 24)), ToHex(foreign));
   const Listing listing = ListEvents(result.bytes);
   ASSERT_EQ(listing.size(), 20u);
-  for (int t : {0, 2, 19})
+  // At the dump's tick the first track plays before it and stays; the later ones follow.
+  EXPECT_EQ(listing[0], (std::vector<std::string>{"0: 90 3C 40", "0: " + kEnd}));
+  for (int t : {2, 19})
     EXPECT_EQ(listing[t], (std::vector<std::string>{"1920: 90 3C 40", "1920: " + kEnd}));
 }
 
@@ -247,6 +260,10 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
        "its header names 3 tracks, but it holds 2"},
       {"format 2", "4D 54 68 64 00 00 00 06 00 02 00 01 01 E0 " + dumpTrack,
        "it is of format 2, whose tracks are independent patterns without a common time"},
+      {"running status right after a meta event in another track",
+       header + "00 00 00 0F 00 90 3C 40 00 FF 01 00 00 3E 40 00 FF 2F 00  " + dumpTrack,
+       "track 1 holds a channel message in running status right after a meta or System Exclusive "
+       "event (byte 31), which readers read differently"},
       {"running status right after the dump",
        "4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 11 "
        "00 90 3C 40 00 F0 03 43 00 4C 00 3E 40 00 FF 2F 00",

@@ -41,12 +41,21 @@ inline Listing ListEvents(const Bytes& file) {
   Listing listing;
   for (const song::SongTrack& track : reading.song->tracks) {
     std::vector<std::string>& lines = listing.emplace_back();
-    for (const song::SongEvent& event : track.events) {
+    song::TrackEvents events(*reading.song, track);
+    for (song::SongEvent event; events.Next(event);) {
       lines.push_back(std::to_string(event.tick) + ": " +
                       testing_support::ToHex(event.Full(reading.song->file)));
     }
   }
   return listing;
+}
+
+// Every event of one track of a song that the reader took, in order.
+inline std::vector<song::SongEvent> EventsOf(const song::Song& song, const song::SongTrack& track) {
+  std::vector<song::SongEvent> list;
+  song::TrackEvents events(song, track);
+  for (song::SongEvent event; events.Next(event);) list.push_back(event);
+  return list;
 }
 
 }  // namespace song_testing
