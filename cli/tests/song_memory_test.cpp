@@ -44,6 +44,12 @@ class SongMemoryTest : public ::testing::Test {
   static std::string SongOf(const std::string& input) {
     return input.substr(0, input.size() - 4) + "-song.mid";
   }
+  static cli::CollectionItem Item(const std::string& input) {
+    cli::CollectionItem item;
+    item.input = input;
+    item.output = SongOf(input);
+    return item;
+  }
   static cli::FileRules SongRules() {
     cli::FileRules rules;
     rules.song = true;
@@ -64,8 +70,7 @@ class SongMemoryTest : public ::testing::Test {
 TEST_F(SongMemoryTest, OneFileFailsWithOutOfMemoryAndNothingIsWritten) {
   ConversionContext context;
   context.blocks.pool.RefuseAbove(kLimit);
-  const cli::FileOutcome outcome =
-      cli::ConvertFile({large_, SongOf(large_), ""}, SongRules(), context);
+  const cli::FileOutcome outcome = cli::ConvertFile(Item(large_), SongRules(), context);
   EXPECT_EQ(outcome.kind, cli::FileOutcome::Kind::Failed);
   EXPECT_EQ(outcome.message, Refusal(large_));
   EXPECT_FALSE(fs::exists(SongOf(large_)));
@@ -73,13 +78,13 @@ TEST_F(SongMemoryTest, OneFileFailsWithOutOfMemoryAndNothingIsWritten) {
 
   // The same context makes the song once memory is there again.
   context.blocks.pool.RefuseAbove(0);
-  EXPECT_EQ(cli::ConvertFile({large_, SongOf(large_), ""}, SongRules(), context).kind,
+  EXPECT_EQ(cli::ConvertFile(Item(large_), SongRules(), context).kind,
             cli::FileOutcome::Kind::Written);
 }
 
 TEST_F(SongMemoryTest, ACollectionGoesOnWithTheNextFileAndReportsTheOne) {
   cli::Collection collection;
-  collection.items = {{large_, SongOf(large_), ""}, {small_, SongOf(small_), ""}};
+  collection.items = {Item(large_), Item(small_)};
   cli::CollectionSettings settings;
   settings.rules = SongRules();
   settings.rules.collection = true;
