@@ -69,7 +69,9 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
     content.bytes = Bytes(converted.output);
     return content;
   }
-  content.songFacts = song::MakeSong(file, converted.output, converted.dumpTrack);
+  song::SongOptions options;
+  options.level = converted.level;
+  content.songFacts = song::MakeSong(file, converted.output, converted.dumpTrack, options);
   if (content.songFacts.made) {
     content.bytes = Bytes(content.songFacts.bytes);
     content.songFacts.bytes.clear();

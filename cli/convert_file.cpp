@@ -132,6 +132,7 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
     if (rules.song && converted.outcome == ConversionResult::Outcome::Converted) {
       song::SongOptions options;
       options.memory = &context.blocks.pool;
+      options.level = converted.level;
       song::SongResult made = song::MakeSong(input, converted.output, converted.dumpTrack, options);
       if (!made.made) return Failure(SongRefusal(item.input, made.refusal, rules.songAsked));
       converted.output = std::move(made.bytes);
@@ -141,6 +142,9 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
       song.setupEvents = static_cast<std::uint32_t>(made.setupEvents);
       song.removedBlocks = made.removedBlocks;
       song.bars = made.bars;
+      song.startBars = made.startBars;
+      song.keptBlocks = made.keptBlocks.size();
+      if (!made.keptBlocks.empty()) song.keptReason = made.keptBlocks.front().reason;
       song.setupAtStart = made.setupStart == 0;
       song.otherDumpTracks = made.otherDumpTracks;
     }

@@ -14,7 +14,8 @@ namespace cli {
 void ReportSong(const std::string& shownOutput, const FileOutcome& written, std::ostream& out);
 
 // "pellum: track 5 also holds a bulk dump; it is left as it is", one line for each (tracks
-// counted from 1).
+// counted from 1), and one line on the dump's blocks that stay in the song, as the set-up does
+// not carry them, and why.
 void NoteOtherDumps(const FileOutcome& written, std::ostream& errors);
 
 // The message for a song that cannot be written; `asked` tells whether --song chose it (else

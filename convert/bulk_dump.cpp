@@ -379,6 +379,57 @@ bool DiffersFromPowerOn(const Parameter& parameter, const DescriptionTable& tabl
   return false;
 }
 
+// With a baseline: an effect parameter whose effect the set-up gives a new type, and a drum
+// set-up parameter whose set-up it gives a new kit, are compared with the defaults that the
+// type or kit loads, which the table holds as at power-on. The type itself is not.
+bool LoadsDefaults(const Converter& converter, const Parameter& parameter, const Walk& walk,
+                   const SetupBaseline::Start& start) {
+  if (walk.key.drumBlock) {
+    const std::uint8_t setup = walk.key.drumSetup;
+    return setup < 4 && converter.drumKit[setup] != start.drumKit[setup];
+  }
+  for (const EffectCase& effect : kEffectCases) {
+    if ((walk.key.keyAddress & 0xFFFFF0) != effect.keyBase) continue;
+    if (walk.block.blockAddress == effect.typeAddress && parameter.position < 2) return false;
+    return converter.effectType[effect.effect] != start.effectType[effect.effect];
+  }
+  return false;
+}
+
+// Changed against the baseline: a byte differs from what the state holds there. A default of
+// 0xFE at the first differing byte still marks a parameter that is never sent.
+bool DiffersFromBaseline(const Converter& converter, const Parameter& parameter, const Walk& walk,
+                         const SetupBaseline::Start& start) {
+  const SetupBaseline& baseline = *converter.context->baseline;
+  if (LoadsDefaults(converter, parameter, walk, start)) {
+    return DiffersFromPowerOn(parameter, walk.table);
+  }
+  std::uint8_t held[16];
+  const std::uint32_t address = (std::uint32_t{walk.block.address[0]} << 16) |
+                                (std::uint32_t{walk.block.address[1]} << 8) |
+                                ((walk.block.address[2] + parameter.position) & 0xFF);
+  if (parameter.size > sizeof held || !baseline.Read(address, held, parameter.size)) {
+    return DiffersFromPowerOn(parameter, walk.table);
+  }
+  for (std::uint32_t k = 0; k < parameter.size; ++k) {
+    if (parameter.value[k] == held[k]) continue;
+    return walk.table.defaults[parameter.tableIndex + k] != 0xFE;
+  }
+  // The chorus send goes out with the reverb send that follows it: the two change together.
+  const std::uint16_t word = walk.table.Mapping(parameter.tableIndex);
+  if (walk.headBlock && (word == kHoldChorusSend || word == kReverbSendThenChorus)) {
+    const std::uint32_t other =
+        word == kHoldChorusSend ? parameter.position + 1 : parameter.position - 1;
+    std::uint8_t otherHeld = 0;
+    const std::uint32_t otherAddress =
+        (address & 0xFFFF00) | ((address + other - parameter.position) & 0xFF);
+    if (other < walk.block.walked && baseline.Read(otherAddress, &otherHeld, 1)) {
+      return walk.block.data[other] != otherHeld;
+    }
+  }
+  return false;
+}
+
 // ---- the special parameters ----
 
 // The voice: control changes 0 and 32 and a program change. Below Level 3 a voice that only
@@ -415,7 +466,10 @@ ParameterOutcome SendReceiveChannel(Converter& converter, MessageSender& send,
                                     const Parameter& parameter, const Walk& walk) {
   const std::uint8_t part = walk.key.part;
   converter.channelMap[part] = parameter.first();
-  if (parameter.first() == part) return ParameterOutcome::kNotSent;
+  // Against a baseline it is sent whenever it changed: the state may hold another channel.
+  if (parameter.first() == part && converter.context->baseline == nullptr) {
+    return ParameterOutcome::kNotSent;
+  }
   send.ParameterChange(walk.block.device, walk.block.address, parameter.position, parameter.value,
                        parameter.size);
   return ParameterOutcome::kSent;
@@ -438,7 +492,10 @@ ParameterOutcome SendMappedMessages(Converter& converter, MessageSender& send, s
     }
     const auto controller = static_cast<std::uint8_t>(word & 0x7F);
     send.Control(channel, controller, controller == 0x7E ? 1 : value);  // 126 mono: always 1
-    if (controller == 0x0A) send.Control(channel, 11, 127);             // pan, then expression
+    // Pan, then expression; against a baseline the expression the state holds stays.
+    if (controller == 0x0A && converter.context->baseline == nullptr) {
+      send.Control(channel, 11, 127);
+    }
     if (word == kReverbSendThenChorus) send.Control(channel, 93, converter.context->heldChorusSend);
     return ParameterOutcome::kSent;
   }
@@ -536,6 +593,9 @@ int PartPlayingDrumSetup(const Converter& converter, std::uint8_t setup) {
 // changed or not; the Element Reserve is never sent by itself.
 void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& report) {
   const DescriptionTable& table = walk.table;
+  const SetupBaseline* const baseline = converter.context->baseline;
+  const SetupBaseline::Start baselineStart =
+      baseline != nullptr ? baseline->Starting() : SetupBaseline::Start{};
   for (std::uint32_t position = 0; position < walk.block.walked; ++position) {
     const std::uint32_t index = walk.start + position;
     if (index >= table.entryCount) continue;
@@ -555,7 +615,9 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
     told.powerOn = {table.defaults + index, parameter.size};
     told.lowestLevel =
         std::max<std::uint8_t>(table.levelCategory[index] & 0x0F, walk.key.lowestLevel);
-    told.changed = DiffersFromPowerOn(parameter, table);
+    told.changed = baseline != nullptr
+                       ? DiffersFromBaseline(converter, parameter, walk, baselineStart)
+                       : DiffersFromPowerOn(parameter, table);
     auto tell = [&](ParameterOutcome outcome) {
       told.outcome = outcome;
       if (DumpObserver* observer = converter.context->observer) {

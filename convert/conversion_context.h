@@ -7,6 +7,7 @@
 
 #include "convert/dump_observer.h"
 #include "convert/preferences.h"
+#include "convert/setup_baseline.h"
 #include "smf/block.h"
 
 struct ConversionContext {
@@ -32,4 +33,6 @@ struct ConversionContext {
   std::uint8_t heldChorusSend = 0;  // the chorus send held for the reverb send; 0 at run start
 
   DumpObserver* observer = nullptr;  // told of every block and parameter read (explanations)
+  // The state the set-up starts from when it is not power-on (see setup_baseline.h).
+  const SetupBaseline* baseline = nullptr;
 };

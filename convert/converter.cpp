@@ -59,6 +59,15 @@ void Converter::Init(ConversionContext& run) {
   std::fill(std::begin(elementReserve), std::end(elementReserve), 2);
   elementReserve[9] = 0;
   elementReserve[25] = 0;
+  if (run.baseline != nullptr) {
+    const SetupBaseline::Start start = run.baseline->Starting();
+    std::copy(std::begin(start.effectType), std::end(start.effectType), effectType);
+    std::copy(std::begin(start.partProgram), std::end(start.partProgram), partProgram);
+    std::copy(std::begin(start.partMode), std::end(start.partMode), partMode);
+    std::copy(std::begin(start.drumKit), std::end(start.drumKit), drumKit);
+    std::copy(std::begin(start.channelMap), std::end(start.channelMap), channelMap);
+    variationConnection = start.variationConnection;
+  }
 
   run.pendingDelta = tickStep;
 }

@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ConversionResult setup = ConvertImage(context, input);
   if (setup.outcome != ConversionResult::Outcome::Converted) return 0;
 
-  const song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack);
+  song::SongOptions options;
+  options.level = level;
+  const song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack, options);
   if (!made.made) {
     if (made.refusal.empty()) fuzz::Fail(kTarget, "a song was refused without a reason");
     return 0;

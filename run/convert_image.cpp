@@ -125,6 +125,7 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
   {
     ScopedHolder out(context.blocks);
     result.headerChunk = ReadInputHeader(input).found;
+    result.level = preferences.outputVQLevel;
     const std::uint32_t resolution = TimeResolution(context.blocks);
     context.tickStep = resolution == 480 ? 2 : 1;
     SmfFile* output = out.File();

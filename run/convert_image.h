@@ -37,6 +37,7 @@ struct ConversionResult {
   std::vector<std::uint8_t> output;  // the whole output file when Converted
   std::uint32_t setupEvents = 0;     // events in the output, end-of-track events not counted
   std::int16_t dumpTrack = -1;       // the place of the input track that was converted
+  std::int16_t level = 0;            // the level converted at: 0 STANDARD, 1 Level 2, 2 Level 3
   std::uint16_t format = 0;          // of the output
   std::uint16_t trackCount = 0;      // of the output
   std::string failure;               // why, when OutOfMemory

@@ -1,5 +1,7 @@
 #include "song/dump_blocks.h"
 
+#include <algorithm>
+
 #include "convert/bulk_dump.h"
 
 namespace song {
@@ -13,6 +15,19 @@ bool IsBulkDumpBlock(std::span<const std::uint8_t> event) {
 bool IsBulkDumpBlock(const Song& song, const SongEvent& event) {
   if (event.status != 0xF0) return false;
   return IsBulkDumpBlock(song.file.subspan(event.eventAt, event.end - event.eventAt));
+}
+
+bool HasAddress(const Song& song, const SongEvent& event) {
+  // Behind F0: the length, then 43 0n 4C, two count bytes and three address bytes, within the
+  // event's own length.
+  const std::span<const std::uint8_t> body = event.Body(song.file);
+  std::uint32_t length = 0;
+  std::uint32_t lengthBytes = 0;
+  while (lengthBytes < body.size() && lengthBytes < 4) {
+    length = (length << 7) | (body[lengthBytes] & 0x7Fu);
+    if ((body[lengthBytes++] & 0x80) == 0) break;
+  }
+  return std::min<std::size_t>(length, body.size() - lengthBytes) >= 8;
 }
 
 bool HoldsBulkDump(const Song& song, const SongTrack& track) {
@@ -32,7 +47,12 @@ int FirstDumpTrack(const Song& song) {
 
 bool IsSystemOn(const Song& song, const SongEvent& event) {
   if (event.status != 0xF0 || event.runningStatus) return false;
-  const std::span<const std::uint8_t> body = event.Body(song.file);  // length, then the data
+  return IsSystemOnMessage(song.file.subspan(event.eventAt, event.end - event.eventAt));
+}
+
+bool IsSystemOnMessage(std::span<const std::uint8_t> event) {
+  if (event.empty() || event[0] != 0xF0) return false;
+  const std::span<const std::uint8_t> body = event.subspan(1);  // length, then the data
   static constexpr std::uint8_t kGm[] = {0x05, 0x7E, 0x00, 0x09, 0x01, 0xF7};
   static constexpr std::uint8_t kVq[] = {0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
   const auto matches = [&](std::span<const std::uint8_t> form, std::size_t device, int mask) {

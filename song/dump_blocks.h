@@ -16,6 +16,10 @@ bool IsBulkDumpBlock(std::span<const std::uint8_t> event);
 // The same for an event of a song.
 bool IsBulkDumpBlock(const Song& song, const SongEvent& event);
 
+// True when a block holds its byte count and address (the conversion reads nothing of a
+// shorter one).
+bool HasAddress(const Song& song, const SongEvent& event);
+
 // True when the track holds a block.
 bool HoldsBulkDump(const Song& song, const SongTrack& track);
 
@@ -25,5 +29,7 @@ int FirstDumpTrack(const Song& song);
 // True when an event is a GM System On (F0 7E dd 09 01 F7) or a VQ System On (the parameter
 // change F0 43 1n 4C 00 00 7E 00 F7): a reset of the whole tone generator.
 bool IsSystemOn(const Song& song, const SongEvent& event);
+// The same for an event's bytes as a set-up file holds them (F0, the length, the data).
+bool IsSystemOnMessage(std::span<const std::uint8_t> event);
 
 }  // namespace song

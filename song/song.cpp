@@ -1,10 +1,14 @@
 #include "song/song.h"
 
+#include <climits>
 #include <new>
 
+#include "run/convert_image.h"
 #include "song/dump_blocks.h"
 #include "song/song_plan.h"
+#include "song/song_state.h"
 #include "song/song_writer.h"
+#include "state/tone_state.h"
 
 namespace song {
 namespace {
@@ -34,6 +38,82 @@ SetupEvents SetupEventsOf(std::span<const std::uint8_t> setupFile) {
 
 namespace {
 
+// The state at the set-up's place as the conversion's baseline.
+class StateBaseline : public SetupBaseline {
+ public:
+  explicit StateBaseline(const state::ToneState& state) : state_(state) {}
+
+  bool Read(std::uint32_t address, std::uint8_t* bytes, std::uint32_t size) const override {
+    for (std::uint32_t k = 0; k < size; ++k) {
+      if (!state_.ReadByte(address + k, bytes[k])) return false;
+    }
+    return true;
+  }
+
+  Start Starting() const override {
+    Start start;
+    for (int effect = 0; effect < 4; ++effect) {
+      start.effectType[effect] = state_.EffectType(static_cast<state::EffectUnit>(effect));
+    }
+    for (int part = 0; part < state::kPartCount; ++part) {
+      const auto at = [&](std::uint8_t offset) {
+        std::uint8_t value = 0;
+        state_.ReadByte(state::MakeAddress(0x08, static_cast<std::uint8_t>(part), offset), value);
+        return value;
+      };
+      start.partProgram[part] =
+          (std::uint32_t{at(0x01)} << 16) | (std::uint32_t{at(0x02)} << 8) | at(0x03);
+      start.channelMap[part] = at(0x04);
+      start.partMode[part] = at(0x07);
+    }
+    for (int setup = 0; setup < 4; ++setup) start.drumKit[setup] = state_.DrumSetupKit(setup);
+    state_.ReadByte(state::MakeAddress(0x02, 0x01, 0x5A), start.variationConnection);
+    return start;
+  }
+
+ private:
+  const state::ToneState& state_;
+};
+
+// The set-up that brings the state at T to the state after the dump: the conversion against
+// that state, without its System On messages, its first event at tick 0.
+SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
+                         std::int16_t level, bool* outOfMemory) {
+  StateBaseline baseline(at);
+  ConversionContext context(Preferences{0, level, 0});
+  context.baseline = &baseline;
+  const ConversionResult converted = ConvertImage(context, input);
+  *outOfMemory = converted.outcome == ConversionResult::Outcome::OutOfMemory;
+  SetupEvents all = SetupEventsOf(converted.output);
+  SetupEvents setup;
+  for (std::size_t i = 0; i < all.events.size(); ++i) {
+    if (IsSystemOnMessage(all.events[i])) continue;
+    setup.ticks.push_back(all.ticks[i]);
+    setup.events.push_back(std::move(all.events[i]));
+  }
+  if (!setup.ticks.empty()) {
+    const std::uint32_t first = setup.ticks.front();
+    for (std::uint32_t& tick : setup.ticks) tick -= first;
+  }
+  return setup;
+}
+
+// The System On messages of a set-up file's events with their ticks, and last the tick of the
+// event after them: the room they need.
+SetupEvents StartOf(const SetupEvents& setup) {
+  SetupEvents start;
+  for (std::size_t i = 0; i < setup.events.size(); ++i) {
+    if (!IsSystemOnMessage(setup.events[i])) {
+      if (!start.events.empty()) start.ticks.push_back(setup.ticks[i]);
+      return start;
+    }
+    start.ticks.push_back(setup.ticks[i]);
+    start.events.push_back(setup.events[i]);
+  }
+  if (!start.ticks.empty()) start.ticks.push_back(start.ticks.back());
+  return start;
+}
+
 SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
                 int dumpTrack, const SongOptions& options) {
   SongReading reading = ReadSong(input);
@@ -46,10 +126,47 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
     return Refused("its tracks before the bulk dump are read differently by different readers");
   }
 
-  const SetupEvents setup = SetupEventsOf(setupFile);
-  const SongPlan plan = PlanSong(song, dumpTrack, setup.ticks);
-  SongWriting written = WriteSong(song, plan, setup.events, options.memory);
+  // The set-up file's events; where the song's events before the dump leave the tone
+  // generator at another state than power-on, the set-up made against that state instead.
+  SetupEvents setup = SetupEventsOf(setupFile);
+  SongPlan plan = PlanSong(song, dumpTrack, setup.ticks);
+  const StateAtSetup at = StateAtSetupPlace(song, plan);
+  if (!at.refusal.empty()) return Refused(at.refusal);
+  const bool fromPowerOn = at.state == state::PowerOn();
+  SetupEvents start;
+  if (!fromPowerOn) {
+    // Without a System On of the song's own before T, what the tone generator held before the
+    // song is unknown: the set-up's System On messages go to the very start of the song.
+    if (!at.systemOn) start = StartOf(setup);
+    bool outOfMemory = false;
+    setup = SetupAgainst(song.file, at.state, options.level, &outOfMemory);
+    if (outOfMemory) throw std::bad_alloc();
+    plan = PlanSong(song, dumpTrack, setup.ticks);
+    if (!start.events.empty()) PlanStart(song, plan, start.ticks);
+  }
+  if (options.alterSetup) options.alterSetup(setup.events);
+
+  SongWriting written = WriteSong(song, plan, start.events, setup.events, options.memory);
   if (!written.bytes) return Refused(std::move(written.refusal));
+
+  // The last guard: the new song must leave the model as the original does, just before the
+  // first note after the dump (the same note in both) and at the end.
+  const auto track = static_cast<std::uint32_t>(dumpTrack);
+  const PlayedStates original = PlayToFirstNoteAfter(song.file, {track, plan.lastBlockIndex});
+  EventPlace note = original.note;
+  if (note.track == track) {
+    note.index = note.index - plan.removedBlocks + setup.events.size() + start.events.size();
+  }
+  const PlayedStates made = original.noteFound ? PlayToEvent(*written.bytes, note)
+                                               : PlayToEvent(*written.bytes, {UINT32_MAX, 0});
+  std::vector<AddressRange> unknown;
+  for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
+    unknown.push_back({kept.address, kept.count});
+  }
+  if (const std::string first = FirstDifference(original, made, options.level, unknown);
+      !first.empty()) {
+    return Refused("the song's set-up does not reproduce its dump: " + first);
+  }
 
   SongResult result;
   result.made = true;
@@ -58,6 +175,13 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   result.trackCount = song.tracks.size();
   result.setupEvents = setup.events.size();
   result.removedBlocks = plan.removedBlocks;
+  for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
+    result.keptBlocks.push_back({kept.tick, kept.reason});
+  }
+  result.fromPowerOn = fromPowerOn;
+  result.startEvents = start.events.size();
+  result.startBars = plan.startBars;
+  result.startShift = plan.startShift;
   result.setupStart = plan.setupStart;
   result.bars = plan.bars;
   result.shift = plan.shift;

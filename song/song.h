@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,18 @@ struct SongResult {
   std::size_t trackCount = 0;
   std::size_t setupEvents = 0;
   std::size_t removedBlocks = 0;
+  // Blocks of the dump that stay in the song: the set-up does not carry their parameters.
+  struct KeptBlock {
+    std::uint64_t tick = 0;
+    std::string reason;  // "a VQ bulk dump block at 05 00 00, an address no table holds"
+  };
+  std::vector<KeptBlock> keptBlocks;
+  bool fromPowerOn = true;  // the set-up file's own set-up; else one made against the state at T
+  // The set-up's System On messages at the very start of the song (none: they are at T or
+  // the set-up has none), and the bars the song moved to make room for them.
+  std::size_t startEvents = 0;
+  std::uint64_t startBars = 0;
+  std::uint64_t startShift = 0;  // the same in ticks
   std::uint64_t setupStart = 0;  // T, in the song's ticks
   std::uint64_t bars = 0;        // how many bars the events after the set-up moved
   std::uint64_t shift = 0;       // the same in ticks
@@ -40,9 +53,12 @@ struct SongResult {
 inline constexpr std::string_view kOutOfMemory = "out of memory";
 
 struct SongOptions {
+  std::int16_t level = 0;  // of the set-up file: 0 STANDARD, 1 Level 2, 2 Level 3
   // Asked for each large buffer of the song before it is made (the memory seam of a
   // conversion's pool, which tests set); a refusal is memory running out. Null: none asked.
   platform::MemPool* memory = nullptr;
+  // Tests: changes the set-up's events before the song is written (to break it on purpose).
+  std::function<void(std::vector<Bytes>&)> alterSetup;
 };
 
 // Makes the song of `input` with the set-up of `setupFile` (the format 0 conversion of the

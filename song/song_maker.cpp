@@ -4,7 +4,9 @@ namespace song {
 
 OutputMaker::Made SongMaker::Make(std::span<const std::uint8_t> input,
                                   const ConversionResult& setup, std::string_view displayName) {
-  result_ = MakeSong(input, setup.output, setup.dumpTrack);
+  SongOptions options;
+  options.level = setup.level;
+  result_ = MakeSong(input, setup.output, setup.dumpTrack, options);
   Made made;
   if (result_.made) {
     made.bytes = std::move(result_.bytes);

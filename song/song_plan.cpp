@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "song/dump_blocks.h"
+#include "song/song_state.h"
+#include "state/tone_state.h"
 
 namespace song {
 namespace {
@@ -54,8 +56,15 @@ std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
 
 }  // namespace
 
-bool RemovedFromSong(const Song& song, const SongEvent& event) {
-  return IsBulkDumpBlock(song, event);
+bool SongPlan::Keeps(const SongEvent& event) const {
+  for (const KeptBlock& kept : keptBlocks) {
+    if (kept.eventAt == event.eventAt) return true;
+  }
+  return false;
+}
+
+bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event) {
+  return IsBulkDumpBlock(song, event) && !plan.Keeps(event);
 }
 
 SongPlan PlanSong(const Song& song, int dumpTrack,
@@ -65,15 +74,31 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   plan.clock.division = song.division;
   const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
 
-  // The blocks of the dump track, and T.
+  // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
+  // not). A block that has its address is kept when the model cannot follow it: the set-up
+  // does not carry it either.
   bool found = false;
   {
+    state::ToneState scratch;
     TrackEvents events(song, song.tracks[dumpIndex]);
-    for (SongEvent event; events.Next(event);) {
-      if (!RemovedFromSong(song, event)) continue;
-      ++plan.removedBlocks;
+    std::uint64_t index = 0;
+    for (SongEvent event; events.Next(event); ++index) {
+      if (!IsBulkDumpBlock(song, event)) continue;
+      plan.lastBlockIndex = index;
       if (!found) plan.setupStart = event.tick;
       found = true;
+      if (HasAddress(song, event)) {
+        state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
+        if (applied.outcome == state::Outcome::kCannotFollow) {
+          const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
+          plan.keptBlocks.push_back(
+              {event.eventAt, event.tick, std::move(applied.reason),
+               (std::uint32_t{message[6]} << 16) | (std::uint32_t{message[7]} << 8) | message[8],
+               std::uint32_t{message[4]} * 128 + message[5]});
+          continue;
+        }
+      }
+      ++plan.removedBlocks;
     }
   }
 
@@ -82,6 +107,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   // the later track winning at the same tick. `resume` stands before each track's first
   // following event.
   plan.firstFollowing.resize(song.tracks.size());
+  plan.followingIndex.resize(song.tracks.size());
   std::vector<TrackEvents> resume;
   resume.reserve(song.tracks.size());
   std::uint64_t tempoTick = 0;
@@ -92,9 +118,10 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     const int track = static_cast<int>(t);
     TrackEvents events(song, song.tracks[t]);
     TrackEvents before = events;  // at the end of the track when nothing follows
-    for (SongEvent event; events.Next(event); before = events) {
+    std::uint64_t index = 0;
+    for (SongEvent event; events.Next(event); before = events, ++index) {
       const bool follows =
-          track == dumpTrack ? RemovedFromSong(song, event)
+          track == dumpTrack ? IsBulkDumpBlock(song, event)
                              : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
       if (follows) {
         plan.firstFollowing[t] = event;
@@ -114,6 +141,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       }
     }
     resume.push_back(before);
+    plan.followingIndex[t] = index;
     if (track > dumpTrack && HoldsBulkDump(song, song.tracks[t])) {
       plan.otherDumpTracks.push_back(track);
     }
@@ -121,7 +149,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
 
   // The events that follow the set-up and ask for room: not the blocks, not the End of Track.
   const auto asksForRoom = [&](std::size_t t, const SongEvent& event) {
-    if (static_cast<int>(t) == dumpTrack && RemovedFromSong(song, event)) return false;
+    if (static_cast<int>(t) == dumpTrack && RemovedFromSong(song, plan, event)) return false;
     return !event.IsEndOfTrack(song.file);
   };
 
@@ -162,6 +190,44 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     plan.shift = plan.bars * bar;
   }
   return plan;
+}
+
+void PlanStart(const Song& song, SongPlan& plan, const std::vector<std::uint32_t>& startFileTicks) {
+  // The tempo and the time signature at tick 0.
+  SongClock clock;
+  clock.division = song.division;
+  TimeSignature meter;
+  plan.firstMoved.assign(song.tracks.size(), std::nullopt);
+  std::uint64_t earliest = plan.setupStart;
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    TrackEvents events(song, song.tracks[t]);
+    bool moved = false;
+    for (SongEvent event; events.Next(event);) {
+      if (!moved && event.tick == 0 && event.IsMeta()) {
+        if (const std::uint32_t tempo = TempoOf(song, event); tempo != 0) clock.tempo = tempo;
+        MeterOf(song, event, &meter);
+        continue;
+      }
+      if (!moved) plan.firstMoved[t] = event;
+      moved = true;
+      // The first event that asks for room is the track's earliest.
+      const bool removed =
+          static_cast<int>(t) == plan.dumpTrack && RemovedFromSong(song, plan, event);
+      if (!removed && !event.IsEndOfTrack(song.file)) {
+        earliest = std::min(earliest, event.tick);
+        break;
+      }
+    }
+  }
+  std::vector<std::uint64_t> ticks = PlaceSetup(0, startFileTicks, clock);
+  const std::uint64_t end = ticks.empty() ? 0 : ticks.back();
+  if (!ticks.empty()) ticks.pop_back();  // the room after the last one
+  plan.startTicks = std::move(ticks);
+  if (end > earliest) {
+    const std::uint64_t bar = BarTicks(meter, clock);
+    plan.startBars = (end - earliest + bar - 1) / bar;
+    plan.startShift = plan.startBars * bar;
+  }
 }
 
 }  // namespace song

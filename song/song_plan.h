@@ -1,7 +1,8 @@
 // Where the set-up goes in a song, and what has to move to make room for it.
 //
-// - The dump track is the first track that holds a bulk dump block. Its blocks are removed;
-//   nothing else is.
+// - The dump track is the first track that holds a bulk dump block. Its blocks are removed,
+//   but for those whose parameters the set-up does not carry (no table holds their address,
+//   or their byte count reaches past their data): those stay where they are, as the rest.
 // - T is the tick of the first block. The set-up starts there, after the dump track's events
 //   before that block, each gap at least as long in seconds as in the set-up file, at the
 //   fastest tempo from T to the end of the set-up (T + L).
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "song/song_reader.h"
@@ -38,8 +40,28 @@ struct SongPlan {
   // Per track: the first event that follows the set-up (the events from there on move by
   // `shift`), none when the whole track plays before it; in the dump track its first block.
   std::vector<std::optional<SongEvent>> firstFollowing;
+  std::vector<std::uint64_t> followingIndex;  // the same as an index, eventCount for none
+  std::uint64_t lastBlockIndex = 0;           // the dump track's last block, kept or removed
   std::size_t removedBlocks = 0;
+  // Blocks whose parameters the set-up does not carry: they stay in the song where they are.
+  struct KeptBlock {
+    std::uint32_t eventAt = 0;
+    std::uint64_t tick = 0;
+    std::string reason;  // the model's: "a VQ bulk dump block at 05 00 00, an address no..."
+    std::uint32_t address = 0;  // the block's address and byte count, as it states them
+    std::uint32_t count = 0;
+  };
+  std::vector<KeptBlock> keptBlocks;
+  bool Keeps(const SongEvent& event) const;
   std::vector<int> otherDumpTracks;  // later tracks that hold a dump too; they keep it
+
+  // When the set-up's System On messages go to the very start of the song (PlanStart): their
+  // song ticks, and per track the first event that moves to make room for them (none when the
+  // track holds only meta events at tick 0), by `startShift` (whole bars, `startBars`).
+  std::vector<std::uint64_t> startTicks;
+  std::vector<std::optional<SongEvent>> firstMoved;
+  std::uint64_t startShift = 0;
+  std::uint64_t startBars = 0;
 };
 
 // The plan for putting set-up events, at `setupFileTicks` (absolute ticks of the set-up file,
@@ -47,7 +69,15 @@ struct SongPlan {
 SongPlan PlanSong(const Song& song, int dumpTrack,
                   const std::vector<std::uint32_t>& setupFileTicks);
 
-// True when the plan takes this event of the dump track out of the song.
-bool RemovedFromSong(const Song& song, const SongEvent& event);
+// Puts the set-up's System On messages at the very start of the song, before every event but
+// the meta events at tick 0, in the dump track: `startFileTicks` are their ticks in the set-up
+// file and, last, the tick of the set-up file's next event (the room the last one needs),
+// counted at the tempo at tick 0. When the song's first other event, or T, comes too early,
+// everything but those meta events moves later by whole bars (of the meter at tick 0), as at T.
+void PlanStart(const Song& song, SongPlan& plan, const std::vector<std::uint32_t>& startFileTicks);
+
+// True when the plan takes this event of the dump track out of the song: a block of the dump
+// that the set-up carries.
+bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event);
 
 }  // namespace song

@@ -54,15 +54,35 @@ std::string TooLong(int track) {
   return "moving " + TrackName(track) + " would need a delta time longer than a MIDI file can hold";
 }
 
-// A track that is not the dump track: its bytes as they stand, the delta time of its first
-// moved event made longer by the shift.
+// A track that is not the dump track: its bytes as they stand, the delta time of the first
+// event that moves for the start (by `startShift`) and of the first that follows the set-up at
+// T (by `shift` more) made longer. Either may be missing; they may be one event.
 bool AppendShiftedTrack(Bytes& out, const Song& song, const SongTrack& track,
-                        const SongEvent& moved, std::uint64_t shift) {
-  const std::uint64_t delta = moved.delta + shift;
-  if (delta > kVarLenMax) return false;
-  AppendRange(out, song.file, track.DataAt(), moved.deltaAt);
-  AppendVarLen(out, static_cast<std::uint32_t>(delta));
-  AppendRange(out, song.file, moved.eventAt, track.dataEnd);
+                        const std::optional<SongEvent>& startMoved, std::uint64_t startShift,
+                        const std::optional<SongEvent>& following, std::uint64_t shift) {
+  struct Change {
+    const SongEvent* event;
+    std::uint64_t by;
+  };
+  Change changes[2] = {{nullptr, 0}, {nullptr, 0}};
+  std::size_t count = 0;
+  if (startMoved && startShift > 0) changes[count++] = {&*startMoved, startShift};
+  if (following && shift > 0) {
+    if (count > 0 && changes[0].event->deltaAt == following->deltaAt) {
+      changes[0].by += shift;
+    } else {
+      changes[count++] = {&*following, shift};
+    }
+  }
+  std::uint32_t at = track.DataAt();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t delta = changes[i].event->delta + changes[i].by;
+    if (delta > kVarLenMax) return false;
+    AppendRange(out, song.file, at, changes[i].event->deltaAt);
+    AppendVarLen(out, static_cast<std::uint32_t>(delta));
+    at = changes[i].event->eventAt;
+  }
+  AppendRange(out, song.file, at, track.dataEnd);
   return true;
 }
 
@@ -111,23 +131,35 @@ class DumpTrackWriter {
 };
 
 bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
-                     const std::vector<Bytes>& setupEvents) {
+                     const std::vector<Bytes>& startEvents, const std::vector<Bytes>& setupEvents) {
   const SongTrack& track = song.tracks[static_cast<std::size_t>(plan.dumpTrack)];
-  const SongEvent& firstBlock = *plan.firstFollowing[static_cast<std::size_t>(plan.dumpTrack)];
+  const auto dump = static_cast<std::size_t>(plan.dumpTrack);
+  const SongEvent& firstBlock = *plan.firstFollowing[dump];
+  // The events before the first that moves for the start: meta events at tick 0.
+  const std::uint32_t movedAt = plan.firstMoved.empty() || !plan.firstMoved[dump]
+                                    ? firstBlock.deltaAt
+                                    : plan.firstMoved[dump]->deltaAt;
   DumpTrackWriter writer(out, song.file);
   TrackEvents events(song, track);
   SongEvent event;
-  while (events.Next(event) && event.deltaAt < firstBlock.deltaAt) {
+  bool more = events.Next(event);
+  for (; more && event.deltaAt < movedAt; more = events.Next(event)) {
     if (!writer.AddKept(event, event.tick)) return false;
   }
+  for (std::size_t i = 0; i < startEvents.size(); ++i) {
+    if (!writer.AddNew(startEvents[i], plan.startTicks[i])) return false;
+  }
+  for (; more && event.deltaAt < firstBlock.deltaAt; more = events.Next(event)) {
+    if (!writer.AddKept(event, event.tick + plan.startShift)) return false;
+  }
   for (std::size_t i = 0; i < setupEvents.size(); ++i) {
-    if (!writer.AddNew(setupEvents[i], plan.setupTicks[i])) return false;
+    if (!writer.AddNew(setupEvents[i], plan.setupTicks[i] + plan.startShift)) return false;
   }
   // From the first block on (`event` holds it), every event but the blocks, moved.
   do {
-    if (RemovedFromSong(song, event)) continue;
+    if (RemovedFromSong(song, plan, event)) continue;
     // The End of Track moves with the events and stays after the last of them.
-    const std::uint64_t tick = event.tick + plan.shift;
+    const std::uint64_t tick = event.tick + plan.startShift + plan.shift;
     const bool end = event.IsEndOfTrack(song.file);
     if (!writer.AddKept(event, end ? std::max(tick, writer.Now()) : tick)) return false;
   } while (events.Next(event));
@@ -138,29 +170,36 @@ bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
 // delta time of four bytes more in every track and a status byte more after every removed
 // block.
 std::size_t SongSizeBound(const Song& song, const SongPlan& plan,
+                          const std::vector<Bytes>& startEvents,
                           const std::vector<Bytes>& setupEvents) {
-  std::size_t size = song.file.size() + 4 * song.tracks.size() + plan.removedBlocks + 1;
+  std::size_t size = song.file.size() + 8 * song.tracks.size() + plan.removedBlocks + 2;
+  for (const Bytes& event : startEvents) size += event.size() + 4;
   for (const Bytes& event : setupEvents) size += event.size() + 4;
   return size;
 }
 
 }  // namespace
 
-SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& setupEvents,
-                      platform::MemPool* memory) {
+SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& startEvents,
+                      const std::vector<Bytes>& setupEvents, platform::MemPool* memory) {
   // One image, written in place: the song's memory is the input and the output, no more.
   Bytes out;
-  Reserve(out, SongSizeBound(song, plan, setupEvents), memory);
+  Reserve(out, SongSizeBound(song, plan, startEvents, setupEvents), memory);
   AppendRange(out, song.file, song.header.at, song.header.at + song.header.size);
   for (const SongChunk& chunk : song.chunks) {
     const auto t = static_cast<std::size_t>(chunk.track);
     if (chunk.track == plan.dumpTrack) {
-      const bool written =
-          AppendTrackChunk(out, [&] { return AppendDumpTrack(out, song, plan, setupEvents); });
+      const bool written = AppendTrackChunk(
+          out, [&] { return AppendDumpTrack(out, song, plan, startEvents, setupEvents); });
       if (!written) return {std::nullopt, TooLong(chunk.track)};
-    } else if (chunk.track >= 0 && plan.firstFollowing[t] && plan.shift > 0) {
+    } else if (chunk.track >= 0 &&
+               ((plan.firstFollowing[t] && plan.shift > 0) ||
+                (!plan.firstMoved.empty() && plan.firstMoved[t] && plan.startShift > 0))) {
+      const std::optional<SongEvent> none;
+      const std::optional<SongEvent>& moved = plan.firstMoved.empty() ? none : plan.firstMoved[t];
       const bool written = AppendTrackChunk(out, [&] {
-        return AppendShiftedTrack(out, song, song.tracks[t], *plan.firstFollowing[t], plan.shift);
+        return AppendShiftedTrack(out, song, song.tracks[t], moved, plan.startShift,
+                                  plan.firstFollowing[t], plan.shift);
       });
       if (!written) return {std::nullopt, TooLong(chunk.track)};
     } else {

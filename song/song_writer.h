@@ -18,10 +18,11 @@ struct SongWriting {
   std::string refusal;  // a delta time the shift would make too long to be written
 };
 
-// `setupEvents` are the set-up's events, status byte present, in the order of plan.setupTicks.
-// Each buffer is asked of `memory` first (when given); a refusal throws std::bad_alloc, as the
+// `startEvents` go to the very start of the dump track at plan.startTicks (none: nothing
+// there), `setupEvents` in place of the dump at plan.setupTicks; status bytes present. Each
+// buffer is asked of `memory` first (when given); a refusal throws std::bad_alloc, as the
 // allocation itself would.
-SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& setupEvents,
-                      platform::MemPool* memory = nullptr);
+SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& startEvents,
+                      const std::vector<Bytes>& setupEvents, platform::MemPool* memory = nullptr);
 
 }  // namespace song

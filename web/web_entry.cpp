@@ -96,7 +96,9 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   choices.outputSMFFormat = 0;
   ConversionResult setup;
   if (!Convert(result, setup, input, shown, choices)) return;
-  song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack);
+  song::SongOptions options;
+  options.level = setup.level;
+  song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack, options);
   if (!made.made) {
     result.outcome = kCannotConvert;
     // The command's refusal, with the page's way to the set-up file.

@@ -8,7 +8,9 @@
 #include "song/dump_blocks.h"
 #include "song/song.h"
 #include "song/song_reader.h"
+#include "song/song_state.h"
 #include "song/tests/song_test_support.h"
+#include "state/play_order.h"
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/smf_writer.h"
 
@@ -43,6 +45,12 @@ Bytes ChannelEvent(Random& random, unsigned channel) {
   if (random.OneIn(4))
     return {static_cast<std::uint8_t>(0xB0 | c), 11, static_cast<std::uint8_t>(random.Below(128))};
   return {static_cast<std::uint8_t>(0x90 | c), static_cast<std::uint8_t>(36 + random.Below(48)),
+          static_cast<std::uint8_t>(random.Below(128))};
+}
+
+Bytes Note(Random& random, unsigned channel) {
+  return {static_cast<std::uint8_t>(0x90 | channel),
+          static_cast<std::uint8_t>(36 + random.Below(48)),
           static_cast<std::uint8_t>(random.Below(128))};
 }
 
@@ -106,7 +114,12 @@ GeneratedSong Generate(Random& random) {
       if (t == 0 && random.OneIn(12)) {
         add(tick, dumpgen::TempoEvent(200000 + random.Below(1000000)));
       } else {
-        add(tick, ChannelEvent(random, static_cast<unsigned>(t)));
+        Bytes event = ChannelEvent(random, static_cast<unsigned>(t));
+        // No program change while the dump plays: the dump's voice would follow it in the
+        // original and come before it in the song.
+        const bool duringDump = tick >= song.dumpTick && tick <= song.dumpTick + 1000;
+        if (duringDump && (event[0] & 0xF0) == 0xC0) event = Note(random, static_cast<unsigned>(t));
+        add(tick, std::move(event));
       }
     }
     track.endDelta = random.Below(2000);
@@ -129,6 +142,7 @@ std::ostream& operator<<(std::ostream& out, const Compared& c) {
 TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
   Random random(20261220);
   int moved = 0;
+  int fromPowerOn = 0;
   for (int n = 0; n < 150; ++n) {
     SCOPED_TRACE("song " + std::to_string(n));
     const GeneratedSong generated = Generate(random);
@@ -136,7 +150,10 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
     const ConversionResult setup = SetupOf(generated.bytes, level);
     ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
     ASSERT_EQ(setup.dumpTrack, generated.dumpTrack);
-    const song::SongResult result = song::MakeSong(generated.bytes, setup.output, setup.dumpTrack);
+    song::SongOptions options;
+    options.level = level;
+    const song::SongResult result =
+        song::MakeSong(generated.bytes, setup.output, setup.dumpTrack, options);
     ASSERT_TRUE(result.made) << result.refusal;
 
     const song::SongReading inReading = song::ReadSong(generated.bytes);
@@ -150,9 +167,16 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
 
     const std::uint64_t start = generated.dumpTick;
     const std::uint64_t shift = result.shift;
+    // A song whose events before the dump leave the tone generator at power-on takes the set-up
+    // file's events; another one a set-up made against the state it finds, without a System On.
     const song::SetupEvents expected = song::SetupEventsOf(setup.output);
-    const std::size_t setupCount = expected.events.size();
-    EXPECT_EQ(result.setupEvents, setupCount);
+    const std::size_t setupCount = result.setupEvents;
+    const std::size_t startCount = result.startEvents;
+    const std::uint64_t startShift = result.startShift;
+    if (result.fromPowerOn) {
+      ++fromPowerOn;
+      EXPECT_EQ(setupCount, expected.events.size());
+    }
     std::uint64_t setupEnd = start;
     std::uint64_t earliestFollowing = UINT64_MAX;
 
@@ -165,13 +189,27 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
       std::vector<Compared> got;
       if (static_cast<int>(t) == generated.dumpTrack) {
         // The set-up events, those of the set-up file in their order, follow the events before
-        // the first block.
+        // the first block. A set-up whose System On messages go to the start has them in front
+        // of every event but the meta events at tick 0.
         std::size_t before = 0;
         while (!song::IsBulkDumpBlock(in, inEvents[before])) ++before;
-        ASSERT_GE(outEvents.size(), before + setupCount + 1);
+        std::size_t head = 0;
+        while (startCount > 0 && head < before && inEvents[head].tick == 0 &&
+               inEvents[head].IsMeta()) {
+          ++head;
+        }
+        ASSERT_GE(outEvents.size(), before + startCount + setupCount + 1);
+        for (std::size_t i = head; i < head + startCount; ++i) {
+          EXPECT_TRUE(song::IsSystemOn(out, outEvents[i])) << i;
+        }
+        const std::size_t setupAt = before + startCount;
         for (std::size_t i = 0; i < setupCount; ++i) {
-          const song::SongEvent& event = outEvents[before + i];
-          EXPECT_EQ(ToHex(event.Full(out.file)), ToHex(expected.events[i]));
+          const song::SongEvent& event = outEvents[setupAt + i];
+          if (result.fromPowerOn) {
+            EXPECT_EQ(ToHex(event.Full(out.file)), ToHex(expected.events[i]));
+          } else {
+            EXPECT_FALSE(song::IsSystemOn(out, event)) << i;
+          }
           EXPECT_GE(event.tick, setupEnd);
           setupEnd = event.tick;
         }
@@ -183,11 +221,12 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
           }
         }
         for (std::size_t i = 0; i + 1 < outEvents.size(); ++i) {
-          if (i >= before && i < before + setupCount) continue;
-          const bool follows = i >= before + setupCount;
+          if (i >= head && i < head + startCount) continue;
+          if (i >= setupAt && i < setupAt + setupCount) continue;
+          const bool follows = i >= setupAt + setupCount;
           if (follows) earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
-          got.push_back(
-              {outEvents[i].tick - (follows ? shift : 0), ToHex(outEvents[i].Full(out.file))});
+          const std::uint64_t moved = (i < head ? 0 : startShift) + (follows ? shift : 0);
+          got.push_back({outEvents[i].tick - moved, ToHex(outEvents[i].Full(out.file))});
         }
         EXPECT_EQ(got, want);
         continue;
@@ -197,8 +236,10 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
       // On) on, moved by the shift.
       ASSERT_EQ(outEvents.size(), inEvents.size());
       bool follows = false;
+      bool movedForStart = false;
       for (std::size_t i = 0; i < inEvents.size(); ++i) {
         const song::SongEvent& event = inEvents[i];
+        movedForStart = movedForStart || event.tick > 0 || !event.IsMeta();
         // At T in play order: earlier tracks play before the dump, later ones after it.
         follows = follows || event.tick > start ||
                   (event.tick == start && static_cast<int>(t) > generated.dumpTrack &&
@@ -206,11 +247,27 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         if (follows && !event.IsEndOfTrack(in.file)) {
           earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
         }
-        want.push_back({event.tick + (follows ? shift : 0), ToHex(event.Full(in.file))});
+        const std::uint64_t moved = (movedForStart ? startShift : 0) + (follows ? shift : 0);
+        want.push_back({event.tick + moved, ToHex(event.Full(in.file))});
         got.push_back({outEvents[i].tick, ToHex(outEvents[i].Full(out.file))});
         EXPECT_EQ(outEvents[i].runningStatus, event.runningStatus) << i;
       }
       EXPECT_EQ(got, want);
+    }
+
+    // On the tone generator's state the song ends as its original does.
+    {
+      const auto played = [](const Bytes& file) {
+        state::ToneState now;
+        state::PlayOrder play(file);
+        for (state::PlayedEvent event; play.Next(event);) now.Apply(event.bytes);
+        return now;
+      };
+      song::PlayedStates original;
+      song::PlayedStates made;
+      original.beforeNote = original.atEnd = played(generated.bytes);
+      made.beforeNote = made.atEnd = played(result.bytes);
+      EXPECT_EQ(song::FirstDifference(original, made, level), "");
     }
 
     // Nothing that follows the set-up plays before its end; a shift is whole bars.
@@ -227,6 +284,9 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
   // The generated songs cover both: songs that move and songs that keep their timing.
   EXPECT_GT(moved, 40);
   EXPECT_LT(moved, 110);
+  // And both set-ups: from power-on and against the state the dump finds.
+  EXPECT_GT(fromPowerOn, 20);
+  EXPECT_LT(fromPowerOn, 130);
 }
 
 }  // namespace

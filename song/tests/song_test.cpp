@@ -194,7 +194,9 @@ TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
     SCOPED_TRACE(level);
     const ConversionResult setup = SetupOf(input, level);
     ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
-    const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack);
+    song::SongOptions options;
+    options.level = level;
+    const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack, options);
     ASSERT_TRUE(result.made) << result.refusal;
     const song::SetupEvents expected = song::SetupEventsOf(setup.output);
     EXPECT_GT(expected.events.size(), 2u);
@@ -280,6 +282,76 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
     EXPECT_EQ(result.refusal, c.reason);
     EXPECT_TRUE(result.bytes.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Songs that set things up before their dump, played on the tone generator's state.
+TEST(SongOnTheStateTest, TheSetUpIsMadeAgainstTheStateTheDumpFinds) {
+  using song_testing::SetupOf;
+  const Bytes kVqOn = Hex(kVq);
+  const Bytes masterVolume = Hex("F0 07 7F 7F 04 01 00 64 F7");
+  // An effects-only dump: a reverb block with a changed type.
+  const Bytes reverb = dumpgen::BulkBlock(0, 0x020100, Hex("02 00"));
+  const Bytes input = SongFile({TrackOf({{0, kFourFour}}), TrackOf({{0, kVqOn},
+                                                                    {120, masterVolume},
+                                                                    {120, Hex("B0 07 5A")},
+                                                                    {120, Hex("B0 00 00")},
+                                                                    {120, Hex("C0 28")},
+                                                                    {130, reverb},
+                                                                    {1090, Note(60)}})});
+  const ConversionResult setup = SetupOf(input, 2);
+  ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+  song::SongOptions options;
+  options.level = 2;
+  const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack, options);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  // No System On of the set-up: the song's volume, voice and master volume stay.
+  const Listing listing = ListEvents(result.bytes);
+  for (const std::string& line : listing[1]) {
+    EXPECT_EQ(line.find(kGm), std::string::npos) << line;
+  }
+  EXPECT_EQ(listing[1][0], "0: " + kVq);
+
+  // Broken on purpose, the set-up no longer reproduces its dump: nothing is written.
+  options.alterSetup = [](std::vector<Bytes>& events) { events.clear(); };
+  const song::SongResult broken = song::MakeSong(input, setup.output, setup.dumpTrack, options);
+  EXPECT_FALSE(broken.made);
+  EXPECT_EQ(broken.refusal.rfind("the song's set-up does not reproduce its dump: Reverb", 0), 0u)
+      << broken.refusal;
+  EXPECT_TRUE(broken.bytes.empty());
+}
+
+TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
+  const Bytes foreign = Hex("F0 08 41 10 42 12 40 00 7F F7");
+  const Bytes input = SongFile(
+      {TrackOf({{0, kFourFour}}), TrackOf({{10, foreign}, {20, kBlock}, {960, Note(60)}})});
+  const song::SongResult result = SongOf(input);
+  EXPECT_FALSE(result.made);
+  EXPECT_EQ(result.refusal.rfind("track 2 at tick 10 holds another maker's System Exclusive", 0),
+            0u)
+      << result.refusal;
+}
+
+TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
+  const Bytes unknown = dumpgen::BulkBlock(0, 0x050000, Hex("01 02"));
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  const Bytes input = SongFile({TrackOf({{0, volume}, {4, unknown}, {1920, Note(60)}})}, 0);
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.removedBlocks, 1u);
+  ASSERT_EQ(result.keptBlocks.size(), 1u);
+  EXPECT_EQ(result.keptBlocks[0].tick, 4u);
+  EXPECT_NE(result.keptBlocks[0].reason.find("05 00 00"), std::string::npos);
+  const Listing listing = ListEvents(result.bytes);
+  EXPECT_NE(std::find_if(listing[0].begin(), listing[0].end(),
+                         [&](const std::string& line) {
+                           return line.find(ToHex(unknown)) != std::string::npos;
+                         }),
+            listing[0].end());
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ inline song::SongResult SongOf(const Bytes& input, std::int16_t level = 0) {
     none.refusal = "no bulk dump";
     return none;
   }
-  return song::MakeSong(input, setup.output, setup.dumpTrack);
+  song::SongOptions options;
+  options.level = level;
+  return song::MakeSong(input, setup.output, setup.dumpTrack, options);
 }
 
 // Every event of every track as "tick: HEX" (status byte always present); a file the strict

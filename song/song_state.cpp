@@ -1,0 +1,130 @@
+#include "song/song_state.h"
+
+#include "state/differences.h"
+#include "state/play_order.h"
+
+namespace song {
+namespace {
+
+bool IsNoteOn(std::span<const std::uint8_t> message) {
+  return message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] != 0;
+}
+
+bool IsSystemOnKind(state::MessageKind kind) {
+  return kind == state::MessageKind::kGmSystemOn || kind == state::MessageKind::kVqSystemOn;
+}
+
+}  // namespace
+
+Bytes MessageOf(const Song& song, const SongEvent& event) {
+  Bytes message;
+  message.reserve(event.end - event.eventAt + 1);
+  message.push_back(event.status);
+  std::span<const std::uint8_t> rest = event.Body(song.file);
+  if (event.status == 0xF0 || event.status == 0xF7) {
+    // The length is left out: the message is the status and the data.
+    std::size_t lengthBytes = 0;
+    while (lengthBytes < rest.size() && (rest[lengthBytes++] & 0x80) != 0) {
+    }
+    rest = rest.subspan(lengthBytes);
+  } else if (event.IsMeta()) {
+    message.push_back(event.MetaType(song.file));
+  }
+  message.insert(message.end(), rest.begin(), rest.end());
+  return message;
+}
+
+StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
+  StateAtSetup at;
+  state::PlayOrder play(song.file);
+  for (state::PlayedEvent event; play.Next(event);) {
+    if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
+    if (event.index >= plan.followingIndex[event.track]) continue;
+    const state::ApplyResult applied = at.state.Apply(event.bytes);
+    if (applied.outcome == state::Outcome::kCannotFollow) {
+      at.refusal = TrackName(static_cast<int>(event.track)) + " at tick " +
+                   std::to_string(event.tick) + " holds " + applied.reason +
+                   ", which the model of the tone generator cannot follow, so the set-up cannot "
+                   "be made against the state it finds";
+      return at;
+    }
+    if (IsSystemOnKind(applied.kind)) at.systemOn = true;
+  }
+  return at;
+}
+
+namespace {
+
+// Plays the file; `compareHere` tells, for each event in play order, whether the state before
+// it is the one compared (the first time only).
+template <typename CompareHere>
+PlayedStates Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
+  PlayedStates played;
+  state::ToneState now;
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) {
+    const EventPlace place{event.track, event.index};
+    if (!played.noteFound && compareHere(place, event.bytes)) {
+      played.beforeNote = now;
+      played.noteFound = true;
+      played.note = place;
+    }
+    now.Apply(event.bytes);  // what the model cannot follow it leaves as it is, in both plays
+  }
+  played.atEnd = now;
+  if (!played.noteFound) played.beforeNote = now;
+  return played;
+}
+
+}  // namespace
+
+PlayedStates PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
+  bool passed = false;
+  return Play(file, [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
+    const bool here = passed && IsNoteOn(bytes);
+    if (place == after) passed = true;
+    return here;
+  });
+}
+
+PlayedStates PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
+  return Play(
+      file, [&](const EventPlace& place, std::span<const std::uint8_t>) { return place == note; });
+}
+
+std::string FirstDifference(const PlayedStates& original, const PlayedStates& made,
+                            std::int16_t level, const std::vector<AddressRange>& unknown) {
+  // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
+  // that parameter selected, as the file always has: a rule of the set-up like the others the
+  // comparison leaves out.
+  static const std::vector<std::uint8_t> kPitchBendRangeSelected = {0, 0, 0};
+  // Below Level 3 a Level 3 voice goes out with bank LSB 0, and a program change of the song
+  // after the dump keeps that LSB: the part's voice may differ in its LSB alone.
+  const auto lsbCleared = [&](const state::Difference& difference) {
+    const bool voice = difference.channel < 0 && (difference.address >> 16) == 0x08 &&
+                       (difference.address & 0xFF) == 0x01 && difference.first.size() == 3;
+    return voice && level < 2 && difference.second[1] == 0 &&
+           difference.first[0] == difference.second[0] &&
+           difference.first[2] == difference.second[2];
+  };
+  const auto excused = [&](const state::Difference& difference) {
+    if (lsbCleared(difference)) return true;
+    for (const AddressRange& range : unknown) {
+      if (difference.channel < 0 && difference.address >= range.first &&
+          difference.address < range.first + range.count) {
+        return true;
+      }
+    }
+    return difference.channel >= 0 && difference.name.ends_with(" Parameter Selected") &&
+           difference.second == kPitchBendRangeSelected;
+  };
+  for (auto compared : {&PlayedStates::beforeNote, &PlayedStates::atEnd}) {
+    for (const state::Difference& difference :
+         state::Differences(original.*compared, made.*compared, level + 1)) {
+      if (!excused(difference)) return difference.name;
+    }
+  }
+  return {};
+}
+
+}  // namespace song

@@ -1,0 +1,62 @@
+// The song on the tone generator's state: the state where the set-up goes, and the check that a
+// written song leaves the tone generator as its original does.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "song/song_plan.h"
+#include "song/song_reader.h"
+#include "state/tone_state.h"
+
+namespace song {
+
+// An event of a song as the model takes it: a channel message with its status byte, a System
+// Exclusive message as F0 and its data (the file's length left out), a meta event as it stands.
+Bytes MessageOf(const Song& song, const SongEvent& event);
+
+struct StateAtSetup {
+  state::ToneState state;  // after every event that stays before the set-up, in play order
+  bool systemOn = false;   // one of them is a GM or VQ System On
+  std::string refusal;     // one of them the model cannot follow: where it is and what
+};
+
+// Plays the events that stay before the set-up's place through the model, from power-on.
+StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan);
+
+// An event of a file by its track and its index in the track.
+struct EventPlace {
+  std::uint32_t track = 0;
+  std::uint64_t index = 0;
+  bool operator==(const EventPlace&) const = default;
+};
+
+struct PlayedStates {
+  state::ToneState beforeNote;  // just before the note compared at; the end's without one
+  state::ToneState atEnd;
+  bool noteFound = false;
+  EventPlace note;  // the note compared at
+};
+
+// Plays a whole file through the model, from power-on, in play order, and compares just before
+// the first note-on that plays after the event `after` (the original's dump, whose last block
+// that is).
+PlayedStates PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after);
+// The same, compared just before the event `note` (the same note in the written song).
+PlayedStates PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
+
+// The first parameter (or channel state) that `made` holds otherwise than `original` where
+// they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
+// carries; "" when there is none.
+// Differences at the addresses of the dump's blocks that the model cannot follow do not
+// count: what the device makes of such a block is not known.
+struct AddressRange {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+std::string FirstDifference(const PlayedStates& original, const PlayedStates& made,
+                            std::int16_t level, const std::vector<AddressRange>& unknown = {});
+
+}  // namespace song
