@@ -17,6 +17,10 @@
 #   song-200KB                          a typical song with the whole dump in its first track
 #   version                             an empty file: `pellum --version` beside the floor
 #                                       program reading it, which is start-up alone
+#   dense-song-100MB                    dump-last-100MB with its notes from the second measure
+#                                       on (--set-up-measure), written as the song with its
+#                                       set-up (`--song`): read, checked, planned, checked on the
+#                                       tone generator's state and written as a second image
 #
 # Each case times `pellum convert INPUT -o OUT --force` (for version: `pellum --version`) and
 # the floor program (which reads the whole file into memory and sums its bytes; it is linked
@@ -24,10 +28,11 @@
 # and version, 5 x N), with hyperfine when it is installed, otherwise with a loop of its own
 # that alternates the two commands. Peak resident memory comes from /usr/bin/time. The table
 # gives the medians, the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak
-# memory beside its target of 1.2 x the input + 16 MB; the lines under it say which targets
-# are met: the large cases within 1.3x the floor, the typical song within 2x the floor and
-# under 3 ms, pellum --version within 1.3x the floor, the time per MB at 100 MB within 1.3x
-# that at 10 MB. The first lines give the machine and its load average before and after.
+# memory beside its target of 1.2 x the input + 16 MB (2.2 x for the dense song, whose output
+# is a second image); the lines under it say which targets are met: the large cases within
+# 1.3x the floor, the typical song within 2x the floor and under 3 ms, pellum --version within
+# 1.3x the floor, the time per MB at 100 MB within 1.3x that at 10 MB, the dense song within 3x
+# the floor. The first lines give the machine and its load average before and after.
 #
 # The build uses $JOBS parallel jobs (default: the number of CPUs).
 #
@@ -93,6 +98,7 @@ cases=(
   "dump-last-100MB|0|dense --size 100000000 --dump-last"
   "song-200KB|0|song"
   "version|0|"
+  "dense-song-100MB|0|dense --size 100000000 --dump-last --set-up-measure"
 )
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -108,7 +114,10 @@ for entry in "${cases[@]}"; do
   "$dumpgen" "${arguments[0]}" "$work/$name.mid" "${arguments[@]:1}" >/dev/null
   # The timings ignore the exit status, so the run is checked once here.
   status=0
-  "$pellum" convert "$work/$name.mid" -o "$work/check.mid" --force >/dev/null 2>&1 || status=$?
+  song=()
+  [[ "$name" == dense-song-* ]] && song=(--song)
+  "$pellum" convert "$work/$name.mid" -o "$work/check.mid" --force "${song[@]}" >/dev/null 2>&1 ||
+    status=$?
   if [[ "$status" != "$expected" ]]; then
     echo "run.sh: pellum convert $name.mid exited with $status, not $expected" >&2
     exit 1
@@ -135,12 +144,14 @@ wall_time() {
   awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
 }
 
-# time_pair INPUT OUTPUT RUNS [--version]: the median seconds of pellum and of the floor, as
-# "PELLUM FLOOR"; with --version pellum shows its version instead of converting INPUT.
+# time_pair INPUT OUTPUT RUNS [--version | --song]: the median seconds of pellum and of the
+# floor, as "PELLUM FLOOR"; with --version pellum shows its version instead of converting
+# INPUT, with --song it writes the song with its set-up.
 time_pair() {
   local input="$1" output="$2" runs="$3"
   local -a command=("$pellum" convert "$input" -o "$output" --force)
   [[ "${4:-}" == --version ]] && command=("$pellum" --version)
+  [[ "${4:-}" == --song ]] && command+=(--song)
   if command -v hyperfine >/dev/null; then
     local csv="$work/times.csv"
     # Its warnings about pellum's exit status 1 (no dump) are expected; other messages are shown
@@ -167,6 +178,7 @@ peak_memory() {
   local input="$1" output="$2" i peak=0 kib
   local -a command=("$pellum" convert "$input" -o "$output" --force)
   [[ "${3:-}" == --version ]] && command=("$pellum" --version)
+  [[ "${3:-}" == --song ]] && command+=(--song)
   for i in 1 2 3; do
     /usr/bin/time -f '%M' -o "$work/memory" "${command[@]}" >/dev/null 2>&1 || true
     kib=$(tail -n 1 "$work/memory")
@@ -186,6 +198,7 @@ for entry in "${cases[@]}"; do
   flag=""
   [[ "$name" == song-* || "$name" == version ]] && case_runs=$((runs * 5))
   [[ "$name" == version ]] && flag=--version
+  [[ "$name" == dense-song-* ]] && flag=--song
   times=$(time_pair "$input" "$output" "$case_runs" $flag)  # a failed timing stops the script
   read -r pellum_s floor_s <<<"$times"
   peak_kib=$(peak_memory "$input" "$output" $flag)
@@ -207,7 +220,7 @@ awk '
   }
   {
     mb = $2 / 1e6; pellum = $3 * 1000; floor = $4 * 1000; peak = $5 * 1024 / 1e6
-    target = 1.2 * mb + 16
+    target = ($1 == "dense-song-100MB" ? 2.2 : 1.2) * mb + 16
     if (mb > 0) {
       printf "%-16s %9.1f %11.2f %10.2f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
              pellum / floor, pellum / mb, peak, target
@@ -232,6 +245,11 @@ awk '
             sprintf("%.2fx", ratio["song-200KB"]))
     verdict("pellum --version within 1.3x the floor on an empty file", ratio["version"] <= 1.3,
             sprintf("%.2fx", ratio["version"]))
+    verdict("dense song at 100 MB within 3x the floor", ratio["dense-song-100MB"] <= 3,
+            sprintf("%.2fx", ratio["dense-song-100MB"]))
+    verdict("peak memory of the dense song within 2.2 x input + 16 MB",
+            memoryMet["dense-song-100MB"],
+            sprintf("%.1f MB of %.1f", peakOf["dense-song-100MB"], targetOf["dense-song-100MB"]))
     verdict("peak memory at 100 MB within 1.2 x input + 16 MB",
             memoryMet["worst-100MB"] && memoryMet["dump-last-100MB"],
             sprintf("%.1f and %.1f MB of %.1f", peakOf["worst-100MB"], peakOf["dump-last-100MB"],

@@ -30,13 +30,7 @@ bool HasAddress(const Song& song, const SongEvent& event) {
   return std::min<std::size_t>(length, body.size() - lengthBytes) >= 8;
 }
 
-bool HoldsBulkDump(const Song& song, const SongTrack& track) {
-  TrackEvents events(song, track);
-  for (SongEvent event; events.Next(event);) {
-    if (IsBulkDumpBlock(song, event)) return true;
-  }
-  return false;
-}
+bool HoldsBulkDump(const Song&, const SongTrack& track) { return track.holdsBulkDump; }
 
 int FirstDumpTrack(const Song& song) {
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {

@@ -149,21 +149,22 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   SongWriting written = WriteSong(song, plan, start.events, setup.events, options.memory);
   if (!written.bytes) return Refused(std::move(written.refusal));
 
-  // The last guard: the new song must leave the model as the original does, just before the
-  // first note after the dump (the same note in both) and at the end.
+  // The last guard: the new song must leave the model as the original does just before the
+  // first note after the dump (the same note in both), or at the end when no note follows.
+  // Past that note the two play the same events from the same state, so they end alike.
   const auto track = static_cast<std::uint32_t>(dumpTrack);
-  const PlayedStates original = PlayToFirstNoteAfter(song.file, {track, plan.lastBlockIndex});
+  const PlayedState original = PlayToFirstNoteAfter(song.file, {track, plan.lastBlockIndex});
   EventPlace note = original.note;
   if (note.track == track) {
     note.index = note.index - plan.removedBlocks + setup.events.size() + start.events.size();
   }
-  const PlayedStates made = original.noteFound ? PlayToEvent(*written.bytes, note)
-                                               : PlayToEvent(*written.bytes, {UINT32_MAX, 0});
+  const PlayedState made = original.noteFound ? PlayToEvent(*written.bytes, note)
+                                              : PlayToEvent(*written.bytes, {UINT32_MAX, 0});
   std::vector<AddressRange> unknown;
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     unknown.push_back({kept.address, kept.count});
   }
-  if (const std::string first = FirstDifference(original, made, options.level, unknown);
+  if (const std::string first = FirstDifference(original.state, made.state, options.level, unknown);
       !first.empty()) {
     return Refused("the song's set-up does not reproduce its dump: " + first);
   }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "convert/bulk_dump.h"
+
 namespace song {
 namespace {
 
@@ -71,6 +73,11 @@ class TrackCheck {
       }
       tick += scanned.delta;
       ++track.eventCount;
+      if (scanned.status == 0xF0 && !track.holdsBulkDump) {
+        track.holdsBulkDump =
+            ::IsBulkDumpBlock(file_.data() + eventAt,
+                              static_cast<std::uint32_t>(dataAt + scanned.data.size() - eventAt));
+      }
 
       if (scanned.status == 0xFF && scanned.data[0] == 0x2F) {
         if (!IsEndOfTrack(scanned) || scanned.data.size() != 2) {

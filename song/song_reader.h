@@ -59,6 +59,7 @@ struct SongTrack {
   std::uint32_t dataEnd = 0;     // one past its last byte, the End of Track's
   std::uint64_t endTick = 0;     // the tick of its End of Track
   std::uint64_t eventCount = 0;  // its events, the End of Track included
+  bool holdsBulkDump = false;    // it holds a block of a VQ bulk dump (song/dump_blocks.h)
 
   std::uint32_t DataAt() const { return chunkAt + 8; }
 };

@@ -55,30 +55,26 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
 
 namespace {
 
-// Plays the file; `compareHere` tells, for each event in play order, whether the state before
-// it is the one compared (the first time only).
+// Plays the file up to the first event for which `compareHere` is true, or to its end.
 template <typename CompareHere>
-PlayedStates Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
-  PlayedStates played;
-  state::ToneState now;
+PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
+  PlayedState played;
   state::PlayOrder play(file);
   for (state::PlayedEvent event; play.Next(event);) {
     const EventPlace place{event.track, event.index};
-    if (!played.noteFound && compareHere(place, event.bytes)) {
-      played.beforeNote = now;
+    if (compareHere(place, event.bytes)) {
       played.noteFound = true;
       played.note = place;
+      return played;
     }
-    now.Apply(event.bytes);  // what the model cannot follow it leaves as it is, in both plays
+    played.state.Apply(event.bytes);  // what the model cannot follow it leaves as it is
   }
-  played.atEnd = now;
-  if (!played.noteFound) played.beforeNote = now;
   return played;
 }
 
 }  // namespace
 
-PlayedStates PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
+PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
   bool passed = false;
   return Play(file, [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
     const bool here = passed && IsNoteOn(bytes);
@@ -87,12 +83,12 @@ PlayedStates PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace
   });
 }
 
-PlayedStates PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
+PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
   return Play(
       file, [&](const EventPlace& place, std::span<const std::uint8_t>) { return place == note; });
 }
 
-std::string FirstDifference(const PlayedStates& original, const PlayedStates& made,
+std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
                             std::int16_t level, const std::vector<AddressRange>& unknown) {
   // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
   // that parameter selected, as the file always has: a rule of the set-up like the others the
@@ -118,11 +114,8 @@ std::string FirstDifference(const PlayedStates& original, const PlayedStates& ma
     return difference.channel >= 0 && difference.name.ends_with(" Parameter Selected") &&
            difference.second == kPitchBendRangeSelected;
   };
-  for (auto compared : {&PlayedStates::beforeNote, &PlayedStates::atEnd}) {
-    for (const state::Difference& difference :
-         state::Differences(original.*compared, made.*compared, level + 1)) {
-      if (!excused(difference)) return difference.name;
-    }
+  for (const state::Difference& difference : state::Differences(original, made, level + 1)) {
+    if (!excused(difference)) return difference.name;
   }
   return {};
 }

@@ -33,19 +33,22 @@ struct EventPlace {
   bool operator==(const EventPlace&) const = default;
 };
 
-struct PlayedStates {
-  state::ToneState beforeNote;  // just before the note compared at; the end's without one
-  state::ToneState atEnd;
+// A play compared: the state just before the first note-on after the dump, or at the end of
+// the song when no note follows it. Past that note both songs play the same events in the same
+// order from the same state (the writer copies them as they stand, moved together), so they
+// end alike too: the play stops there.
+struct PlayedState {
+  state::ToneState state;
   bool noteFound = false;
   EventPlace note;  // the note compared at
 };
 
-// Plays a whole file through the model, from power-on, in play order, and compares just before
-// the first note-on that plays after the event `after` (the original's dump, whose last block
-// that is).
-PlayedStates PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after);
-// The same, compared just before the event `note` (the same note in the written song).
-PlayedStates PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
+// Plays a file through the model, from power-on, in play order, up to the first note-on that
+// plays after the event `after` (the original's dump, whose last block that is).
+PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after);
+// The same, up to the event `note` (the same note in the written song); to the end when the
+// file has no such event.
+PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
 
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
@@ -56,7 +59,7 @@ struct AddressRange {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
-std::string FirstDifference(const PlayedStates& original, const PlayedStates& made,
+std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
                             std::int16_t level, const std::vector<AddressRange>& unknown = {});
 
 }  // namespace song

@@ -1029,9 +1029,10 @@ b-setup.mid" ] || fail "SIG$signal: written: $(files_under "$dir/out")"
       [ ! -e "$dir/out/b-setup.mid" ] || fail "SIG$signal: the run went on to finish b.mid"
     done
     # SIGHUP while a 60 MB song is being written: the song's temporary file is removed. (Tried
-    # until the signal finds the write under way, which lasts a few hundredths of a second.)
+    # until the signal finds the write under way, which lasts a few hundredths of a second.) Its
+    # notes start after the dump's measure, so that the song can be made.
     mkdir -p "$dir/big"
-    "$dumpgen" dense "$dir/big/in.mid" --size 60000000 --dump-last >/dev/null ||
+    "$dumpgen" dense "$dir/big/in.mid" --size 60000000 --dump-last --set-up-measure >/dev/null ||
       fail "pellum-dumpgen dense failed"
     local caught=0 attempt
     for attempt in 1 2 3 4 5; do

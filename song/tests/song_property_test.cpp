@@ -263,11 +263,7 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         for (state::PlayedEvent event; play.Next(event);) now.Apply(event.bytes);
         return now;
       };
-      song::PlayedStates original;
-      song::PlayedStates made;
-      original.beforeNote = original.atEnd = played(generated.bytes);
-      made.beforeNote = made.atEnd = played(result.bytes);
-      EXPECT_EQ(song::FirstDifference(original, made, level), "");
+      EXPECT_EQ(song::FirstDifference(played(generated.bytes), played(result.bytes), level), "");
     }
 
     // Nothing that follows the set-up plays before its end; a shift is whole bars.

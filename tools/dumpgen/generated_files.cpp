@@ -141,6 +141,11 @@ void PadAndClose(TrackBuilder& track, std::size_t budget) {
   track.AddEndOfTrack();
 }
 
+// The marker that opens the second measure of a dense track with a set-up measure: 2 bytes of
+// delta time, FF 06 01 "A".
+constexpr std::uint64_t kMarkerBytes = 6;
+Bytes MarkerEvent() { return TextMetaEvent(0x06, "A"); }
+
 std::size_t DumpTrackBytes() {
   TrackBuilder track;
   AddDump(track, ExampleSettings());
@@ -245,7 +250,9 @@ Bytes ExampleFile() {
 std::uint64_t MinimumDenseSize(const DenseOptions& options) {
   const std::uint64_t tracks = static_cast<std::uint64_t>(std::max(options.tracks, 1));
   const std::uint64_t perTrack = kChunkHeaderSize + kEndOfTrackSize + 4;
-  return kHeaderChunkSize + tracks * perTrack + (options.dumpInLastTrack ? DumpTrackBytes() : 0);
+  const std::uint64_t marker = options.setUpMeasure ? kMarkerBytes : 0;
+  return kHeaderChunkSize + tracks * (perTrack + marker) +
+         (options.dumpInLastTrack ? DumpTrackBytes() : 0);
 }
 
 Bytes DenseFile(const DenseOptions& options) {
@@ -275,7 +282,9 @@ Bytes DenseFile(const DenseOptions& options) {
     const auto channel = static_cast<std::uint8_t>(t % 16);
     TrackBuilder track(true);
     track.Reserve(budget);
-    if (isLast && options.dumpInLastTrack) AddDump(track, ExampleSettings());
+    const std::uint32_t dumpTicks =
+        isLast && options.dumpInLastTrack ? AddDump(track, ExampleSettings()) : 0;
+    if (options.setUpMeasure) track.Add(kMeasure - dumpTicks, MarkerEvent());
     while (track.size() + kMaxPhraseBytes + kEndOfTrackSize + 4 <= budget) {
       AddDensePhrase(track, channel, random);
     }

@@ -18,6 +18,9 @@ struct DenseOptions {
   std::uint64_t size = 1 << 20;  // target file size in bytes
   int tracks = 16;               // 1-65535
   bool dumpInLastTrack = false;  // the whole dump of ExampleSettings() opens the last track
+  // Every track's notes and controllers start in the second measure, as after a sequencer's
+  // set-up measure (the dump then plays alone, as songs are made).
+  bool setUpMeasure = false;
 };
 
 // The smallest size DenseFile can meet exactly for these options (header, empty tracks

@@ -21,10 +21,11 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  example OUT.mid   the bundled example: a conductor track, a whole set-up dump with a\n"
     "                    handful of changed settings, and a short track of notes\n"
-    "  dense OUT.mid --size BYTES [--tracks N] [--dump-last]\n"
+    "  dense OUT.mid --size BYTES [--tracks N] [--dump-last] [--set-up-measure]\n"
     "                    a file of exactly BYTES bytes: N tracks (1-65535, default 16) of\n"
     "                    dense notes and controllers with running status; --dump-last puts\n"
-    "                    the whole dump at the start of the last track\n"
+    "                    the whole dump at the start of the last track; --set-up-measure\n"
+    "                    starts every track's notes in the second measure\n"
     "  song OUT.mid      a typical song of about 200 KB: a set-up measure with the dump in\n"
     "                    the first track, then twelve tracks of notes\n"
     "\n"
@@ -60,6 +61,8 @@ int Dense(const std::string& path, const std::vector<std::string_view>& options)
     const std::string_view option = options[i];
     if (option == "--dump-last") {
       dense.dumpInLastTrack = true;
+    } else if (option == "--set-up-measure") {
+      dense.setUpMeasure = true;
     } else if (option == "--size" || option == "--tracks") {
       if (i + 1 == options.size()) return BadArguments(std::string(option) + " needs a number");
       std::uint64_t value = 0;
