@@ -47,7 +47,7 @@ struct SongPlan {
   struct KeptBlock {
     std::uint32_t eventAt = 0;
     std::uint64_t tick = 0;
-    std::string reason;  // the model's: "a VQ bulk dump block at 05 00 00, an address no..."
+    std::string reason;         // the model's: "a VQ bulk dump block at 05 00 00, an address no..."
     std::uint32_t address = 0;  // the block's address and byte count, as it states them
     std::uint32_t count = 0;
   };
