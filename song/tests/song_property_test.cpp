@@ -13,6 +13,7 @@
 #include "state/play_order.h"
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/smf_writer.h"
+#include "tools/dumpgen/song_events.h"
 
 namespace {
 
@@ -66,6 +67,54 @@ dumpgen::DumpSettings Settings(Random& random) {
   return settings;
 }
 
+// What a song sends to set a channel up before its dump: now and then a reset and the master
+// volume, then the part's volume, pan, voice, controllers no parameter holds, pitch bend and
+// its range, and a parameter change.
+std::vector<Bytes> SetUpMessages(Random& random, unsigned channel) {
+  const auto c = static_cast<std::uint8_t>(channel);
+  const auto any = [&] { return static_cast<std::uint8_t>(random.Below(128)); };
+  std::vector<Bytes> messages;
+  if (random.OneIn(3))
+    messages.push_back(random.OneIn(2) ? dumpgen::GmSystemOn() : dumpgen::VqSystemOn());
+  if (random.OneIn(4)) messages.push_back(dumpgen::MasterVolumeMessage(any()));
+  if (random.OneIn(2)) messages.push_back(dumpgen::ControlChange(c, 7, any()));
+  if (random.OneIn(2))
+    messages.push_back(
+        dumpgen::ControlChange(c, 10, static_cast<std::uint8_t>(1 + random.Below(127))));
+  if (random.OneIn(3)) {
+    messages.push_back(dumpgen::ControlChange(c, 0, 0));
+    messages.push_back(dumpgen::ControlChange(c, 32, 0));
+    messages.push_back(dumpgen::ProgramChange(c, any()));
+  }
+  if (random.OneIn(3)) messages.push_back(dumpgen::ControlChange(c, 1, any()));
+  if (random.OneIn(3)) messages.push_back(dumpgen::ControlChange(c, 11, any()));
+  if (random.OneIn(4)) messages.push_back(dumpgen::ControlChange(c, 64, random.OneIn(2) ? 127 : 0));
+  if (random.OneIn(4))
+    messages.push_back(dumpgen::PitchBend(c, static_cast<std::uint16_t>(random.Below(16384))));
+  if (random.OneIn(4)) {
+    for (Bytes& message : dumpgen::PitchBendRange(c, static_cast<std::uint8_t>(random.Below(13)))) {
+      messages.push_back(std::move(message));
+    }
+  }
+  if (random.OneIn(4)) {
+    const std::uint8_t volume[] = {any()};
+    messages.push_back(dumpgen::ParameterChange(0, 0x080000u | channel << 8 | 0x0B, volume));
+  }
+  return messages;
+}
+
+// A whole dump, or now and then a part of it: its effect blocks, or some parts.
+std::vector<dumpgen::Event> Dump(Random& random) {
+  const dumpgen::DumpSettings settings = Settings(random);
+  const std::uint32_t spacing = random.Below(6);
+  if (!random.OneIn(3)) return dumpgen::DumpEvents(settings, 0, spacing);
+  dumpgen::DumpPart part;
+  part.effects = random.OneIn(2);
+  part.parts = static_cast<std::uint16_t>(random.OneIn(2) ? random.Below(0x10000) : 0);
+  if (!part.effects && part.parts == 0) part.parts = 0x0003;
+  return dumpgen::PartialDumpEvents(settings, part, 0, spacing);
+}
+
 GeneratedSong Generate(Random& random) {
   static constexpr std::uint16_t kDivisions[] = {96, 120, 384, 480, 960, 0xE728, 0xE250};
   dumpgen::SmfSpec spec;
@@ -93,6 +142,12 @@ GeneratedSong Generate(Random& random) {
                                          static_cast<std::uint8_t>(1 + random.Below(3))));
     }
     if (t == 0 && random.OneIn(2)) add(0, dumpgen::TempoEvent(250000 + random.Below(1000000)));
+    // Set-up messages at the start, where they play before the dump.
+    if (random.OneIn(2) && (t <= song.dumpTrack || song.dumpTick > 0)) {
+      for (Bytes& message : SetUpMessages(random, static_cast<unsigned>(t))) {
+        add(0, std::move(message));
+      }
+    }
     std::uint32_t tick = 0;
     bool dumped = t != song.dumpTrack;
     const int events = static_cast<int>(random.Below(40));
@@ -101,7 +156,7 @@ GeneratedSong Generate(Random& random) {
       if (!dumped && tick >= song.dumpTick) {
         tick = std::max(tick, song.dumpTick);
         song.dumpTick = tick;
-        for (dumpgen::Event& block : dumpgen::DumpEvents(Settings(random), 0, random.Below(6))) {
+        for (dumpgen::Event& block : Dump(random)) {
           tick += block.delta;
           add(tick, std::move(block.bytes));
           if (!room && random.OneIn(40)) add(tick, dumpgen::TextMetaEvent(0x06, "in the dump"));
@@ -143,6 +198,8 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
   Random random(20261220);
   int moved = 0;
   int fromPowerOn = 0;
+  int ownSystemOn = 0;  // against the state, after the song's own System On
+  int atTheStart = 0;   // against the state, the set-up's System Ons at the start
   for (int n = 0; n < 150; ++n) {
     SCOPED_TRACE("song " + std::to_string(n));
     const GeneratedSong generated = Generate(random);
@@ -176,6 +233,10 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
     if (result.fromPowerOn) {
       ++fromPowerOn;
       EXPECT_EQ(setupCount, expected.events.size());
+    } else if (startCount > 0) {
+      ++atTheStart;
+    } else {
+      ++ownSystemOn;
     }
     std::uint64_t setupEnd = start;
     std::uint64_t earliestFollowing = UINT64_MAX;
@@ -280,9 +341,11 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
   // The generated songs cover both: songs that move and songs that keep their timing.
   EXPECT_GT(moved, 40);
   EXPECT_LT(moved, 110);
-  // And both set-ups: from power-on and against the state the dump finds.
-  EXPECT_GT(fromPowerOn, 20);
-  EXPECT_LT(fromPowerOn, 130);
+  // And every kind of set-up: from power-on, and against the state the dump finds after the
+  // song's own System On or with the System Ons at the start.
+  EXPECT_GT(fromPowerOn, 10);
+  EXPECT_GT(ownSystemOn, 10);
+  EXPECT_GT(atTheStart, 10);
 }
 
 }  // namespace

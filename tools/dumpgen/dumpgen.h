@@ -5,6 +5,7 @@
 //   tone_tables.h      the project's compiled-in tables in their used form
 //   tone_generator.h   every block of a whole dump at power-on, and panel operations
 //   dump_settings.h    a musician's changes, the resulting dump, the bundled example's changes
+//   song_events.h      what a song sends to set the tone generator up, and partial dumps
 //   generated_files.h  the example file and the benchmark inputs
 //
 // Independent of the project's smf/ and convert/ code, so that it can check them; it reads
@@ -15,5 +16,6 @@
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/generated_files.h"
 #include "tools/dumpgen/smf_writer.h"
+#include "tools/dumpgen/song_events.h"
 #include "tools/dumpgen/tone_generator.h"
 #include "tools/dumpgen/tone_tables.h"

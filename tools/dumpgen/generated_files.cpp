@@ -265,7 +265,8 @@ Bytes DenseFile(const DenseOptions& options) {
   const std::uint64_t data = size - kHeaderChunkSize - tracks * kChunkHeaderSize;
   std::uint64_t perTrack = data / tracks;
   std::uint64_t last = data - perTrack * (tracks - 1);
-  const std::uint64_t lastMinimum = dumpBytes + kEndOfTrackSize + 4;
+  const std::uint64_t marker = options.setUpMeasure ? kMarkerBytes : 0;
+  const std::uint64_t lastMinimum = dumpBytes + marker + kEndOfTrackSize + 4;
   if (tracks > 1 && last < lastMinimum) {
     last = lastMinimum;
     perTrack = (data - last) / (tracks - 1);

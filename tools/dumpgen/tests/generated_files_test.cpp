@@ -159,6 +159,23 @@ TEST(DenseFile, HasExactlyTheAskedSizeWithRunningStatus) {
   }
 }
 
+TEST(DenseFile, WithASetUpMeasurePlaysNoChannelMessageBeforeTheSecondMeasure) {
+  for (const DenseOptions& options :
+       {DenseOptions{100001, 16, true, true}, DenseOptions{54321, 3, false, true},
+        DenseOptions{MinimumDenseSize({0, 16, true, true}), 16, true, true}}) {
+    SCOPED_TRACE("size " + std::to_string(options.size));
+    const Bytes bytes = DenseFile(options);
+    EXPECT_EQ(bytes.size(), options.size);
+    for (const ReadTrack& track : ParseSmf(bytes).tracks) {
+      for (const ReadEvent& event : track.events) {
+        if (event.bytes[0] < 0xF0) {
+          EXPECT_GE(event.tick, 1920u);
+        }
+      }
+    }
+  }
+}
+
 TEST(DenseFile, BelowTheMinimumGivesTheSmallestFile) {
   const DenseOptions options{10, 4, false};
   const Bytes bytes = DenseFile(options);
