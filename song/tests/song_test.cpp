@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "song/tests/song_test_support.h"
+#include "state/play_order.h"
+#include "state/tone_state.h"
 #include "tools/dumpgen/bulk_block.h"
+#include "tools/dumpgen/dump_settings.h"
+#include "tools/dumpgen/song_events.h"
 
 namespace {
 
@@ -289,38 +293,125 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
 namespace {
 
 // Songs that set things up before their dump, played on the tone generator's state.
-TEST(SongOnTheStateTest, TheSetUpIsMadeAgainstTheStateTheDumpFinds) {
-  using song_testing::SetupOf;
-  const Bytes kVqOn = Hex(kVq);
-  const Bytes masterVolume = Hex("F0 07 7F 7F 04 01 00 64 F7");
-  // An effects-only dump: a reverb block with a changed type.
-  const Bytes reverb = dumpgen::BulkBlock(0, 0x020100, Hex("02 00"));
-  const Bytes input = SongFile({TrackOf({{0, kFourFour}}), TrackOf({{0, kVqOn},
-                                                                    {120, masterVolume},
-                                                                    {120, Hex("B0 07 5A")},
-                                                                    {120, Hex("B0 00 00")},
-                                                                    {120, Hex("C0 28")},
-                                                                    {130, reverb},
-                                                                    {1090, Note(60)}})});
-  const ConversionResult setup = SetupOf(input, 2);
-  ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+// The tone generator's state just before the first note of a file.
+state::ToneState StateBeforeFirstNote(const Bytes& file) {
+  state::ToneState now;
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) {
+    const auto& bytes = event.bytes;
+    if (bytes.size() == 3 && (bytes[0] & 0xF0) == 0x90 && bytes[2] != 0) break;
+    now.Apply(bytes);
+  }
+  return now;
+}
+
+struct Held {
+  std::uint32_t address;  // a parameter's first byte
+  Bytes value;
+};
+
+struct StateCase {
+  const char* name;
+  Bytes input;
+  std::vector<Held> parameters;  // as the written song holds them before its first note
+  std::uint8_t expression;       // channel 1's
+  std::uint8_t modulation;
+  bool fromPowerOn;
+};
+
+std::vector<StateCase> StateCases() {
+  const Bytes reverbType = dumpgen::BulkBlock(0, 0x020100, Hex("02 00"));
+  const Bytes chorusType = dumpgen::BulkBlock(0, 0x020120, Hex("42 00"));
+  const Bytes variationType = dumpgen::BulkBlock(0, 0x020140, Hex("09 00"));
+  dumpgen::DumpSettings twoParts;
+  twoParts.parts[0].volume = 0x70;
+  twoParts.parts[1].volume = 0x30;
+  dumpgen::Track partial = TrackOf({{0, dumpgen::ControlChange(2, 7, 0x32)}});
+  for (dumpgen::Event& block : dumpgen::PartialDumpEvents(twoParts, {false, 0x0003}, 10, 4)) {
+    partial.events.push_back(std::move(block));
+  }
+  partial.events.push_back({1920, Note(60)});
+  dumpgen::Track whole = TrackOf({});
+  for (dumpgen::Event& block : dumpgen::DumpEvents(dumpgen::ExampleSettings(), 0, 4)) {
+    whole.events.push_back(std::move(block));
+  }
+  whole.events.push_back({1920, Note(60)});
+  return {
+      {"a VQ System On, the master volume, a volume and a voice before an effects-only dump",
+       SongFile({TrackOf({{0, kFourFour}}), TrackOf({{0, Hex(kVq)},
+                                                     {120, Hex("F0 07 7F 7F 04 01 00 64 F7")},
+                                                     {120, Hex("B0 07 5A")},
+                                                     {120, Hex("B0 00 00")},
+                                                     {120, Hex("C0 28")},
+                                                     {130, reverbType},
+                                                     {134, chorusType},
+                                                     {138, variationType},
+                                                     {1090, Note(60)}})}),
+       {{0x000004, {0x64}},
+        {0x08000B, {0x5A}},
+        {0x080001, {0x00, 0x00, 0x28}},
+        {0x020100, {0x02, 0x00}},
+        {0x020120, {0x42, 0x00}},
+        {0x020140, {0x09, 0x00}}},
+       127,
+       0,
+       false},
+      {"a GM System On in an earlier track at the tick of a whole dump",
+       SongFile({TrackOf({{0, Hex(kGm)}}), whole}),
+       {{0x08000B, {0x70}}, {0x08010B, {0x5A}}, {0x020100, {0x02, 0x00}}},
+       127,
+       0,
+       true},
+      {"expression and modulation set before an effects-only dump in another track",
+       SongFile({TrackOf({{0, Hex("B0 0B 50")}, {0, Hex("B0 01 1E")}}),
+                 TrackOf({{10, reverbType}, {960, Note(60)}})}),
+       {{0x020100, {0x02, 0x00}}},
+       0x50,
+       0x1E,
+       false},
+      {"a partial dump holding two parts after a volume of a third",
+       SongFile({partial}, 0),
+       {{0x08000B, {0x70}}, {0x08010B, {0x30}}, {0x08020B, {0x32}}},
+       127,
+       0,
+       false},
+  };
+}
+
+TEST(SongOnTheStateTest, BeforeItsFirstNoteTheSongHoldsWhatTheOriginalHolds) {
+  for (const StateCase& c : StateCases()) {
+    SCOPED_TRACE(c.name);
+    for (std::int16_t level = 0; level < 3; ++level) {
+      SCOPED_TRACE(level);
+      const ConversionResult setup = SetupOf(c.input, level);
+      ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+      song::SongOptions options;
+      options.level = level;
+      const song::SongResult result =
+          song::MakeSong(c.input, setup.output, setup.dumpTrack, options);
+      ASSERT_TRUE(result.made) << result.refusal;
+      EXPECT_EQ(result.fromPowerOn, c.fromPowerOn);
+      const state::ToneState held = StateBeforeFirstNote(result.bytes);
+      for (const Held& parameter : c.parameters) {
+        const auto value = held.Parameter(parameter.address);
+        EXPECT_EQ(ToHex(Bytes(value.begin(), value.end())), ToHex(parameter.value))
+            << std::hex << parameter.address;
+      }
+      EXPECT_EQ(held.Channel(0).expression, c.expression);
+      EXPECT_EQ(held.Channel(0).modulation, c.modulation);
+    }
+  }
+}
+
+TEST(SongOnTheStateTest, ASetUpBrokenOnPurposeIsRefusedAndNothingIsWritten) {
+  const StateCase c = StateCases().front();
+  const ConversionResult setup = SetupOf(c.input, 2);
   song::SongOptions options;
   options.level = 2;
-  const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack, options);
-  ASSERT_TRUE(result.made) << result.refusal;
-  EXPECT_FALSE(result.fromPowerOn);
-  // No System On of the set-up: the song's volume, voice and master volume stay.
-  const Listing listing = ListEvents(result.bytes);
-  for (const std::string& line : listing[1]) {
-    EXPECT_EQ(line.find(kGm), std::string::npos) << line;
-  }
-  EXPECT_EQ(listing[1][0], "0: " + kVq);
-
-  // Broken on purpose, the set-up no longer reproduces its dump: nothing is written.
-  options.alterSetup = [](std::vector<Bytes>& events) { events.clear(); };
-  const song::SongResult broken = song::MakeSong(input, setup.output, setup.dumpTrack, options);
+  options.alterSetup = [](std::vector<Bytes>& events) { events.pop_back(); };
+  const song::SongResult broken = song::MakeSong(c.input, setup.output, setup.dumpTrack, options);
   EXPECT_FALSE(broken.made);
-  EXPECT_EQ(broken.refusal.rfind("the song's set-up does not reproduce its dump: Reverb", 0), 0u)
+  EXPECT_EQ(broken.refusal.rfind("the song's set-up does not reproduce its dump: ", 0), 0u)
       << broken.refusal;
   EXPECT_TRUE(broken.bytes.empty());
 }
