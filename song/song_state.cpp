@@ -41,14 +41,17 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
     if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
     if (event.index >= plan.followingIndex[event.track]) continue;
     const state::ApplyResult applied = at.state.Apply(event.bytes);
-    if (applied.outcome == state::Outcome::kCannotFollow) {
+    // What the model cannot follow counts unless a System On brings everything back after it.
+    if (applied.outcome == state::Outcome::kCannotFollow && at.refusal.empty()) {
       at.refusal = TrackName(static_cast<int>(event.track)) + " at tick " +
                    std::to_string(event.tick) + " holds " + applied.reason +
                    ", which the model of the tone generator cannot follow, so the set-up cannot "
                    "be made against the state it finds";
-      return at;
     }
-    if (IsSystemOnKind(applied.kind)) at.systemOn = true;
+    if (IsSystemOnKind(applied.kind)) {
+      at.systemOn = true;
+      at.refusal.clear();
+    }
   }
   return at;
 }

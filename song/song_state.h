@@ -20,7 +20,8 @@ Bytes MessageOf(const Song& song, const SongEvent& event);
 struct StateAtSetup {
   state::ToneState state;  // after every event that stays before the set-up, in play order
   bool systemOn = false;   // one of them is a GM or VQ System On
-  std::string refusal;     // one of them the model cannot follow: where it is and what
+  std::string refusal;     // one of them the model cannot follow and no System On follows
+                           // before the set-up: where it is and what
 };
 
 // Plays the events that stay before the set-up's place through the model, from power-on.

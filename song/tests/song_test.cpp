@@ -425,6 +425,12 @@ TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
   EXPECT_EQ(result.refusal.rfind("track 2 at tick 10 holds another maker's System Exclusive", 0),
             0u)
       << result.refusal;
+  // A System On after it brings the tone generator back to a state the model knows.
+  const Bytes reset =
+      SongFile({TrackOf({{0, kFourFour}}),
+                TrackOf({{10, foreign}, {15, Hex(kGm)}, {20, kBlock}, {960, Note(60)}})});
+  const song::SongResult made = SongOf(reset);
+  EXPECT_TRUE(made.made) << made.refusal;
 }
 
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
