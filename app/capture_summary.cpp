@@ -64,6 +64,23 @@ QString CaptureSummaryText(const midi::CaptureResult& result) {
                    .arg(received)
                    .arg(result.missing.size())
                    .arg(result.badChecksum.size()));
+  if (result.askedAgain > 0) {
+    const bool one = result.askedAgain == 1;
+    QString outcome;
+    if (result.cameAgain == result.askedAgain) {
+      outcome = one ? CaptureSummary::tr("it came") : CaptureSummary::tr("all came");
+    } else if (result.cameAgain == 0) {
+      outcome = one ? CaptureSummary::tr("it did not come") : CaptureSummary::tr("none came");
+    } else {
+      outcome = CaptureSummary::tr("%1 came").arg(result.cameAgain);
+    }
+    lines.append(
+        one ? CaptureSummary::tr("Asked again for 1 block that did not come at first: %1.")
+                  .arg(outcome)
+            : CaptureSummary::tr("Asked again for %1 blocks that did not come at first: %2.")
+                  .arg(result.askedAgain)
+                  .arg(outcome));
+  }
   if (!result.missing.empty())
     lines.append(CaptureSummary::tr("Missing: %1.").arg(Addresses(result.missing)));
   if (!result.badChecksum.empty()) {

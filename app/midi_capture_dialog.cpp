@@ -37,12 +37,18 @@ CMidiCaptureDialog::CMidiCaptureDialog(QWidget* owner, const QString& port, bool
 
 void CMidiCaptureDialog::ShowProgress(const midi::CaptureProgress& progress) {
   if (request_) {
+    // The plan shrinks when a group's first block goes unanswered, and grows back when a later
+    // pass finds the group after all.
     if (lastPlanned_ >= 0 && progress.planned < lastPlanned_) ++absentGroups_;
+    if (lastPlanned_ >= 0 && progress.planned > lastPlanned_ && absentGroups_ > 0) --absentGroups_;
     lastPlanned_ = progress.planned;
     const int asked = std::max(0, progress.planned - absentGroups_);
     count_->setText(tr("%1 of %2 blocks received").arg(progress.received).arg(asked));
     bar_->setRange(0, std::max(1, asked));
     bar_->setValue(std::clamp(progress.requested - absentGroups_, 0, std::max(1, asked)));
+    if (progress.pass > 1) {
+      count_->setText(count_->text() + tr(", asking again for what did not come"));
+    }
   } else {
     count_->setText(progress.received == 1 ? tr("1 block received")
                                            : tr("%1 blocks received").arg(progress.received));

@@ -40,7 +40,8 @@ class CMidiCaptureDialog : public QDialog {
   std::atomic<bool> stopRequested_{false};
   bool running_ = false;
   // The plan of requests shrinks by the rest of a group when the group's first block gets no
-  // answer: the tone generator lacks the group, that first block too.
+  // answer: the tone generator lacks the group, that first block too. A later pass that finds
+  // the group after all puts the rest back.
   int lastPlanned_ = -1;
   int absentGroups_ = 0;
   QLabel* count_;

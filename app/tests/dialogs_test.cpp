@@ -14,6 +14,7 @@
 
 #include "app/about_dialog.h"
 #include "app/app_resources.h"
+#include "app/capture_summary.h"
 #include "app/file_chooser.h"
 #include "app/midi_capture_dialog.h"
 #include "app/preferences_dialog.h"
@@ -61,6 +62,7 @@ class DialogsTest : public QObject {
 
   void progressShowsTheNameModelessAndCannotBeCancelled();
   void theCaptureCountsWhatTheToneGeneratorHas();
+  void theCaptureSummaryIsTheCommands();
 
   void fileDialogsAreConfiguredPerKind_data();
   void fileDialogsAreConfiguredPerKind();
@@ -272,32 +274,94 @@ void DialogsTest::progressShowsTheNameModelessAndCannotBeCancelled() {
   QVERIFY(progress.isVisible());
 }
 
-// Six blocks planned, A B G1 G2 G3 C, where the tone generator lacks the group G: G1 gets no
-// answer, G2 and G3 are not asked for, and the count and the bar end at what it has.
+// Six blocks planned, A B G1 G2 G3 C, where G1 gets no answer: G2 and G3 are not asked for, and
+// the count and the bar end at what the tone generator has. A second pass asks for G1 again;
+// when it comes now, G2 and G3 are asked for after all.
 void DialogsTest::theCaptureCountsWhatTheToneGeneratorHas() {
   CMidiCaptureDialog capture(nullptr, QStringLiteral("tg:out"), true);
   struct Step {
-    int received, requested, planned;
+    int received, requested, planned, pass;
     const char* shown;
   };
   const Step steps[] = {
-      {0, 1, 6, "0 of 6 blocks received"}, {1, 1, 6, "1 of 6 blocks received"},
-      {1, 2, 6, "1 of 6 blocks received"}, {2, 2, 6, "2 of 6 blocks received"},
-      {2, 3, 6, "2 of 6 blocks received"},  // G1 asked for
-      {2, 3, 4, "2 of 3 blocks received"},  // no answer: the group is not there
-      {2, 4, 4, "2 of 3 blocks received"}, {3, 4, 4, "3 of 3 blocks received"},
+      {0, 1, 6, 1, "0 of 6 blocks received"}, {1, 1, 6, 1, "1 of 6 blocks received"},
+      {1, 2, 6, 1, "1 of 6 blocks received"}, {2, 2, 6, 1, "2 of 6 blocks received"},
+      {2, 3, 6, 1, "2 of 6 blocks received"},  // G1 asked for
+      {2, 3, 4, 1, "2 of 3 blocks received"},  // no answer: the group is not there
+      {2, 4, 4, 1, "2 of 3 blocks received"}, {3, 4, 4, 1, "3 of 3 blocks received"},
   };
   for (const Step& step : steps) {
     midi::CaptureProgress progress;
     progress.received = step.received;
     progress.requested = step.requested;
     progress.planned = step.planned;
+    progress.pass = step.pass;
     capture.ShowProgress(progress);
     QCOMPARE(capture.Count()->text(), QString::fromUtf8(step.shown));
     QVERIFY(capture.Bar()->value() <= capture.Bar()->maximum());
   }
   QCOMPARE(capture.Bar()->maximum(), 3);
   QCOMPARE(capture.Bar()->value(), 3);
+
+  // The second pass: G1 comes now, and the rest of its group is asked for.
+  const Step again[] = {
+      {3, 5, 4, 2, "3 of 3 blocks received, asking again for what did not come"},
+      {4, 5, 6, 2, "4 of 6 blocks received, asking again for what did not come"},
+      {6, 7, 6, 2, "6 of 6 blocks received, asking again for what did not come"},
+  };
+  for (const Step& step : again) {
+    midi::CaptureProgress progress;
+    progress.received = step.received;
+    progress.requested = step.requested;
+    progress.planned = step.planned;
+    progress.pass = step.pass;
+    capture.ShowProgress(progress);
+    QCOMPARE(capture.Count()->text(), QString::fromUtf8(step.shown));
+  }
+  QCOMPARE(capture.Bar()->maximum(), 6);
+}
+
+// In English the desktop's summary of a capture is the command's, word for word.
+void DialogsTest::theCaptureSummaryIsTheCommands() {
+  struct Case {
+    const char* name;
+    midi::CaptureResult result;
+  };
+  auto with = [](auto change) {
+    midi::CaptureResult result;
+    result.blocks = 204;
+    change(result);
+    return result;
+  };
+  const Case cases[] = {
+      {"all came", with([](midi::CaptureResult&) {})},
+      {"one block", with([](midi::CaptureResult& r) { r.blocks = 1; })},
+      {"missing and damaged", with([](midi::CaptureResult& r) {
+         r.missing = {0x020100, 0x080030, 0x300D00};
+         r.badChecksum = {0x080030};
+       })},
+      {"more than eight missing", with([](midi::CaptureResult& r) {
+         for (std::uint32_t a = 0; a < 10; ++a) r.missing.push_back(0x080000 + a);
+       })},
+      {"groups absent", with([](midi::CaptureResult& r) {
+         r.absentGroups = {midi::BlockGroup::AdParts, midi::BlockGroup::DrumSetup3,
+                           midi::BlockGroup::DrumSetup4};
+       })},
+      {"other messages", with([](midi::CaptureResult& r) { r.otherMessages = 2; })},
+      {"asked again, all came", with([](midi::CaptureResult& r) {
+         r.askedAgain = 3;
+         r.cameAgain = 3;
+       })},
+      {"asked again, one of one did not", with([](midi::CaptureResult& r) { r.askedAgain = 1; })},
+      {"asked again, some came", with([](midi::CaptureResult& r) {
+         r.askedAgain = 5;
+         r.cameAgain = 2;
+         r.missing = {0x080001, 0x080002, 0x080003};
+       })},
+  };
+  for (const Case& c : cases) {
+    QCOMPARE(CaptureSummaryText(c.result), QString::fromStdString(midi::CaptureSummary(c.result)));
+  }
 }
 
 void DialogsTest::fileDialogsAreConfiguredPerKind_data() {

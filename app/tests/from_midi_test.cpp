@@ -177,7 +177,10 @@ void FromMidiTest::theCaptureWindowCountsTheBlocks() {
   QCOMPARE(watch.seen, 1);
   QVERIFY2(counts.size() > 2, qPrintable(counts.join(" / ")));
   // Counted against what the tone generator has: the bar ends full.
-  QCOMPARE(last, QString("204 of 204 blocks received"));
+  // (the first blocks of the groups it lacks are asked for once more at the end).
+  QVERIFY2(last == "204 of 204 blocks received" ||
+               last == "204 of 204 blocks received, asking again for what did not come",
+           qPrintable(last));
   QCOMPARE(lastBar, 204);
 }
 

@@ -169,6 +169,10 @@ Waiting on %1...</source>
         <source>, %1 missing</source>
         <translation>、%1 ブロック欠落</translation>
     </message>
+    <message>
+        <source>, asking again for what did not come</source>
+        <translation>、届かなかったブロックを再要求しています</translation>
+    </message>
 </context>
 <context>
     <name>CMidiPortDialog</name>
@@ -426,6 +430,34 @@ Waiting on %1...</source>
     <message>
         <source>%1 other System Exclusive messages kept as well.</source>
         <translation>ほかのシステムエクスクルーシブ・メッセージ %1 個も残しました。</translation>
+    </message>
+    <message>
+        <source>it came</source>
+        <translation>届きました</translation>
+    </message>
+    <message>
+        <source>all came</source>
+        <translation>すべて届きました</translation>
+    </message>
+    <message>
+        <source>it did not come</source>
+        <translation>届きませんでした</translation>
+    </message>
+    <message>
+        <source>none came</source>
+        <translation>どれも届きませんでした</translation>
+    </message>
+    <message>
+        <source>%1 came</source>
+        <translation>%1 ブロックが届きました</translation>
+    </message>
+    <message>
+        <source>Asked again for 1 block that did not come at first: %1.</source>
+        <translation>最初に届かなかった 1 ブロックを再要求: %1。</translation>
+    </message>
+    <message>
+        <source>Asked again for %1 blocks that did not come at first: %2.</source>
+        <translation>最初に届かなかった %1 ブロックを再要求: %2。</translation>
     </message>
 </context>
 <context>
