@@ -1,4 +1,4 @@
-// The dialog of Do Converting "from MIDI": the input port the tone generator sends on, and
+// The dialog of Do Converting "from a MIDI port": the input port the tone generator sends on, and
 // whether to ask it for its dump (on which output port, with which device number) or to wait
 // for a dump started on the device.
 #pragma once
