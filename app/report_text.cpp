@@ -113,12 +113,19 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
 WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
                           const ReadFacts& read) {
   WrittenReport report;
+  // The song's timing, as the command tells it: the set-up's System On messages may have made
+  // room at the very start of the song, the rest of the set-up at its bulk dump.
   QString timing;
-  if (song.bars == 0) {
+  if (song.bars + song.startBars == 0) {
     timing = Report::tr("its timing is unchanged.");
-  } else if (song.setupStart == 0) {
-    timing =
-        Report::tr("the song starts %1 later to make room for the set-up.").arg(Bars(song.bars));
+  } else if (song.setupStart == 0 || song.bars == 0) {
+    timing = Report::tr("the song starts %1 later to make room for the set-up.")
+                 .arg(Bars(song.bars + song.startBars));
+  } else if (song.startBars > 0) {
+    timing = Report::tr(
+                 "the song starts %1 later, and from its bulk dump on it plays %2 more later, to "
+                 "make room for the set-up.")
+                 .arg(Bars(song.startBars), Bars(song.bars));
   } else {
     timing =
         Report::tr("from its bulk dump on the song plays %1 later to make room for the set-up.")
@@ -130,11 +137,24 @@ WrittenReport SongWritten(const QString& fileName, const song::SongResult& song,
           .arg(song.format)
           .arg(Tracks(song.trackCount), Events(song.setupEvents), Blocks(song.removedBlocks),
                timing);
-  report.warns = song.bars > 0;
+  report.warns = song.bars + song.startBars > 0;
   for (int track : song.otherDumpTracks) {
     // Tracks are counted from 1, as sequencers show them.
     report.notes.append(
         Report::tr("Track %1 also holds a bulk dump; it is left as it is.").arg(track + 1));
+    report.warns = true;
+  }
+  // Blocks the set-up does not carry stay in the song where they were.
+  if (const std::size_t kept = song.keptBlocks.size(); kept > 0) {
+    const QString reason = QString::fromStdString(song.keptBlocks.front().reason);
+    report.notes.append(
+        kept == 1 ? Report::tr("1 block of the bulk dump stays in the song as it was, as the "
+                               "set-up does not carry it: %1.")
+                        .arg(reason)
+                  : Report::tr("%1 blocks of the bulk dump stay in the song as they were, as "
+                               "the set-up does not carry them (the first: %2).")
+                        .arg(kept)
+                        .arg(reason));
     report.warns = true;
   }
   NoteRead(report, level, read);

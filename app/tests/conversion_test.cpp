@@ -110,6 +110,7 @@ class ConversionTest : public QObject {
   void aSongThatCannotBeRewrittenIsExplainedAndNothingWritten();
   void aSongThatMovesIsToldWholeInTheStatusBarAndAMessage();
   void aCutDumpIsToldInTheReportAMessageAndTheDocument();
+  void aBlockThatStaysInTheSongIsToldWithItsReason();
 
  private:
   void Start();
@@ -523,6 +524,33 @@ void ConversionTest::aSongThatMovesIsToldWholeInTheStatusBarAndAMessage() {
   QTRY_VERIFY(report->width() < 400);
   QTest::mouseClick(report, Qt::LeftButton);
   QCOMPARE(boxes.texts, (QStringList{whole, whole}));
+}
+
+// A block the set-up does not carry (an address no table holds) stays in the song, and the
+// report says so in the command's words, with a message box at once.
+void ConversionTest::aBlockThatStaysInTheSongIsToldWithItsReason() {
+  dumpgen::SmfSpec spec;
+  spec.format = 0;
+  spec.tracks.push_back({{{0, testing_support::Hex("F0 0C 43 00 4C 00 02 02 01 00 02 00 79 F7")},
+                          {0, testing_support::Hex("F0 0B 43 00 4C 00 01 05 00 00 00 7A F7")},
+                          {1920, {0x90, 0x3C, 0x40}},
+                          {480, {0x80, 0x3C, 0x40}}}});
+  QVERIFY(app_testing::WriteAll(Path("KEPT.MID"), ToByteArray(dumpgen::BuildSmf(spec))));
+  static QTemporaryDir profileFolder;
+  const QString profile = profileFolder.filePath("kept.ini");
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\n"));
+  app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
+  QVERIFY(app_->InitInstance());
+  files_->Answer(Path("KEPT.MID"));
+  files_->Answer(Path("kept-song.mid"));
+  AllBoxes boxes;
+  app_->OnDoConverting();
+  QCOMPARE(boxes.texts.size(), 1);
+  QVERIFY2(boxes.texts[0].endsWith(
+               "\n1 block of the bulk dump stays in the song as it was, as the set-up does not "
+               "carry it: a VQ bulk dump block at 05 00 00, an address no table holds."),
+           qPrintable(boxes.texts[0]));
+  QCOMPARE(app_->MainFrame()->Report()->Report(), boxes.texts[0]);
 }
 
 // A dump cut short still converts, and the desktop says so as the command does: a warning in the

@@ -695,6 +695,18 @@ Do you want to replace it?</source>
         <translation>セットアップの場所を空けるため、曲は %1 遅れて始まります。</translation>
     </message>
     <message>
+        <source>the song starts %1 later, and from its bulk dump on it plays %2 more later, to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まり、バルクダンプ以降はさらに %2 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>1 block of the bulk dump stays in the song as it was, as the set-up does not carry it: %1.</source>
+        <translation>セットアップが運ばないため、バルクダンプのブロック 1 個をそのまま曲に残します: %1。</translation>
+    </message>
+    <message>
+        <source>%1 blocks of the bulk dump stay in the song as they were, as the set-up does not carry them (the first: %2).</source>
+        <translation>セットアップが運ばないため、バルクダンプのブロック %1 個をそのまま曲に残します (最初のもの: %2)。</translation>
+    </message>
+    <message>
         <source>from its bulk dump on the song plays %1 later to make room for the set-up.</source>
         <translation>セットアップの場所を空けるため、バルクダンプ以降の曲は %1 遅れて演奏されます。</translation>
     </message>
