@@ -11,6 +11,7 @@
 #include "cli/explain_command.h"
 #include "cli/ports_command.h"
 #include "cli/preferences_command.h"
+#include "cli/send_command.h"
 #include "cli/show.h"
 
 namespace cli {
@@ -29,8 +30,9 @@ class Commands {
   ShowCommand show_;
   PortsCommand ports_;
   CaptureCommand capture_;
-  Command* const list_[7] = {&convert_, &explain_, &diff_,   &preferences_,
-                             &show_,    &ports_,   &capture_};
+  SendCommand send_;
+  Command* const list_[8] = {&convert_, &explain_, &diff_,    &preferences_,
+                             &show_,    &ports_,   &capture_, &send_};
 };
 
 }  // namespace cli

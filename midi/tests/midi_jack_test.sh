@@ -4,7 +4,7 @@
 # of its own where it can (jack_support.sh), and ends it and every program it started by their
 # process ids.
 # Usage: midi_jack_test.sh GROUP PELLUM TG_SIM EXAMPLE
-#   GROUP: request, listen or faults.
+#   GROUP: request, listen, faults or send.
 set -u
 
 group=$1
@@ -55,6 +55,23 @@ expect_out_has() { grep -Fq -- "$1" "$top/out" || fail "stdout lacks: $1"; }
 expect_err_has() { grep -Fq -- "$1" "$top/err" || fail "stderr lacks: $1"; }
 expect_absent() { [ ! -e "$1" ] || fail "$1 was written"; }
 expect_same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
+expect_out_matches() { grep -Eq -- "$1" "$top/out" || fail "stdout does not match: $1"; }
+# Writes the bytes written in hex ("4D 54 ...") to a file.
+hex_to_file() { printf "$(sed -E 's/ *([0-9A-F]{2})/\\x\1/g' <<<"$1")" >"$2"; }
+# A format 0 file at 96 ticks per quarter note of one track's events (hex, delta times
+# included; the end of the track is added).
+midi_file() {
+  local events="$1 00 FF 2F 00" length
+  length=$(wc -w <<<"$events")
+  hex_to_file "4D 54 68 64 00 00 00 06 00 00 00 01 00 60 4D 54 72 6B $(printf '%02X %02X %02X %02X' \
+    $((length >> 24 & 255)) $((length >> 16 & 255)) $((length >> 8 & 255)) $((length & 255))) \
+    $events" "$2"
+}
+# The System Exclusive events of a file as 'pellum show' lists them, without their ticks.
+sysex_of() {
+  "$pellum" show "$1" |
+    awk '/^ +[0-9]+  [0-9A-F][0-9A-F] / { on = ($2 == "F0") } !/^ / { on = 0 } on { print substr($0, 13) }'
+}
 # The set-up the bundled example converts to, for comparison.
 expected="$top/expected.mid"
 "$pellum" convert "$example" -o "$expected" >/dev/null 2>&1 || { echo "FAIL: example conversion"; exit 1; }
@@ -219,6 +236,110 @@ faults)
   expect_err_has "option '--port' needs --from-midi"
   run convert --from-midi "$example"
   expect_status 2
+  ;;
+
+send)
+  jack_start
+  tg_start blank --power-on --log "$top/blank.log"
+
+  # The round trip: the example's set-up sent at each level to a device at power-on, its dump
+  # asked back. Every setting the level carries comes back with the example's value; what the
+  # set-up leaves out by its rules (not at the level, never sent) is not compared, and a
+  # Level 3 voice sent with bank LSB 0 below Level 3 comes back with that LSB.
+  for level in 3 2 standard; do
+    start "round_trip_at_level_$level"
+    run send "$example" --port blank --level "$level"
+    expect_status 0
+    expect_out_matches "^Sent [0-9]+ set-up events to 'blank:in' in [0-9.]+ s$"
+    expect_err_has "Sending the set-up of $example ("
+    if [ "$level" != 3 ]; then expect_err_has "1 Level 3 voice is sent with bank LSB 0"; fi
+    run capture --port blank --request -o "$dir/capture.mid"
+    expect_status 0
+    "$pellum" explain --json --all --level "$level" "$example" >"$dir/example.json"
+    "$pellum" explain --json --all --level "$level" "$dir/capture.mid" >"$dir/capture.json"
+    jq -n --slurpfile a "$dir/example.json" --slurpfile b "$dir/capture.json" '
+      ($b[0].settings | map({key: .address, value: .value}) | from_entries) as $got
+      | [$a[0].settings[]
+         | select(.status == "sent" or .status == "unchanged" or .status == "heldForReverbSend")
+         | (if .bankLsbSentAs0 then (.value | split(" ") | .[1] = "00" | join(" "))
+            else .value end) as $want
+         | {address, name, want: $want, got: $got[.address]}] as $compared
+      | {compared: ($compared | length),
+         ruled: ([$a[0].settings[] | select(.status == "notAtLevel" or .status == "notSent")]
+                 | length),
+         differences: [$compared[] | select(.want != .got)]}' >"$dir/round-trip.json" ||
+      fail "the explanations could not be compared"
+    echo "round trip at $level: $(jq -c '{compared, ruled, differences: (.differences | length)}' \
+      "$dir/round-trip.json")"
+    [ "$(jq '.differences | length' "$dir/round-trip.json")" = 0 ] ||
+      fail "settings differ: $(jq -c '.differences[:5]' "$dir/round-trip.json")"
+    [ "$(jq '.compared' "$dir/round-trip.json")" -gt 4000 ] || fail "too few settings compared"
+    run diff "$example" "$dir/capture.mid" --level "$level"
+    expect_status 0
+  done
+
+  start send_raw_loads_the_dump_as_it_is
+  tg_start raw --power-on
+  run send --raw "$example" --port raw
+  expect_status 0
+  expect_out_matches "^Sent 284 events to 'raw:in' in "  # the dump and the notes after it
+  run capture --port raw --request -o "$dir/capture.mid"
+  expect_status 0
+  sysex_of "$example" >"$dir/example.txt"
+  sysex_of "$dir/capture.mid" >"$dir/capture.txt"
+  [ "$(wc -l <"$dir/example.txt")" -gt 204 ] || fail "no blocks in the example's listing"
+  cmp -s "$dir/example.txt" "$dir/capture.txt" || fail "the blocks differ: $(diff "$dir/example.txt" "$dir/capture.txt" | head -5)"
+
+  start the_device_number_is_given_to_every_vq_message
+  tg_start third --power-on --device 3
+  run send "$example" --port third --level standard --device 3
+  expect_status 0
+  run capture --port third --request --device 3 -o "$dir/capture.mid"
+  expect_status 0
+  run diff "$example" "$dir/capture.mid" --level standard
+  expect_status 0
+
+  start ctrl_c_stops_at_once_with_all_notes_off
+  # 40 beats at 120: on each a note on channel 1 and a drum on channel 10; a note on channel 3
+  # only at the very end.
+  song="00 FF 51 03 07 A1 20"
+  for _ in $(seq 40); do song+=" 00 90 3C 64 00 99 24 64 60 80 3C 00 00 89 24 00"; done
+  midi_file "$song 00 92 40 64 60 82 40 00" "$dir/song.mid"
+  "$pellum" send "$dir/song.mid" --port blank >"$top/out" 2>"$top/err" &
+  send_pid=$!
+  started+=($send_pid)
+  wait_for grep -q "Ctrl+C stops" "$top/err" || fail "the send did not start"
+  sleep 0.6
+  kill -INT "$send_pid"
+  wait "$send_pid"
+  status=$?
+  expect_status 130
+  expect_err_has "pellum: stopped after "
+  expect_err_has "All Notes Off sent on channels 1 and 10"
+  wait_for grep -qx "B9 7B 00" "$top/blank.log" || fail "no All Notes Off on channel 10"
+  grep -qx "B0 7B 00" "$top/blank.log" || fail "no All Notes Off on channel 1"
+  ! grep -q "^B2 7B\|^92 " "$top/blank.log" || fail "channel 3 was played or silenced"
+
+  start what_cannot_be_sent
+  printf 'not midi' >"$dir/text.mid"
+  run send "$dir/text.mid" --port blank
+  expect_status 1
+  expect_err_has "is not a Standard MIDI File"
+  midi_file "00 FF 51 03 07 A1 20" "$dir/tempo.mid"
+  run send "$dir/tempo.mid" --port blank
+  expect_status 1
+  expect_err_has "holds no MIDI message to send"
+  run send "$dir/missing.mid" --port blank
+  expect_status 3
+  expect_err_has "cannot open $dir/missing.mid"
+  run send "$example" --port piano
+  expect_status 3
+  expect_err_has "no MIDI output port matches 'piano'"
+  for args in "" "--raw --level 2 x.mid" "--device 16 x.mid" "a.mid b.mid" "--level 4 x.mid"; do
+    # shellcheck disable=SC2086
+    run send $args
+    [ "$status" -eq 2 ] || fail "send $args: exit status $status, expected 2"
+  done
   ;;
 
 *)
