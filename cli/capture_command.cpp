@@ -33,10 +33,10 @@ constexpr std::string_view kTail =
   -f, --force            replace OUTPUT if it exists
   -h, --help             show this help
 
-Exit status: 0 every block came whole; 3 no MIDI system, no such port, no
-answer, or blocks missing or damaged (what came is written all the same);
-130 stopped with Ctrl+C during --request. PELLUM_MIDI_SYSTEM=alsa or =jack
-chooses the MIDI system.
+Exit status: 0 every block came whole; 3 the MIDI port support is not
+installed, no MIDI system, no such port, no answer, or blocks missing or
+damaged (what came is written all the same); 130 stopped with Ctrl+C during
+--request. PELLUM_MIDI_SYSTEM=alsa or =jack chooses the MIDI system.
 )";
 
 }  // namespace
