@@ -8,7 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -95,7 +94,9 @@ std::string Duration(std::chrono::microseconds time) {
   if (seconds < 59.95) {
     std::snprintf(text, sizeof text, "%.1f s", seconds);
   } else {
-    const long whole = std::lround(seconds);
+    // Whole seconds, rounded, from the microseconds (not through the maths library, which
+    // pellum does not load).
+    const long whole = static_cast<long>((time.count() + 500000) / 1000000);
     std::snprintf(text, sizeof text, "%ld min %ld s", whole / 60, whole % 60);
   }
   return text;
