@@ -10,6 +10,7 @@ namespace command {
 // The application's own commands.
 inline constexpr int kPreferences = 32771;
 inline constexpr int kDoConverting = 32772;
+inline constexpr int kSendToToneGenerator = 32773;  // the active document's file
 inline constexpr int kAbout = 57664;
 inline constexpr int kHelp = 57667;  // the help page
 

@@ -28,6 +28,7 @@
 #include "app/pellum_view.h"
 #include "app/recent_files.h"
 #include "app/report_label.h"
+#include "app/send_run.h"
 #include "run/profile.h"
 
 namespace {
@@ -111,6 +112,8 @@ void CMainFrame::createActions() {
   connect(saveAct_, &QAction::triggered, this, &CMainFrame::OnFileSave);
   saveAsAct_ = newCommand(command::kFileSaveAs, tr("Save &As..."));
   connect(saveAsAct_, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+  sendAct_ = newCommand(command::kSendToToneGenerator, tr("Send to &Tone Generator..."));
+  connect(sendAct_, &QAction::triggered, this, &CMainFrame::OnFileSend);
   recentAct_ = newCommand(command::kFileRecent, tr("Recent File"));
   recentAct_->setEnabled(false);
   for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
@@ -159,6 +162,7 @@ void CMainFrame::createMenus() {
   docFileMenu_->addAction(closeAct_);
   docFileMenu_->addAction(saveAct_);
   docFileMenu_->addAction(saveAsAct_);
+  docFileMenu_->addAction(sendAct_);
   docFileMenu_->addSeparator();
   docFileMenu_->addAction(doConvertingAct_);
   docFileMenu_->addAction(preferencesAct_);
@@ -383,6 +387,15 @@ void CMainFrame::OnFileSaveAs() {
       ChooseOutputFile(app_.Files(), FileDialogKind::SaveDocument, this,
                        document->ProposedSavePath(), document->OpenedFrom(), Caption());
   if (!path.isEmpty()) SaveDocument(document, path);
+}
+
+// The opened file goes to the tone generator as `pellum send` sends it, at the document's level.
+void CMainFrame::OnFileSend() {
+  CPellumView* view = ActiveView();
+  if (view == nullptr) return;
+  const CPellumDoc* document = view->GetDocument();
+  const QString told = SendToToneGenerator(this, document->OpenedFrom(), document->Choices());
+  if (!told.isEmpty()) ShowReport(told);
 }
 
 void CMainFrame::SaveDocument(CPellumDoc* document, const QString& path) {

@@ -70,6 +70,7 @@ class CMainFrame : public QMainWindow {
   void OnFileClose();
   void OnFileSave();
   void OnFileSaveAs();
+  void OnFileSend();
   void OnEditCopy();
   void OnEditSelectAll();
   void SaveDocument(CPellumDoc* document, const QString& path);
@@ -96,6 +97,7 @@ class CMainFrame : public QMainWindow {
   QAction* closeAct_ = nullptr;         // 57602
   QAction* saveAct_ = nullptr;          // 57603
   QAction* saveAsAct_ = nullptr;        // 57604
+  QAction* sendAct_ = nullptr;          // 32773
   QAction* recentAct_ = nullptr;        // 57616: "Recent File", greyed while the list is empty
   QList<QAction*> recentFileActs_;      // 57616 + 1 ...: one per recent file
   QAction* undoAct_ = nullptr;          // 57643

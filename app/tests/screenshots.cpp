@@ -6,6 +6,7 @@
 // Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
 // it also takes whole-screen pictures with each dialog over the main window.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -32,6 +33,8 @@
 #include "app/pellum_view.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
+#include "app/send_port_dialog.h"
+#include "app/send_progress_dialog.h"
 #include "app/tests/test_support.h"
 #include "app/translation.h"
 #include "tools/dumpgen/dumpgen.h"
@@ -207,5 +210,17 @@ int main(int argc, char** argv) {
   received.planned = 362;
   capture.ShowProgress(received);
   ok = SaveShown(capture, dir, "from-midi-capture.png") && ok;
+
+  // Send to Tone Generator: the port dialog, and the window while it sends.
+  CSendPortDialog sendPorts(&frame,
+                            {"Midi Through:Midi Through Port-0 14:0", "UM-ONE:UM-ONE MIDI 1 20:0"},
+                            QStringLiteral("ALSA"));
+  sendPorts.OutputPorts()->setCurrentIndex(1);
+  ok = SaveShown(sendPorts, dir, "send-ports.png") && ok;
+  CSendProgressDialog sending(&frame, QStringLiteral("setup-dump.mid"),
+                              QStringLiteral("UM-ONE:UM-ONE MIDI 1 20:0"));
+  sending.ShowProgress(
+      {57, 174, std::chrono::microseconds(640000), std::chrono::microseconds(1010000)});
+  ok = SaveShown(sending, dir, "send-progress.png") && ok;
   return ok ? 0 : 1;
 }

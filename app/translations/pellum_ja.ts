@@ -124,6 +124,10 @@ VQ セットアップ MIDI メッセージに変換します。</translation>
         <source>&amp;Previous Document</source>
         <translation>前のドキュメント(&amp;P)</translation>
     </message>
+    <message>
+        <source>Send to &amp;Tone Generator...</source>
+        <translation>音源へ送信(&amp;T)...</translation>
+    </message>
 </context>
 <context>
     <name>CMidiCaptureDialog</name>
@@ -367,6 +371,62 @@ Waiting on %1...</source>
     <message>
         <source>Converting...</source>
         <translation>変換しています...</translation>
+    </message>
+</context>
+<context>
+    <name>CSendPortDialog</name>
+    <message>
+        <source>Send to Tone Generator</source>
+        <translation>音源へ送信</translation>
+    </message>
+    <message>
+        <source>Connect this computer&apos;s MIDI out to the tone generator&apos;s MIDI in, then choose its port (%1).</source>
+        <translation>このコンピューターの MIDI 出力を音源の MIDI IN につなぎ、そのポートを選んでください (%1)。</translation>
+    </message>
+    <message>
+        <source>Send on:</source>
+        <translation>送信ポート:</translation>
+    </message>
+    <message>
+        <source>as in the file</source>
+        <translation>ファイルのとおり</translation>
+    </message>
+    <message>
+        <source>1 to 16, as the tone generator&apos;s panel shows it; the VQ messages carry one less</source>
+        <translation>音源のパネルの表示どおり 1 から 16。VQ メッセージでは 1 小さい値を送ります</translation>
+    </message>
+    <message>
+        <source>Device number:</source>
+        <translation>デバイス番号:</translation>
+    </message>
+</context>
+<context>
+    <name>CSendProgressDialog</name>
+    <message>
+        <source>Send to Tone Generator</source>
+        <translation>音源へ送信</translation>
+    </message>
+    <message>
+        <source>Sending %1
+to %2...</source>
+        <translation>%1 を
+%2 に送信しています...</translation>
+    </message>
+    <message>
+        <source>0 events sent</source>
+        <translation>0 イベント送信</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop sending; the notes that sound are ended</source>
+        <translation>送信を止めます。鳴っている音は止まります</translation>
+    </message>
+    <message>
+        <source>%1 of %2 events sent</source>
+        <translation>%2 イベント中 %1 イベント送信</translation>
     </message>
 </context>
 <context>
@@ -793,6 +853,63 @@ The set-up file still works: choose &quot;set-up only&quot; in the Preferences.<
     <message>
         <source>Convert</source>
         <translation>変換</translation>
+    </message>
+</context>
+<context>
+    <name>SendRun</name>
+    <message>
+        <source>Send to Tone Generator</source>
+        <translation>音源へ送信</translation>
+    </message>
+    <message>
+        <source>%1 is not a Standard MIDI File.</source>
+        <translation>%1 はスタンダード MIDI ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The set-up of %1 cannot be made: %2</source>
+        <translation>%1 のセットアップを作れません: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be played: %2</source>
+        <translation>%1 は再生できません: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no MIDI message to send.</source>
+        <translation>%1 には送信する MIDI メッセージがありません。</translation>
+    </message>
+    <message>
+        <source>
+Nothing was sent.</source>
+        <translation>
+何も送信していません。</translation>
+    </message>
+    <message>
+        <source>There is no MIDI output port (%1).
+Connect this computer&apos;s MIDI out to the tone generator&apos;s MIDI in and switch it on, then try again.</source>
+        <translation>MIDI 出力ポートがありません (%1)。
+このコンピューターの MIDI 出力を音源の MIDI IN につなぎ、電源を入れてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>; All Notes Off sent on channel %1</source>
+        <translation>。チャンネル %1 にオールノートオフを送信しました</translation>
+    </message>
+    <message>
+        <source>; All Notes Off sent on channels %1</source>
+        <translation>。チャンネル %1 にオールノートオフを送信しました</translation>
+    </message>
+    <message>
+        <source>Cannot send to %1: %2
+%3 of %4 were sent%5.</source>
+        <translation>%1 に送信できません: %2
+%4 のうち %3 を送信しました%5。</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2%3</source>
+        <translation>%2 のうち %1 を送信して停止しました%3</translation>
+    </message>
+    <message>
+        <source>Sent %1 to &apos;%2&apos; in %3</source>
+        <translation>%1 を &apos;%2&apos; に %3 で送信しました</translation>
     </message>
 </context>
 </TS>
