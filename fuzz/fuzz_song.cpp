@@ -6,7 +6,8 @@
 //   - the strict reader reads it back whole;
 //   - its header is the input's, and it holds the input's tracks;
 //   - every track but the dump track holds the input's events (their number), and the dump
-//     track the input's without its blocks, with the set-up's events in their place;
+//     track the input's without the blocks it removed, with the set-up's events in their place
+//     and the System Ons at its start when they went there;
 // and that a song that is not made says why.
 #include <algorithm>
 #include <cstddef>
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t t = 0; t < inTracks.size(); ++t) {
     std::uint64_t expected = inTracks[t].eventCount;
     if (static_cast<int>(t) == setup.dumpTrack) {
-      expected = expected - made.removedBlocks + made.setupEvents;
+      expected = expected - made.removedBlocks + made.setupEvents + made.startEvents;
     }
     if (outTracks[t].eventCount != expected) {
       fuzz::Fail(kTarget, "track " + std::to_string(t) + " holds " +
