@@ -63,6 +63,10 @@ std::string JackRefusal() {
 
 constexpr std::chrono::seconds kCloseTimeout{2};
 
+// How long a JACK process callback that was under way when its port closed is given to end:
+// many cycles of any server's period.
+constexpr std::chrono::milliseconds kCallbackEnds{100};
+
 // A new connection takes effect with the server's next cycle or so: what is sent before may
 // be lost, so the first request waits this long.
 constexpr std::chrono::milliseconds kConnectionSettles{50};
@@ -141,6 +145,22 @@ struct PellumMidiPorts {
     if (direction == PELLUM_MIDI_INPUT) return in;
     return out;
   }
+
+  // RtMidi's JACK output frees the buffer its process callback reads before it closes its JACK
+  // client. Its port is closed first here, after which every callback the server starts returns
+  // at once; one already under way is given time to end before the buffer goes (a callback
+  // found reading freed memory was a crash at the end of a capture on a loaded machine).
+  ~PellumMidiPorts() {
+    if (out.getCurrentApi() != RtMidi::UNIX_JACK) return;
+    try {
+      out.closePort();
+    } catch (const std::exception&) {
+      // Closed or not, the output is destroyed as it is.
+    }
+    std::this_thread::sleep_for(kCallbackEnds);
+  }
+  PellumMidiPorts(const PellumMidiPorts&) = delete;
+  PellumMidiPorts& operator=(const PellumMidiPorts&) = delete;
 
   // Runs `call` and tells whether it went without an error; the reason is in `errors.text`.
   template <typename Call>
