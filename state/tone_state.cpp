@@ -189,7 +189,7 @@ class Updates {
       }
     }
     for (ChannelState& channel : state_.channels_) channel = ChannelState{};
-    for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect);
+    for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect, TypeOf(effect));
     for (int setup = 0; setup < kDrumSetupCount; ++setup) {
       state_.drumKits_[setup] = KitOfSetup(setup);
       LoadKitRows(setup);
@@ -197,12 +197,11 @@ class Updates {
   }
 
   // An effect's parameters in both its blocks: the description tables' defaults, replaced by
-  // the row of the type in force where it has one; a "never sent" or "always sent" byte of a
-  // row keeps the table's own default.
-  void LoadEffectRows(int effect) {
+  // the row of `type` where it has one; a "never sent" or "always sent" byte of a row keeps the
+  // table's own default. The type's own bytes are left as they are.
+  void LoadEffectRows(int effect, std::uint16_t type) {
     const ModelTables& tables = ModelTables::Get();
     const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
-    const std::uint16_t type = state_.EffectType(static_cast<EffectUnit>(effect));
     auto load = [&](Address address, std::string_view rowsName, std::size_t first) {
       const MemoryBlock& block = *FindBlock(address);
       const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
@@ -215,6 +214,23 @@ class Updates {
     };
     load(blocks.typeBlock, blocks.typeRows, detail::kTypeBytes);
     load(blocks.secondBlock, blocks.secondRows, 0);
+  }
+
+  std::uint16_t TypeOf(int effect) const {
+    return state_.EffectType(static_cast<EffectUnit>(effect));
+  }
+
+  // What the settings of `held` are compared with (see LoadedBaseline): from power-on, each
+  // effect's parameters at the rows of the type `held` has, each drum set-up at the rows of
+  // the kit it has.
+  void LoadRowsOf(const ToneState& held) {
+    for (int effect = 0; effect < 4; ++effect) {
+      LoadEffectRows(effect, held.EffectType(static_cast<EffectUnit>(effect)));
+    }
+    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
+      state_.drumKits_[setup] = held.drumKits_[setup];
+      LoadKitRows(setup);
+    }
   }
 
   // The voice of the highest part whose Part Mode plays drum set-up `setup`; the standard kit
@@ -282,7 +298,7 @@ class Updates {
       ++written;
       for (int effect = 0; effect < 4; ++effect) {
         if (index == 0 && block.address == detail::kEffectBlocks[effect].typeBlock) {
-          LoadEffectRows(effect);
+          LoadEffectRows(effect, TypeOf(effect));
         }
       }
       if (block.group == BlockGroup::kPart && block.address % 0x100 == 0 &&
@@ -642,5 +658,11 @@ const ToneState& PowerOn() {
 }
 
 std::span<const std::uint8_t> PowerOnValue(Address address) { return PowerOn().Parameter(address); }
+
+ToneState LoadedBaseline(const ToneState& state) {
+  ToneState baseline = PowerOn();
+  Updates(baseline).LoadRowsOf(state);
+  return baseline;
+}
 
 }  // namespace state

@@ -130,4 +130,10 @@ const ToneState& PowerOn();
 // marks a byte "always sent"); empty when no parameter starts there.
 std::span<const std::uint8_t> PowerOnValue(Address address);
 
+// What the settings of `state` are compared with, as a dump's are: the state at power-on, but
+// each effect's parameters at the row of the type `state` has, and each drum set-up's notes at
+// the row of the kit `state` has (DrumSetupKit tells it). A value that its effect type or kit
+// loads is no change. The types themselves, and the parts' voices, stay at power-on.
+ToneState LoadedBaseline(const ToneState& state);
+
 }  // namespace state
