@@ -117,8 +117,7 @@ void NameForState(std::vector<Setting>& settings, const state::ToneState& tone) 
   NameSettings(settings, receiveChannel, partMode);
 }
 
-std::vector<Setting> SettingsAgainst(const state::ToneState& tone,
-                                     const state::ToneState& baseline,
+std::vector<Setting> SettingsAgainst(const state::ToneState& tone, const state::ToneState& baseline,
                                      std::span<const state::ParameterInfo* const> parameters,
                                      std::span<const ChannelValue> channels) {
   std::vector<Setting> settings;
