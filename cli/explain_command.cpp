@@ -25,7 +25,9 @@ differs from the tone generator's power-on value, grouped by the system, the
 effects, the parts and the drum set-up notes, with its value and its power-on
 value. 'pellum convert' sends these, and a part's voice, volume, pan and sends
 in any case (the first line says so). Settings that the level does not send
-are listed apart at the end.
+are listed apart at the end. A drum note's power-on value is what its kit
+loads, an effect parameter's what its effect type loads (in that type's
+units), for a dump and a song alike.
 
 A file without a bulk dump is explained by what it sets up before its first
 note (parameter changes, bank select and program changes, control changes,
