@@ -168,7 +168,10 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
         }
       }
       if (outcome.song) {
-        if (!options.quiet) NoteOtherDumps(outcome, errors);
+        if (!options.quiet) {
+          NoteOtherDumps(outcome, errors);
+          NoteOutsideEvents(outcome, errors);
+        }
         if (!options.json && !options.quiet) {
           ReportSong(Shown(item.output, "standard output"), outcome,
                      item.output == "-" ? errors : out);

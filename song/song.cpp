@@ -179,6 +179,8 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     result.keptBlocks.push_back({kept.tick, kept.reason});
   }
+  result.outsideEvents = at.outside;
+  result.firstOutside = at.firstOutside;
   result.fromPowerOn = fromPowerOn;
   result.startEvents = start.events.size();
   result.startBars = plan.startBars;

@@ -41,6 +41,10 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
     if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
     if (event.index >= plan.followingIndex[event.track]) continue;
     const state::ApplyResult applied = at.state.Apply(event.bytes);
+    if (applied.outcome == state::Outcome::kOutsideModel && at.outside++ == 0) {
+      at.firstOutside = TrackName(static_cast<int>(event.track)) + ", tick " +
+                        std::to_string(event.tick) + ", " + applied.reason;
+    }
     // What the model cannot follow counts unless a System On brings everything back after it.
     if (applied.outcome == state::Outcome::kCannotFollow && at.refusal.empty()) {
       at.refusal = TrackName(static_cast<int>(event.track)) + " at tick " +

@@ -22,6 +22,10 @@ struct StateAtSetup {
   bool systemOn = false;   // one of them is a GM or VQ System On
   std::string refusal;     // one of them the model cannot follow and no System On follows
                            // before the set-up: where it is and what
+  // Those of them outside the model (they change nothing the set-up holds, and stay as they
+  // are), and the first: "track 1, tick 1465, a message for another model (F0 43 10 49 ...)".
+  std::size_t outside = 0;
+  std::string firstOutside;
 };
 
 // Plays the events that stay before the set-up's place through the model, from power-on.

@@ -433,6 +433,79 @@ TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
   EXPECT_TRUE(made.made) << made.refusal;
 }
 
+// A song as sequencers write them: its set-up spread over tracks, with display text, another
+// model's messages, parameters of later models, a pedal, and a voice by parameter changes one
+// byte at a time, then a dump in a track of its own.
+struct MessySong {
+  Bytes input;
+  std::vector<Bytes> outside;  // the events outside the model, in play order
+};
+
+MessySong MessySongWith(const Bytes& extra) {
+  const Bytes display = Hex("F0 0C 43 10 4C 06 00 00 48 65 6C 6C 6F F7");
+  const Bytes otherModel = Hex("F0 07 43 10 49 00 00 7E F7");
+  const Bytes laterPart = Hex("F0 08 43 10 4C 08 01 72 40 F7");
+  const Bytes softPedal = Hex("B1 43 7F");
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  MessySong song;
+  song.input = SongFile({TrackOf({{0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                         TrackOf({{0, Hex(kGm)},
+                                  {0, display},
+                                  {10, otherModel},
+                                  {20, Hex("F0 08 43 10 4C 08 01 01 00 F7")},
+                                  {22, Hex("F0 08 43 10 4C 08 01 02 00 F7")},
+                                  {24, Hex("F0 08 43 10 4C 08 01 03 50 F7")},
+                                  {30, extra},
+                                  {1920, Note(62)}}),
+                         TrackOf({{0, Hex("B1 63 01")},
+                                  {0, Hex("B1 62 30")},
+                                  {0, Hex("B1 06 44")},
+                                  {5, laterPart},
+                                  {6, softPedal},
+                                  {7, Hex("B1 63 01")},
+                                  {7, Hex("B1 62 20")},
+                                  {7, Hex("B1 06 50")},
+                                  {1920, Note(60)}}),
+                         TrackOf({{480, volume}})});
+  song.outside = {display, Hex("B1 06 44"), laterPart, softPedal, otherModel};
+  return song;
+}
+
+TEST(SongOnTheStateTest, EventsOutsideTheModelStayAndAreCountedOnce) {
+  const MessySong messy = MessySongWith(Hex("B1 07 60"));
+  const song::SongResult result = SongOf(messy.input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  EXPECT_EQ(result.outsideEvents, messy.outside.size());
+  EXPECT_EQ(result.firstOutside,
+            "track 2, tick 0, a VQ parameter change to 06 00 00, an address no table holds");
+  // Each stays in the song, byte for byte.
+  const Listing listing = ListEvents(result.bytes);
+  for (const Bytes& event : messy.outside) {
+    bool found = false;
+    for (const std::vector<std::string>& track : listing) {
+      for (const std::string& line : track) found = found || line.ends_with(": " + ToHex(event));
+    }
+    EXPECT_TRUE(found) << ToHex(event);
+  }
+  // The voice by its three bytes and the cutoff by 01/20 are followed: before its first note
+  // the song holds them, with the dump's volume.
+  const state::ToneState held = StateBeforeFirstNote(result.bytes);
+  EXPECT_EQ(ToHex(Bytes(held.Parameter(0x080101).begin(), held.Parameter(0x080101).end())),
+            "00 00 50");
+  EXPECT_EQ(held.Parameter(0x080118)[0], 0x50);
+  EXPECT_EQ(held.Parameter(0x08000B)[0], 0x50);
+}
+
+TEST(SongOnTheStateTest, OnlyWhatTheModelCannotFollowRefusesAMessySong) {
+  for (const char* event : {"B1 4C 40", "F0 05 7E 7F 09 03 F7", "F0 06 41 10 42 12 40 F7"}) {
+    SCOPED_TRACE(event);
+    const song::SongResult result = SongOf(MessySongWith(Hex(event)).input);
+    EXPECT_FALSE(result.made);
+    EXPECT_EQ(result.refusal.rfind("track 2 at tick 30 holds ", 0), 0u) << result.refusal;
+  }
+}
+
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
   const Bytes unknown = dumpgen::BulkBlock(0, 0x050000, Hex("01 02"));
   const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
