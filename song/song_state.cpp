@@ -62,9 +62,64 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
 
 namespace {
 
-// Plays the file up to the first event for which `compareHere` is true, or to its end.
+// Which channels read the parameter they have selected where the play stopped (see
+// PlayedState::selectionRead), from the control changes that follow it.
+class SelectionReads {
+ public:
+  void Play(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != 3 || (bytes[0] & 0xF0) != 0xB0) return;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << (bytes[0] & 0x0F));
+    if ((settled_ & bit) != 0) return;
+    Given& given = given_[bytes[0] & 0x0F];
+    switch (bytes[1]) {
+      case 101:
+      case 100:
+        given.registered[bytes[1] - 100] = true;
+        given.kind = Kind::kRegistered;
+        break;
+      case 99:
+      case 98:
+        given.nonRegistered[bytes[1] - 98] = true;
+        given.kind = Kind::kNonRegistered;
+        break;
+      case 121:  // reset all controllers: nothing is selected in either song
+        settled_ |= bit;
+        break;
+      case 6:  // data entry MSB and LSB, increment, decrement
+      case 38:
+      case 96:
+      case 97:
+        if (!given.Whole()) read_ |= bit;
+        if (!given.Whole()) settled_ |= bit;
+        break;
+      default:
+        break;
+    }
+  }
+  std::uint16_t Read() const { return read_; }
+  bool AllSettled() const { return settled_ == 0xFFFF; }
+
+ private:
+  enum class Kind : std::uint8_t { kNone, kRegistered, kNonRegistered };
+  struct Given {
+    Kind kind = Kind::kNone;
+    bool registered[2] = {};  // LSB, MSB
+    bool nonRegistered[2] = {};
+    bool Whole() const {
+      return (kind == Kind::kRegistered && registered[0] && registered[1]) ||
+             (kind == Kind::kNonRegistered && nonRegistered[0] && nonRegistered[1]);
+    }
+  };
+  Given given_[16];
+  std::uint16_t read_ = 0;
+  std::uint16_t settled_ = 0;
+};
+
+// Plays the file up to the first event for which `compareHere` is true, or to its end; with
+// `reads`, on from there through the rest of the file for the channels that read their
+// selection.
 template <typename CompareHere>
-PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
+PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere, bool reads = false) {
   PlayedState played;
   state::PlayOrder play(file);
   for (state::PlayedEvent event; play.Next(event);) {
@@ -72,9 +127,15 @@ PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
     if (compareHere(place, event.bytes)) {
       played.noteFound = true;
       played.note = place;
+      if (!reads) return played;
+      SelectionReads selection;
+      do {
+        selection.Play(event.bytes);
+      } while (!selection.AllSettled() && play.Next(event));
+      played.selectionRead = selection.Read();
       return played;
     }
-    played.state.Apply(event.bytes);  // what the model cannot follow it leaves as it is
+    played.state.Apply(event.bytes);  // what the model does not follow it leaves as it is
   }
   return played;
 }
@@ -83,11 +144,14 @@ PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
 
 PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
   bool passed = false;
-  return Play(file, [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
-    const bool here = passed && IsNoteOn(bytes);
-    if (place == after) passed = true;
-    return here;
-  });
+  return Play(
+      file,
+      [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
+        const bool here = passed && IsNoteOn(bytes);
+        if (place == after) passed = true;
+        return here;
+      },
+      true);
 }
 
 PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
@@ -96,7 +160,8 @@ PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
 }
 
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown) {
+                            std::int16_t level, const std::vector<AddressRange>& unknown,
+                            std::uint16_t selectionRead) {
   // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
   // that parameter selected, as the file always has: a rule of the set-up like the others the
   // comparison leaves out.
@@ -118,7 +183,8 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
         return true;
       }
     }
-    return difference.channel >= 0 && difference.name.ends_with(" Parameter Selected") &&
+    if (difference.channel < 0 || !difference.name.ends_with(" Parameter Selected")) return false;
+    return ((selectionRead >> difference.channel) & 1) == 0 ||
            difference.second == kPitchBendRangeSelected;
   };
   for (const state::Difference& difference : state::Differences(original, made, level + 1)) {

@@ -46,6 +46,11 @@ struct PlayedState {
   state::ToneState state;
   bool noteFound = false;
   EventPlace note;  // the note compared at
+  // PlayToFirstNoteAfter: the channels (bit n for channel n + 1) on which the song, from that
+  // note on, sends a data entry, increment or decrement before it selects again both numbers
+  // of the registered or non-registered parameter it enters (a reset of all controllers ends
+  // the question for the channel): only there is the parameter selected at the note read.
+  std::uint16_t selectionRead = 0;
 };
 
 // Plays a file through the model, from power-on, in play order, up to the first note-on that
@@ -58,13 +63,16 @@ PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
 // carries; "" when there is none.
-// Differences at the addresses of the dump's blocks that the model cannot follow do not
-// count: what the device makes of such a block is not known.
+// Differences at the addresses of the dump's blocks that the model does not follow do not
+// count: what the device makes of such a block is not known. A channel's selected parameter
+// counts only on the channels of `selectionRead`: elsewhere the song selects again before it
+// enters a value, and nothing reads it.
 struct AddressRange {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown = {});
+                            std::int16_t level, const std::vector<AddressRange>& unknown = {},
+                            std::uint16_t selectionRead = 0xFFFF);
 
 }  // namespace song

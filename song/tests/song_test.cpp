@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
 #include "state/tone_state.h"
@@ -305,6 +307,14 @@ state::ToneState StateBeforeFirstNote(const Bytes& file) {
   return now;
 }
 
+// The state at the end of a file.
+state::ToneState StateAtTheEnd(const Bytes& file) {
+  state::ToneState now;
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) now.Apply(event.bytes);
+  return now;
+}
+
 struct Held {
   std::uint32_t address;  // a parameter's first byte
   Bytes value;
@@ -504,6 +514,71 @@ TEST(SongOnTheStateTest, OnlyWhatTheModelCannotFollowRefusesAMessySong) {
     EXPECT_FALSE(result.made);
     EXPECT_EQ(result.refusal.rfind("track 2 at tick 30 holds ", 0), 0u) << result.refusal;
   }
+}
+
+// The song's own check compares what the song will hear: a channel's selected parameter only
+// where a later data entry reads it, the parts' element reserve and the voices as the song
+// leaves them where the set-up goes.
+TEST(SongOnTheStateTest, TheCheckComparesWhatTheSongWillHear) {
+  struct Case {
+    const char* name;
+    std::vector<At> before;  // track 2, before the dump at tick 10 in track 3
+    std::vector<At> after;   // track 2, after it
+    Bytes block;
+    std::vector<Held> parameters;  // at the end of the written song
+  };
+  const Case cases[] = {
+      {"another parameter selected after the set-up, and selected again before its entry",
+       {{0, Hex("B1 63 01")}, {0, Hex("B1 62 08")}, {0, Hex("B1 06 50")}},
+       {{960, Hex("B1 63 01")}, {960, Hex("B1 62 0A")}, {960, Hex("B1 06 30")}},
+       dumpgen::BulkBlock(0, 0x080116, Hex("52")),
+       {{0x080115, {0x50}}, {0x080116, {0x52}}, {0x080117, {0x30}}}},
+      {"an element reserve set before a dump of other parts",
+       {{0, Hex("F0 08 43 10 4C 08 05 00 06 F7")}},
+       {},
+       dumpgen::BulkBlock(0, 0x080000, Hex("04")),
+       {{0x080500, {0x06}}, {0x080000, {0x04}}}},
+      {"a bank select held across the dump for a program change after it",
+       {{0, Hex("B1 00 08")}},
+       {{20, Hex("C1 10")}},
+       dumpgen::BulkBlock(0, 0x080101, Hex("00 00 30")),
+       {{0x080101, {0x08, 0x00, 0x10}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first note after the dump at 480, where the songs are compared.
+    std::vector<At> second = c.before;
+    for (const At& event : c.after) second.push_back(event);
+    second.push_back({480, Note(60)});
+    std::stable_sort(second.begin(), second.end(),
+                     [](const At& a, const At& b) { return a.tick < b.tick; });
+    const Bytes input = SongFile(
+        {TrackOf({{0, kFourFour}}), TrackOf(second), TrackOf({{10, c.block}, {1920, Note(64)}})});
+    const song::SongResult result = SongOf(input);
+    if (!result.made) {
+      ADD_FAILURE() << result.refusal;
+      continue;
+    }
+    const state::ToneState held = StateAtTheEnd(result.bytes);
+    for (const Held& parameter : c.parameters) {
+      const auto value = held.Parameter(parameter.address);
+      EXPECT_EQ(ToHex(Bytes(value.begin(), value.end())), ToHex(parameter.value))
+          << std::hex << parameter.address;
+    }
+  }
+  // A data entry that reads the selection the set-up changed: the song would sound otherwise.
+  const Bytes reads = SongFile({TrackOf({{0, kFourFour}}),
+                                TrackOf({{0, Hex("B1 63 01")},
+                                         {0, Hex("B1 62 08")},
+                                         {0, Hex("B1 06 50")},
+                                         {960, Note(60)},
+                                         {1000, Hex("B1 06 30")}}),
+                                TrackOf({{10, dumpgen::BulkBlock(0, 0x080116, Hex("52"))}})});
+  const song::SongResult refused = SongOf(reads);
+  EXPECT_FALSE(refused.made);
+  EXPECT_EQ(refused.refusal,
+            "the song's set-up does not reproduce its dump: Channel 2 Parameter "
+            "Selected");
 }
 
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
