@@ -189,8 +189,23 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     unknown.push_back({kept.address, kept.count});
   }
-  if (const std::string first = FirstDifference(original.state, made.state, options.level, unknown,
-                                                original.selectionRead);
+  // A channel's selected parameter counts where the song reads it later: asked only of the
+  // channels where the two differ.
+  std::uint16_t selectionDiffers = 0;
+  for (int channel = 0; channel < 16; ++channel) {
+    const state::ChannelState& a = original.state.Channel(channel);
+    const state::ChannelState& b = made.state.Channel(channel);
+    if (a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
+        a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb) {
+      selectionDiffers |= static_cast<std::uint16_t>(1u << channel);
+    }
+  }
+  const std::uint16_t selectionRead =
+      selectionDiffers != 0 && original.noteFound
+          ? ChannelsReadingTheirSelection(song.file, original.note, selectionDiffers)
+          : 0;
+  if (const std::string first =
+          FirstDifference(original.state, made.state, options.level, unknown, selectionRead);
       !first.empty()) {
     return Refused("the song's set-up does not reproduce its dump: " + first);
   }

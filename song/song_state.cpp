@@ -62,10 +62,14 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
 
 namespace {
 
-// Which channels read the parameter they have selected where the play stopped (see
-// PlayedState::selectionRead), from the control changes that follow it.
+// Which channels read the parameter they have selected where the songs are compared (see
+// ChannelsReadingTheirSelection), from the control changes that follow.
 class SelectionReads {
  public:
+  // Only `channels` are asked about.
+  explicit SelectionReads(std::uint16_t channels)
+      : settled_(static_cast<std::uint16_t>(~channels)) {}
+
   void Play(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != 3 || (bytes[0] & 0xF0) != 0xB0) return;
     const std::uint16_t bit = static_cast<std::uint16_t>(1u << (bytes[0] & 0x0F));
@@ -89,8 +93,10 @@ class SelectionReads {
       case 38:
       case 96:
       case 97:
-        if (!given.Whole()) read_ |= bit;
-        if (!given.Whole()) settled_ |= bit;
+        if (!given.Whole()) {
+          read_ |= bit;
+          settled_ |= bit;
+        }
         break;
       default:
         break;
@@ -112,14 +118,12 @@ class SelectionReads {
   };
   Given given_[16];
   std::uint16_t read_ = 0;
-  std::uint16_t settled_ = 0;
+  std::uint16_t settled_;
 };
 
-// Plays the file up to the first event for which `compareHere` is true, or to its end; with
-// `reads`, on from there through the rest of the file for the channels that read their
-// selection.
+// Plays the file up to the first event for which `compareHere` is true, or to its end.
 template <typename CompareHere>
-PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere, bool reads = false) {
+PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
   PlayedState played;
   state::PlayOrder play(file);
   for (state::PlayedEvent event; play.Next(event);) {
@@ -127,12 +131,6 @@ PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere, bo
     if (compareHere(place, event.bytes)) {
       played.noteFound = true;
       played.note = place;
-      if (!reads) return played;
-      SelectionReads selection;
-      do {
-        selection.Play(event.bytes);
-      } while (!selection.AllSettled() && play.Next(event));
-      played.selectionRead = selection.Read();
       return played;
     }
     played.state.Apply(event.bytes);  // what the model does not follow it leaves as it is
@@ -144,19 +142,28 @@ PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere, bo
 
 PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
   bool passed = false;
-  return Play(
-      file,
-      [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
-        const bool here = passed && IsNoteOn(bytes);
-        if (place == after) passed = true;
-        return here;
-      },
-      true);
+  return Play(file, [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
+    const bool here = passed && IsNoteOn(bytes);
+    if (place == after) passed = true;
+    return here;
+  });
 }
 
 PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
   return Play(
       file, [&](const EventPlace& place, std::span<const std::uint8_t>) { return place == note; });
+}
+
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+                                            std::uint16_t channels) {
+  SelectionReads reads(channels);
+  state::PlayOrder play(file);
+  bool reached = false;
+  for (state::PlayedEvent event; !reads.AllSettled() && play.Next(event);) {
+    reached = reached || EventPlace{event.track, event.index} == note;
+    if (reached) reads.Play(event.bytes);
+  }
+  return reads.Read();
 }
 
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,

@@ -46,11 +46,6 @@ struct PlayedState {
   state::ToneState state;
   bool noteFound = false;
   EventPlace note;  // the note compared at
-  // PlayToFirstNoteAfter: the channels (bit n for channel n + 1) on which the song, from that
-  // note on, sends a data entry, increment or decrement before it selects again both numbers
-  // of the registered or non-registered parameter it enters (a reset of all controllers ends
-  // the question for the channel): only there is the parameter selected at the note read.
-  std::uint16_t selectionRead = 0;
 };
 
 // Plays a file through the model, from power-on, in play order, up to the first note-on that
@@ -59,6 +54,13 @@ PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace 
 // The same, up to the event `note` (the same note in the written song); to the end when the
 // file has no such event.
 PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
+
+// Of `channels` (bit n for channel n + 1), those on which the file, from the event `note` on,
+// sends a data entry, increment or decrement before it selects again both numbers of the
+// registered or non-registered parameter it enters (a reset of all controllers ends the
+// question for the channel): only there is the parameter selected at the note read.
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+                                            std::uint16_t channels);
 
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
