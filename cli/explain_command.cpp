@@ -34,7 +34,9 @@ note (parameter changes, bank select and program changes, control changes,
 RPNs and NRPNs, System On messages): the tone generator's state just before
 the first Note On, against power-on, each setting with the track, tick and
 message it came from. Events the tone generator's model cannot follow are
-listed apart.
+listed apart ("Not followed"), and apart from them the events outside the
+model, which change nothing it holds ("Outside the model": display text,
+another model's messages, a pedal).
 
       --level=LEVEL    standard, 2 or 3: the VQ level to explain a dump for
       --all            list every setting of the dump, changed or not (of a

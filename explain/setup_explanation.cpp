@@ -188,6 +188,9 @@ Explanation ExplainSetup(const SongSetup& setup) {
   for (const SongSetup::Unfollowed& event : setup.unfollowed) {
     explanation.unfollowed.push_back({event.place.track, event.place.tick, event.reason});
   }
+  for (const SongSetup::Unfollowed& event : setup.outside) {
+    explanation.outside.push_back({event.place.track, event.place.tick, event.reason});
+  }
   return explanation;
 }
 

@@ -75,8 +75,8 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
 
   // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
-  // not). A block that has its address is kept when the model cannot follow it: the set-up
-  // does not carry it either.
+  // not). A block that has its address is kept when the model does not follow it (it lies
+  // outside the model, or the model cannot follow it): the set-up does not carry it either.
   bool found = false;
   {
     state::ToneState scratch;
@@ -89,7 +89,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       found = true;
       if (HasAddress(song, event)) {
         state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
-        if (applied.outcome == state::Outcome::kCannotFollow) {
+        if (applied.outcome != state::Outcome::kFollowed) {
           const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
           plan.keptBlocks.push_back(
               {event.eventAt, event.tick, std::move(applied.reason),

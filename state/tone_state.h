@@ -44,6 +44,8 @@ struct ChannelState {
 enum class Outcome : std::uint8_t {
   kFollowed,      // the state took it (it may have held the value already)
   kNoEffect,      // a message that changes nothing the model holds: notes, meta events...
+  kOutsideModel,  // the device acts on it, but on nothing the model holds: display text,
+                  // another model's message, a parameter of later models (state/unheld.cpp)
   kCannotFollow,  // the device would act on it, but the model cannot say how: never guessed
 };
 
@@ -70,7 +72,8 @@ struct ApplyResult {
   Outcome outcome = Outcome::kNoEffect;
   MessageKind kind = MessageKind::kOther;
   std::string reason;  // for kCannotFollow: what it is and why, e.g. "another maker's System
-                       // Exclusive (41 10 42 ...)"; empty otherwise
+                       // Exclusive (F0 41 10 42 ...)"; for kOutsideModel what it is, e.g. "a
+                       // message for another model (F0 43 10 49 ...)"; empty otherwise
 };
 
 class ToneState {

@@ -1153,6 +1153,30 @@ song() {
   run explain "$dir/two.mid"
   expect_out_matches ": VQ bulk dump in track 2, "
 
+  start song_with_events_outside_the_model
+  # Display text and a soft pedal before the dump stay, counted in one line; a GM2 System On
+  # before it refuses the song.
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+    be32 43
+    printf '%b' '\x00\xf0\x09\x43\x10\x4c\x06\x00\x00\x48\x69\xf7' '\x0a\xb0\x43\x7f'
+    printf '%b' "$bulk_dump_block" "$notes" '\x00\xff\x2f\x00'
+  } >"$dir/outside.mid"
+  run convert "$dir/outside.mid" --song
+  expect_status 0
+  expect_err "pellum: 2 events before the dump change nothing the set-up holds and stay as they are; the first: track 1, tick 0, a VQ parameter change to 06 00 00, an address no table holds"
+  expect_out_matches "^Wrote $dir/outside-song.mid: the song"
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+    be32 39
+    printf '%b' '\x00\xf0\x05\x7e\x7f\x09\x03\xf7' '\x0a\xb0\x43\x7f'
+    printf '%b' "$bulk_dump_block" "$notes" '\x00\xff\x2f\x00'
+  } >"$dir/gm2.mid"
+  run convert "$dir/gm2.mid" --song
+  expect_status 3
+  expect_err_has "track 1 at tick 0 holds a universal mode message other than the GM System On (F0 7E 7F 09 03)"
+  expect_absent "$dir/gm2-song.mid"
+
   start song_usage_errors
   make_dump "$dir/dump.mid"
   run convert "$dir/dump.mid" --song --format 1

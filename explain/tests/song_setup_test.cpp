@@ -92,6 +92,7 @@ struct SongCase {
   std::vector<dumpgen::Track> tracks;
   std::vector<Expected> settings;  // empty: the song sets nothing up (exit 1)
   std::vector<std::string> unfollowed = {};
+  std::vector<std::string> outside = {};
 };
 
 const char* const kPart1 = "Part 1 (receives channel 1)";
@@ -145,6 +146,26 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
        {{{{0, SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41})}, {0, kNoteOn}}}},
        {},
        {"track 1, tick 0: another maker's System Exclusive (F0 41 10 42 12 40 00 ...)"}},
+      {"the events outside the model are listed apart from those it cannot follow",
+       {{{{0, ParameterChange(0x060000, {0x48, 0x69})},
+          {0, {0xB0, 0x54, 0x3C}},
+          {0, {0xB0, 0x4C, 0x40}},
+          {0, {0xB0, 0x07, 0x20}},
+          {10, kNoteOn}}}},
+       {{kPart1, "Volume", "32", "track 1, tick 0, control change 7 on channel 1"}},
+       {"track 1, tick 0: control change 76, which some models take as the part's decay or the "
+        "vibrato's rate, depth or delay and others ignore"},
+       {"track 1, tick 0: a VQ parameter change to 06 00 00, an address no table holds",
+        "track 1, tick 0: control change 84"}},
+      {"a voice by parameter changes, one byte at a time, after a program change",
+       {{{{0, {0xB1, 0x00, 0x00}},
+          {0, {0xC1, 81}},
+          {10, ParameterChange(0x080101, {0x00})},
+          {2, ParameterChange(0x080102, {0x00})},
+          {2, ParameterChange(0x080103, {80})},
+          {10, kNoteOn}}}},
+       {{"Part 2 (receives channel 2)", "Voice", "bank 0/0, program 80 (Lead 1 (square))",
+         "track 1, tick 14, VQ parameter change"}}},
       {"notes before any set-up", {{{{0, kNoteOn}, {480, kNoteOff}, {0, {0xB0, 0x07, 0x20}}}}}, {}},
       {"a set-up in the second track at the tick of the first note in the first plays after it",
        {{{{0, kNoteOn}}}, {{{0, {0xB0, 0x07, 0x20}}}}},
@@ -169,6 +190,12 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
                            std::to_string(event.tick) + ": " + event.what);
     }
     EXPECT_EQ(unfollowed, c.unfollowed);
+    std::vector<std::string> outside;
+    for (const explain::Unfollowed& event : result.explanation.outside) {
+      outside.push_back("track " + std::to_string(event.track + 1) + ", tick " +
+                        std::to_string(event.tick) + ": " + event.what);
+    }
+    EXPECT_EQ(outside, c.outside);
   }
 }
 
@@ -201,6 +228,29 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
                       "\"message\": \"VQ parameter change\"\n      }"),
             std::string::npos);
   EXPECT_NE(json.find("\"notFollowed\": [\n    {\n      \"track\": 1,"), std::string::npos);
+  EXPECT_NE(json.find("\"outsideModel\": []"), std::string::npos) << json;
+
+  // The events outside the model under a heading of their own, after those not followed.
+  const Bytes outside = Song({{{{0, ParameterChange(0x060000, {0x48})},
+                                {0, SysEx({0x43, 0x10, 0x49, 0x00, 0x00, 0x7E, 0x00})},
+                                {0, SysEx({0x41, 0x10, 0x42, 0x12})},
+                                {20, kNoteOn}}}});
+  FileExplanation apart = explain::ExplainFirstNote(outside, 2);
+  ASSERT_EQ(apart.outcome, FileExplanation::Outcome::kExplained);
+  const std::string listed = explain::RenderText(apart.explanation, false);
+  EXPECT_NE(listed.find("\nNot followed: 1 event that the model of the tone generator cannot "
+                        "follow.\n  track 1, tick 0: another maker's System Exclusive (F0 41 10 "
+                        "42 12)\n\nOutside the model: 2 events that change nothing the model of "
+                        "the tone generator holds.\n  track 1, tick 0: a VQ parameter change to "
+                        "06 00 00, an address no table holds\n  track 1, tick 0: a message for "
+                        "another model (F0 43 10 49 00 00 7E ...)\n"),
+            std::string::npos)
+      << listed;
+  EXPECT_NE(explain::RenderJson(apart.explanation, false)
+                .find("\"outsideModel\": [\n    {\n      \"track\": 1,\n      \"tick\": 0,\n "
+                      "     \"what\": \"a VQ parameter change to 06 00 00, an address no table "
+                      "holds\""),
+            std::string::npos);
 }
 
 TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
 #include "state/tone_state.h"
@@ -305,6 +307,14 @@ state::ToneState StateBeforeFirstNote(const Bytes& file) {
   return now;
 }
 
+// The state at the end of a file.
+state::ToneState StateAtTheEnd(const Bytes& file) {
+  state::ToneState now;
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) now.Apply(event.bytes);
+  return now;
+}
+
 struct Held {
   std::uint32_t address;  // a parameter's first byte
   Bytes value;
@@ -431,6 +441,144 @@ TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
                 TrackOf({{10, foreign}, {15, Hex(kGm)}, {20, kBlock}, {960, Note(60)}})});
   const song::SongResult made = SongOf(reset);
   EXPECT_TRUE(made.made) << made.refusal;
+}
+
+// A song as sequencers write them: its set-up spread over tracks, with display text, another
+// model's messages, parameters of later models, a pedal, and a voice by parameter changes one
+// byte at a time, then a dump in a track of its own.
+struct MessySong {
+  Bytes input;
+  std::vector<Bytes> outside;  // the events outside the model, in play order
+};
+
+MessySong MessySongWith(const Bytes& extra) {
+  const Bytes display = Hex("F0 0C 43 10 4C 06 00 00 48 65 6C 6C 6F F7");
+  const Bytes otherModel = Hex("F0 07 43 10 49 00 00 7E F7");
+  const Bytes laterPart = Hex("F0 08 43 10 4C 08 01 72 40 F7");
+  const Bytes softPedal = Hex("B1 43 7F");
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  MessySong song;
+  song.input = SongFile({TrackOf({{0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                         TrackOf({{0, Hex(kGm)},
+                                  {0, display},
+                                  {10, otherModel},
+                                  {20, Hex("F0 08 43 10 4C 08 01 01 00 F7")},
+                                  {22, Hex("F0 08 43 10 4C 08 01 02 00 F7")},
+                                  {24, Hex("F0 08 43 10 4C 08 01 03 50 F7")},
+                                  {30, extra},
+                                  {1920, Note(62)}}),
+                         TrackOf({{0, Hex("B1 63 01")},
+                                  {0, Hex("B1 62 30")},
+                                  {0, Hex("B1 06 44")},
+                                  {5, laterPart},
+                                  {6, softPedal},
+                                  {7, Hex("B1 63 01")},
+                                  {7, Hex("B1 62 20")},
+                                  {7, Hex("B1 06 50")},
+                                  {1920, Note(60)}}),
+                         TrackOf({{480, volume}})});
+  song.outside = {display, Hex("B1 06 44"), laterPart, softPedal, otherModel};
+  return song;
+}
+
+TEST(SongOnTheStateTest, EventsOutsideTheModelStayAndAreCountedOnce) {
+  const MessySong messy = MessySongWith(Hex("B1 07 60"));
+  const song::SongResult result = SongOf(messy.input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  EXPECT_EQ(result.outsideEvents, messy.outside.size());
+  EXPECT_EQ(result.firstOutside,
+            "track 2, tick 0, a VQ parameter change to 06 00 00, an address no table holds");
+  // Each stays in the song, byte for byte.
+  const Listing listing = ListEvents(result.bytes);
+  for (const Bytes& event : messy.outside) {
+    bool found = false;
+    for (const std::vector<std::string>& track : listing) {
+      for (const std::string& line : track) found = found || line.ends_with(": " + ToHex(event));
+    }
+    EXPECT_TRUE(found) << ToHex(event);
+  }
+  // The voice by its three bytes and the cutoff by 01/20 are followed: before its first note
+  // the song holds them, with the dump's volume.
+  const state::ToneState held = StateBeforeFirstNote(result.bytes);
+  EXPECT_EQ(ToHex(Bytes(held.Parameter(0x080101).begin(), held.Parameter(0x080101).end())),
+            "00 00 50");
+  EXPECT_EQ(held.Parameter(0x080118)[0], 0x50);
+  EXPECT_EQ(held.Parameter(0x08000B)[0], 0x50);
+}
+
+TEST(SongOnTheStateTest, OnlyWhatTheModelCannotFollowRefusesAMessySong) {
+  for (const char* event : {"B1 4C 40", "F0 05 7E 7F 09 03 F7", "F0 06 41 10 42 12 40 F7"}) {
+    SCOPED_TRACE(event);
+    const song::SongResult result = SongOf(MessySongWith(Hex(event)).input);
+    EXPECT_FALSE(result.made);
+    EXPECT_EQ(result.refusal.rfind("track 2 at tick 30 holds ", 0), 0u) << result.refusal;
+  }
+}
+
+// The song's own check compares what the song will hear: a channel's selected parameter only
+// where a later data entry reads it, the parts' element reserve and the voices as the song
+// leaves them where the set-up goes.
+TEST(SongOnTheStateTest, TheCheckComparesWhatTheSongWillHear) {
+  struct Case {
+    const char* name;
+    std::vector<At> before;  // track 2, before the dump at tick 10 in track 3
+    std::vector<At> after;   // track 2, after it
+    Bytes block;
+    std::vector<Held> parameters;  // at the end of the written song
+  };
+  const Case cases[] = {
+      {"another parameter selected after the set-up, and selected again before its entry",
+       {{0, Hex("B1 63 01")}, {0, Hex("B1 62 08")}, {0, Hex("B1 06 50")}},
+       {{960, Hex("B1 63 01")}, {960, Hex("B1 62 0A")}, {960, Hex("B1 06 30")}},
+       dumpgen::BulkBlock(0, 0x080116, Hex("52")),
+       {{0x080115, {0x50}}, {0x080116, {0x52}}, {0x080117, {0x30}}}},
+      {"an element reserve set before a dump of other parts",
+       {{0, Hex("F0 08 43 10 4C 08 05 00 06 F7")}},
+       {},
+       dumpgen::BulkBlock(0, 0x080000, Hex("04")),
+       {{0x080500, {0x06}}, {0x080000, {0x04}}}},
+      {"a bank select held across the dump for a program change after it",
+       {{0, Hex("B1 00 08")}},
+       {{20, Hex("C1 10")}},
+       dumpgen::BulkBlock(0, 0x080101, Hex("00 00 30")),
+       {{0x080101, {0x08, 0x00, 0x10}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first note after the dump at 480, where the songs are compared.
+    std::vector<At> second = c.before;
+    for (const At& event : c.after) second.push_back(event);
+    second.push_back({480, Note(60)});
+    std::stable_sort(second.begin(), second.end(),
+                     [](const At& a, const At& b) { return a.tick < b.tick; });
+    const Bytes input = SongFile(
+        {TrackOf({{0, kFourFour}}), TrackOf(second), TrackOf({{10, c.block}, {1920, Note(64)}})});
+    const song::SongResult result = SongOf(input);
+    if (!result.made) {
+      ADD_FAILURE() << result.refusal;
+      continue;
+    }
+    const state::ToneState held = StateAtTheEnd(result.bytes);
+    for (const Held& parameter : c.parameters) {
+      const auto value = held.Parameter(parameter.address);
+      EXPECT_EQ(ToHex(Bytes(value.begin(), value.end())), ToHex(parameter.value))
+          << std::hex << parameter.address;
+    }
+  }
+  // A data entry that reads the selection the set-up changed: the song would sound otherwise.
+  const Bytes reads = SongFile({TrackOf({{0, kFourFour}}),
+                                TrackOf({{0, Hex("B1 63 01")},
+                                         {0, Hex("B1 62 08")},
+                                         {0, Hex("B1 06 50")},
+                                         {960, Note(60)},
+                                         {1000, Hex("B1 06 30")}}),
+                                TrackOf({{10, dumpgen::BulkBlock(0, 0x080116, Hex("52"))}})});
+  const song::SongResult refused = SongOf(reads);
+  EXPECT_FALSE(refused.made);
+  EXPECT_EQ(refused.refusal,
+            "the song's set-up does not reproduce its dump: Channel 2 Parameter "
+            "Selected");
 }
 
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
