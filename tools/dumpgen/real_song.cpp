@@ -89,7 +89,8 @@ class SongBuilder {
 
 void SongBuilder::ChooseLayout(bool withUnfollowable) {
   song_.trackCount =
-      static_cast<int>(random_.OneIn(3) ? random_.Between(17, 24) : random_.Between(4, 16));
+      static_cast<int>(random_.OneIn(3) ? (random_.OneIn(4) ? 24 : random_.Between(17, 23))
+                                        : random_.Between(4, 16));
   static constexpr std::uint16_t kDivisions[] = {96, 120, 192, 240, 384, 480, 480, 960};
   division_ = random_.Pick(kDivisions);
   static constexpr std::uint32_t kBeats[] = {4, 4, 4, 3};
@@ -386,8 +387,10 @@ std::uint32_t SongBuilder::LayOutSetUp(std::uint32_t start) {
     const std::uint32_t spacing = random_.Pick(kSpacings);
     std::uint32_t tick = start;
     for (Item& item : setUp_[static_cast<std::size_t>(t)]) {
-      if (item.cannotFollow) song_.cannotFollow.back() = {song_.cannotFollow.back().kind, t, tick};
       for (Bytes& message : item.messages) {
+        // The event that cannot be followed is the item's last message.
+        if (item.cannotFollow)
+          song_.cannotFollow.back() = {song_.cannotFollow.back().kind, t, tick};
         Add(t, tick, std::move(message));
         end = std::max(end, tick + 1);
         tick += spacing;
@@ -447,11 +450,13 @@ void SongBuilder::Music(std::uint32_t start) {
 // A note at tick 0: a cymbal on the downbeat, or a held pad.
 void SongBuilder::NotesAtTickZero() {
   Mark(SongKind::kNotesAtTickZero);
+  std::vector<int> instruments;
+  for (int t = 1; t < song_.trackCount; ++t) {
+    if (channelOf_[static_cast<std::size_t>(t)] >= 0) instruments.push_back(t);
+  }
   for (unsigned n = random_.Between(1, 2); n > 0; --n) {
-    const int t = static_cast<int>(random_.Between(1, song_.trackCount - 1));
-    const int channelOrNone = channelOf_[static_cast<std::size_t>(t)];
-    if (channelOrNone < 0) continue;
-    const auto c = U8(channelOrNone);
+    const int t = instruments[random_.Below(static_cast<unsigned>(instruments.size()))];
+    const auto c = U8(channelOf_[static_cast<std::size_t>(t)]);
     const std::uint8_t note = c == kDrumChannel ? 49 : U8(random_.Between(48, 72));
     Add(t, 0, {U8(0x90 | c), note, 0x64}, kNoteOn);
     Add(t, random_.OneIn(2) ? division_ / 2 : measure_, {U8(0x80 | c), note, 0x40}, kNoteOff);
