@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
   int explainedSongsWithNotFollowed = 0;
   std::size_t explainedNotFollowedElsewhere = 0;  // in songs that hold no such event
   int tracksAbove16 = 0;
+  int notesChanged = 0;  // written songs whose notes are not as in the input
 
   for (std::uint64_t seed = options.first; seed <= options.last; ++seed) {
     const dumpgen::RealSong song = dumpgen::MakeRealSong(seed);
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
                 (refusal.empty() ? "" : " (" + refusal + ")") + ", expected " + expected;
     } else if (outcome == Outcome::kWritten) {
       problem = LostNotes(song.bytes, made.bytes);
+      if (!problem.empty()) ++notesChanged;
     }
     if (!problem.empty()) failures.push_back(name + ": " + problem);
     if (options.list) {
@@ -286,7 +288,7 @@ int main(int argc, char** argv) {
     std::printf("  %-48s %4d\n", std::string(kOutcomeNames[o]).c_str(),
                 counts[static_cast<Outcome>(o)]);
   }
-  std::printf("  written: %.1f%%\n", share);
+  std::printf("  written: %.1f%%; written with their notes changed: %d\n", share, notesChanged);
   std::printf(
       "explain --first-note: %zu events \"Not followed\" in %d songs (%zu in songs that "
       "hold no event that cannot be followed)\n",
