@@ -200,8 +200,8 @@ class Updates {
     }
   }
 
-  // The voice of the highest part whose Part Mode plays drum set-up `setup`; the standard kit
-  // when none does.
+  // The kit of drum set-up `setup` at power-on: the voice of the highest part whose Part Mode
+  // plays it (the tenth part's standard kit for the first); the standard kit when none does.
   std::uint32_t KitOfSetup(int setup) {
     for (int part = kPartCount - 1; part >= 0; --part) {
       const std::uint8_t* head = PartHead(part);
@@ -230,15 +230,20 @@ class Updates {
     }
   }
 
-  // After a part's voice or Part Mode changed: each drum set-up whose kit changed starts again
-  // from the new kit's rows.
-  void ReloadChangedKits() {
-    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
-      const std::uint32_t kit = KitOfSetup(setup);
-      if (kit == state_.drumKits_[setup]) continue;
-      state_.drumKits_[setup] = kit;
-      LoadKitRows(setup);
-    }
+  // After a part's voice was chosen or its Part Mode written: a part in a drum Part Mode gives
+  // its voice to that drum set-up, which starts again from the new kit's rows when the kit
+  // changes. The kit stays when the part leaves the Part Mode, and a part in it that chooses
+  // nothing leaves it alone: the set-up holds the kit chosen last, whichever part chose it (the
+  // set-up file compares a drum set-up with the kit of the part whose Part Mode it read last).
+  void GiveKitOf(int part) {
+    const std::uint8_t* head = PartHead(part);
+    const int setup = head[kPartMode] - 2;
+    if (setup < 0 || setup >= kDrumSetupCount) return;
+    const std::uint32_t kit = std::uint32_t{head[kBankMsb]} << 16 |
+                              std::uint32_t{head[kBankMsb + 1]} << 8 | head[kBankMsb + 2];
+    if (kit == state_.drumKits_[setup]) return;
+    state_.drumKits_[setup] = kit;
+    LoadKitRows(setup);
   }
 
   // Writes the parameters of `data` from `address` on, as the converter reads a block: every
@@ -273,7 +278,7 @@ class Updates {
         voiceOrMode = true;
       }
     }
-    if (voiceOrMode) ReloadChangedKits();
+    if (voiceOrMode) GiveKitOf(block.index);
     return written;
   }
 
@@ -345,7 +350,7 @@ class Updates {
       for (std::uint32_t k = 0; k < data.size(); ++k) {
         if (start + k >= kBankMsb && start + k < kBankMsb + 3) At(block)[start + k] = data[k];
       }
-      ReloadChangedKits();
+      GiveKitOf(block.index);
     }
     return Followed(kind);
   }
@@ -403,14 +408,14 @@ class Updates {
 
   ApplyResult ProgramChange(int channel, std::uint8_t program) {
     ChannelState& held = state_.channels_[channel];
-    const bool any = ForEachPartOn(channel, [&](int, std::uint8_t* head) {
+    ForEachPartOn(channel, [&](int part, std::uint8_t* head) {
       if (held.heldBankMsb != ChannelState::kNone) head[kBankMsb] = held.heldBankMsb;
       if (held.heldBankLsb != ChannelState::kNone) head[kBankMsb + 1] = held.heldBankLsb;
       head[kBankMsb + 2] = program;
+      GiveKitOf(part);
     });
     held.heldBankMsb = ChannelState::kNone;
     held.heldBankLsb = ChannelState::kNone;
-    if (any) ReloadChangedKits();
     return Followed(MessageKind::kProgramChange);
   }
 

@@ -111,7 +111,8 @@ class ToneState {
   const ChannelState& Channel(int channel) const { return channels_[channel & 0x0F]; }
   // An effect's type, MSB * 256 + LSB.
   std::uint16_t EffectType(EffectUnit effect) const;
-  // The kit whose rows drum set-up `setup` holds: bank MSB << 16 | bank LSB << 8 | program.
+  // The kit whose rows drum set-up `setup` holds: bank MSB << 16 | bank LSB << 8 | program;
+  // the voice chosen last for a part in its Part Mode, or of the part put into it last.
   std::uint32_t DrumSetupKit(int setup) const { return drumKits_[setup & 3]; }
 
   bool operator==(const ToneState&) const = default;

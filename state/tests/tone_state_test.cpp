@@ -432,6 +432,30 @@ TEST(DrumKits, AKitChosenForADrumPartLoadsItsRows) {
   EXPECT_EQ(Drum36(state, 0)[2], (*dumpgen::DrumKitRow(0x7F0000, 36))[2]);
 }
 
+// Two parts in one drum set-up: the set-up holds the kit chosen last, whichever part chose it,
+// and keeps it (and the notes set since) until a part in it chooses another.
+TEST(DrumKits, ADrumSetUpOfTwoPartsHoldsTheKitChosenLast) {
+  const std::uint8_t rock40 = (*dumpgen::DrumKitRow(0x7F0010, 40))[2];
+  const std::uint8_t standard40 = (*dumpgen::DrumKitRow(0x7F0000, 40))[2];
+  ASSERT_NE(rock40, standard40);
+  ToneState state;
+  // Part 5 into drum set-up 1 beside the tenth part, then the rock kit for it.
+  for (const char* message : {"F0 43 10 4C 08 04 07 02 F7", "B4 00 7F", "C4 10"}) {
+    state.Apply(Hex(message));
+  }
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0010u);
+  EXPECT_EQ(Drum36(state, 0), KitRow(0x7F0010, 36));
+  state.Apply(Hex("F0 43 10 4C 30 28 02 10 F7"));  // note 40's level
+  state.Apply(Hex("C4 10"));                       // the same kit again: the note stays
+  state.Apply(Hex("F0 43 10 4C 08 04 07 00 F7"));  // part 5 leaves the set-up: the kit stays
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0010u);
+  EXPECT_EQ(state.Parameter(0x302802)[0], 0x10);
+  // The tenth part chooses the standard kit: the set-up starts again from its rows.
+  state.Apply(Hex("C9 00"));
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0000u);
+  EXPECT_EQ(state.Parameter(0x302802)[0], standard40);
+}
+
 TEST(Channels, ControllersThatNoParameterHoldsAreTheChannelsUntilAReset) {
   ToneState state;
   for (const char* message : {"B4 01 20", "B4 0B 50", "B4 40 7F", "E4 00 50", "B4 00 08"}) {
