@@ -237,6 +237,30 @@ TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
     EXPECT_EQ(listing[t], (std::vector<std::string>{"1920: 90 3C 40", "1920: " + kEnd}));
 }
 
+TEST(SongTest, EveryTrackIsReadTheDumpInTheTwentyFourthToo) {
+  const Bytes input = song_testing::ManyTrackSong(24);
+  const ConversionResult setup = SetupOf(input);
+  ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(setup.dumpTrack, 23);
+  // The set-up file is the dump's alone: the same as with the dump in the second track.
+  const ConversionResult early = SetupOf(song_testing::ManyTrackSong(24, 1));
+  ASSERT_EQ(early.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(early.dumpTrack, 1);
+  EXPECT_EQ(ToHex(setup.output), ToHex(early.output));
+
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.trackCount, 24u);
+  EXPECT_EQ(result.removedBlocks, 204u);
+  const Listing in = ListEvents(input);
+  const Listing out = ListEvents(result.bytes);
+  ASSERT_EQ(out.size(), 24u);
+  for (std::size_t t = 0; t < 23; ++t) EXPECT_EQ(out[t].size(), in[t].size()) << t;
+  // The last track: its name, the set-up in place of the 204 blocks, its End of Track.
+  EXPECT_EQ(out[23].size(), 1 + result.startEvents + result.setupEvents + 1);
+  for (const std::string& line : out[23]) EXPECT_EQ(line.find("F0 43 00 4C"), std::string::npos);
+}
+
 // Songs that cannot be rewritten without losing or changing something.
 TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
   const std::string header = "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0  4D 54 72 6B ";
