@@ -39,7 +39,7 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
   state::PlayOrder play(song.file);
   for (state::PlayedEvent event; play.Next(event);) {
     if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
-    if (event.index >= plan.followingIndex[event.track]) continue;
+    if (plan.Follows(event.track, event.index)) continue;
     const state::ApplyResult applied = at.state.Apply(event.bytes);
     // What the model cannot follow counts unless a System On brings everything back after it.
     if (applied.outcome == state::Outcome::kCannotFollow && at.refusal.empty()) {
