@@ -39,7 +39,7 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
   state::PlayOrder play(song.file);
   for (state::PlayedEvent event; play.Next(event);) {
     if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
-    if (event.index >= plan.followingIndex[event.track]) continue;
+    if (plan.Follows(event.track, event.index)) continue;
     const state::ApplyResult applied = at.state.Apply(event.bytes);
     if (applied.outcome == state::Outcome::kOutsideModel && at.outside++ == 0) {
       at.firstOutside = TrackName(static_cast<int>(event.track)) + ", tick " +

@@ -1188,6 +1188,34 @@ song() {
   expect_absent "$dir/dump-song.mid"
   expect_absent "$dir/dump-setup.mid"
 
+  start song_with_the_dump_in_the_twenty_fourth_track
+  if have_dumpgen; then
+    "$dumpgen" dense "$dir/many.mid" --size 60000 --tracks 24 --dump-last --set-up-measure >/dev/null ||
+      fail "pellum-dumpgen dense --tracks 24 failed"
+    "$dumpgen" example "$dir/example.mid" >/dev/null || fail "pellum-dumpgen example failed"
+    run convert "$dir/many.mid"
+    expect_status 0
+    expect_out "Wrote $dir/many-setup.mid: format 0, 1 track, 176 set-up events (STANDARD)"
+    run convert "$dir/example.mid"
+    expect_same "$dir/many-setup.mid" "$dir/example-setup.mid"
+    run convert "$dir/many.mid" --song
+    expect_status 0
+    expect_out "Wrote $dir/many-song.mid: the song (format 1, 24 tracks) with 174 set-up events in place of its bulk dump (204 blocks); its timing is unchanged."
+    expect_midi "$dir/many-song.mid"
+    [ "$(grep -c '^Track [0-9]*:' "$top/show")" -eq 24 ] || fail "the song does not hold 24 tracks"
+    sed -n '/^Track 24:/,$p' "$top/show" | grep -q "(VQ System On)" || fail "no set-up in track 24"
+    grep -q "VQ Bulk Dump" "$top/show" && fail "the song still holds its dump"
+    run explain "$dir/many.mid" --level standard
+    expect_status 0
+    expect_out_matches "^$dir/many.mid: VQ bulk dump in track 24, 204 blocks; 28 settings differ from power-on"
+    run show "$dir/many.mid"
+    expect_status 0
+    expect_out_matches "^$dir/many.mid: format 1, 24 tracks, division 480 ticks per quarter note$"
+    [ "$(grep -c '^Track [0-9]*:' "$top/out")" -eq 24 ] || fail "show does not list 24 tracks"
+  else
+    skip "pellum-dumpgen is not built"
+  fi
+
   start song_from_the_profile
   make_dump "$dir/dump.mid"
   run preferences --song yes

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
@@ -131,11 +132,11 @@ std::vector<SongCase> SongCases() {
        SongFile({TrackOf({{0, kBlock}, {4, dumpgen::TextMetaEvent(0x06, "x")}, {8, kBlock}})}, 0),
        {{"0: " + kGm, "480: " + kVq, "1924: FF 06 01 78", "1928: " + kEnd}},
        1},
-      {"the set-up waits for the dump track's events before the dump",
+      {"the set-up waits for the dump track's events before the dump, but for a note at T",
        SongFile({TrackOf({{0, kName}, {0, Note(60)}, {0, kBlock}, {1920, Note(60, 0)}})}, 0),
-       {{"0: FF 03 04 53 6F 6E 67", "0: 90 3C 40", "0: " + kGm, "480: " + kVq, "1920: 90 3C 00",
-         "1920: " + kEnd}},
-       0},
+       {{"0: FF 03 04 53 6F 6E 67", "0: " + kGm, "480: " + kVq, "1920: 90 3C 40", "3840: 90 3C 00",
+         "3840: " + kEnd}},
+       1},
       {"a System On in an earlier track at T plays before the dump and stays before the set-up",
        SongFile({TrackOf({{0, Hex(kGm)}}), TrackOf({{0, kBlock}}), TrackOf({{100, Note(60)}})}),
        {{"0: " + kGm, "0: " + kEnd},
@@ -180,13 +181,15 @@ TEST(SongTest, RunningStatusStaysOnlyWhereEveryReaderReadsItAlike) {
     00 FF 2F 00)");
   const song::SongResult result = SongOf(input);
   ASSERT_TRUE(result.made) << result.refusal;
+  // The note at the dump's tick follows the set-up, with its status after the System On; the
+  // song moves by a bar to make room.
   const Bytes expected = Hex(R"(
     4D 54 68 64 00 00 00 06 00 00 00 01 01 E0
-    4D 54 72 6B 00 00 00 24
-    00 90 3C 40
+    4D 54 72 6B 00 00 00 25
     00 F0 05 7E 7F 09 01 F7
     83 60 F0 08 43 10 4C 00 00 7E 00 F7
-    83 60 90 3E 40
+    8B 20 90 3C 40
+    87 40 90 3E 40
     00 3F 40
     00 FF 2F 00)");
   EXPECT_EQ(ToHex(result.bytes), ToHex(expected));
@@ -233,10 +236,136 @@ TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
   EXPECT_EQ(ToHex(Bytes(result.bytes.begin() + 14, result.bytes.begin() + 24)), ToHex(foreign));
   const Listing listing = ListEvents(result.bytes);
   ASSERT_EQ(listing.size(), 20u);
-  // At the dump's tick the first track plays before it and stays; the later ones follow.
-  EXPECT_EQ(listing[0], (std::vector<std::string>{"0: 90 3C 40", "0: " + kEnd}));
-  for (int t : {2, 19})
+  // At the dump's tick the notes of the first track and of the later ones follow the set-up.
+  for (int t : {0, 2, 19})
     EXPECT_EQ(listing[t], (std::vector<std::string>{"1920: 90 3C 40", "1920: " + kEnd}));
+}
+
+// The ticks from each Note On to the Note Off that ends it, per track, and the play-order
+// position of the last System On and of the first Note On of a song.
+struct NotesOf {
+  std::vector<std::vector<std::uint64_t>> lengths;
+  std::size_t lastSystemOn = 0;
+  std::vector<std::pair<std::size_t, std::uint64_t>> noteOns;  // play position, tick
+};
+NotesOf Notes(const Bytes& file) {
+  NotesOf notes;
+  state::PlayOrder play(file);
+  std::vector<std::map<int, std::uint64_t>> sounding;
+  std::size_t position = 0;
+  for (state::PlayedEvent event; play.Next(event); ++position) {
+    if (event.track >= notes.lengths.size()) {
+      notes.lengths.resize(event.track + 1);
+      sounding.resize(event.track + 1);
+    }
+    const std::string hex = ToHex(Bytes(event.bytes.begin(), event.bytes.end()));
+    if (hex == kGm || hex == "F0 43 10 4C 00 00 7E 00 F7") notes.lastSystemOn = position;
+    const std::uint8_t kind = event.bytes[0] & 0xF0;
+    if (kind != 0x80 && kind != 0x90) continue;
+    const int key = (event.bytes[0] & 0x0F) * 128 + event.bytes[1];
+    auto& track = sounding[event.track];
+    if (const auto it = track.find(key); it != track.end()) {
+      notes.lengths[event.track].push_back(event.tick - it->second);
+      track.erase(it);
+    }
+    if (kind == 0x90 && event.bytes[2] != 0) {
+      track[key] = event.tick;
+      notes.noteOns.push_back({position, event.tick});
+    }
+  }
+  return notes;
+}
+
+TEST(SongTest, NotesAtTheDumpsTickMoveWithTheSong) {
+  // Notes at the dump's tick (1920) in an earlier and a later track; the set-up (the GM and
+  // the VQ System On, half a second apart) moves the song by a bar. The earlier track's notes
+  // at T follow the set-up with the later track's, and keep their lengths; its note before T
+  // stays, ended at T where it was. Its channel pressure at T goes with its note.
+  const Bytes input =
+      SongFile({TrackOf({{0, kName}, {0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                TrackOf({{0, Note(64)},
+                         {1920, Note(64, 0)},
+                         {1920, Note(60)},
+                         {1920, Hex("D0 40")},
+                         {2160, Note(60, 0)}}),
+                TrackOf({{1920, kBlock}}), TrackOf({{1920, Note(67)}, {2400, Hex("80 43 00")}})});
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.bars, 1u);
+  EXPECT_EQ(ListEvents(result.bytes),
+            (Listing{{"0: FF 03 04 53 6F 6E 67", "0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20",
+                      "0: " + kEnd},
+                     {"0: 90 40 40", "1920: 90 40 00", "3840: 90 3C 40", "3840: D0 40",
+                      "4080: 90 3C 00", "4080: " + kEnd},
+                     {"1920: " + kGm, "2400: " + kVq, "3840: " + kEnd},
+                     {"3840: 90 43 40", "4320: 80 43 00", "4320: " + kEnd}}));
+  const NotesOf in = Notes(input);
+  const NotesOf out = Notes(result.bytes);
+  EXPECT_EQ(out.lengths, in.lengths);
+  // Nothing is silenced: every note but the one before the dump plays after the last System On.
+  ASSERT_EQ(out.noteOns.size(), 3u);
+  EXPECT_LT(out.noteOns[0].first, out.lastSystemOn);
+  for (std::size_t i = 1; i < 3; ++i) EXPECT_GT(out.noteOns[i].first, out.lastSystemOn) << i;
+}
+
+TEST(SongTest, AtTheDumpsTickTheSongsOwnSetUpStaysAndItsNotesFollow) {
+  // The song sends its own System On, then at the dump's tick, in an earlier track, a note in
+  // among its own set-up of channel 1: volume, pan and pitch bend stay before the set-up (in
+  // their order), the note follows it, and the dump's volume of part 1 wins as in the
+  // original. The notes of the dump track before its first block follow the set-up too.
+  // The dump sets the volume of parts 1 and 2: two set-up events, which make the song move.
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  const Bytes second = dumpgen::BulkBlock(0, 0x08010B, Hex("50"));
+  const Bytes input = SongFile(
+      {TrackOf({{0, Hex(kGm)}, {0, kFourFour}}),
+       TrackOf({{1920, Hex("B0 07 64")},
+                {1920, Note(60)},
+                {1920, Hex("B0 0A 30")},
+                {1920, Hex("E0 00 50")},
+                {2160, Note(60, 0)}}),
+       TrackOf(
+           {{1920, Hex("91 3E 40")}, {1920, volume}, {1920, second}, {2400, Hex("91 3E 00")}})});
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  EXPECT_EQ(result.startEvents, 0u);
+  const Listing out = ListEvents(result.bytes);
+  ASSERT_EQ(result.bars, 1u);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1],
+            (std::vector<std::string>{"1920: B0 07 64", "1920: B0 0A 30", "1920: E0 00 50",
+                                      "3840: 90 3C 40", "4080: 90 3C 00", "4080: " + kEnd}));
+  // The dump track: the set-up from 1920, then its note, a bar later.
+  ASSERT_GE(out[2].size(), 3u + result.setupEvents);
+  EXPECT_EQ(out[2][0].substr(0, 6), "1920: ");
+  EXPECT_EQ(out[2][result.setupEvents], "3840: 91 3E 40");
+  EXPECT_EQ(out[2][result.setupEvents + 1], "4320: 91 3E 00");
+  EXPECT_EQ(out[2][0], "1920: B0 07 50");
+  EXPECT_EQ(Notes(result.bytes).lengths, Notes(input).lengths);
+}
+
+TEST(SongTest, EveryTrackIsReadTheDumpInTheTwentyFourthToo) {
+  const Bytes input = song_testing::ManyTrackSong(24);
+  const ConversionResult setup = SetupOf(input);
+  ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(setup.dumpTrack, 23);
+  // The set-up file is the dump's alone: the same as with the dump in the second track.
+  const ConversionResult early = SetupOf(song_testing::ManyTrackSong(24, 1));
+  ASSERT_EQ(early.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(early.dumpTrack, 1);
+  EXPECT_EQ(ToHex(setup.output), ToHex(early.output));
+
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.trackCount, 24u);
+  EXPECT_EQ(result.removedBlocks, 204u);
+  const Listing in = ListEvents(input);
+  const Listing out = ListEvents(result.bytes);
+  ASSERT_EQ(out.size(), 24u);
+  for (std::size_t t = 0; t < 23; ++t) EXPECT_EQ(out[t].size(), in[t].size()) << t;
+  // The last track: its name, the set-up in place of the 204 blocks, its End of Track.
+  EXPECT_EQ(out[23].size(), 1 + result.startEvents + result.setupEvents + 1);
+  for (const std::string& line : out[23]) EXPECT_EQ(line.find("F0 43 00 4C"), std::string::npos);
 }
 
 // Songs that cannot be rewritten without losing or changing something.
@@ -583,7 +712,9 @@ TEST(SongOnTheStateTest, TheCheckComparesWhatTheSongWillHear) {
 
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
   const Bytes unknown = dumpgen::BulkBlock(0, 0x050000, Hex("01 02"));
+  // The dump sets the volume of parts 1 and 2: two set-up events, which make the song move.
   const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  const Bytes second = dumpgen::BulkBlock(0, 0x08010B, Hex("50"));
   const Bytes input = SongFile({TrackOf({{0, volume}, {4, unknown}, {1920, Note(60)}})}, 0);
   const song::SongResult result = SongOf(input);
   ASSERT_TRUE(result.made) << result.refusal;
