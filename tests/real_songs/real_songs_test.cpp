@@ -100,9 +100,15 @@ std::string ReasonGroup(const std::string& refusal) {
   return reason;
 }
 
-// Each track's notes: every note-on as its bytes and how long it lasts, in the track's order.
-// A note-on of velocity 0 is a note-off; a note never switched off lasts -1.
-using TrackNotes = std::vector<std::pair<Bytes, std::int64_t>>;
+// Each track's notes: every note-on as its bytes and how long it lasts, in the track's order,
+// with the tick it starts at. A note-on of velocity 0 is a note-off; a note never switched off
+// lasts -1.
+struct NoteHeld {
+  Bytes bytes;
+  std::int64_t length = -1;
+  std::uint32_t start = 0;
+};
+using TrackNotes = std::vector<NoteHeld>;
 std::vector<TrackNotes> NotesOf(const Bytes& file) {
   std::vector<TrackNotes> notes;
   for (const dumpgen_testing::ReadTrack& track : dumpgen_testing::ParseSmf(file).tracks) {
@@ -115,10 +121,10 @@ std::vector<TrackNotes> NotesOf(const Bytes& file) {
       const int key = (event.bytes[0] & 0x0F) * 128 + event.bytes[1];
       if (kind == 0x90 && event.bytes[2] != 0) {
         sounding[key].push_back(list.size());
-        list.push_back({event.bytes, -1});
+        list.push_back({event.bytes, -1, event.tick});
         started.push_back(event.tick);
       } else if (auto& on = sounding[key]; !on.empty()) {
-        list[on.front()].second = event.tick - started[on.front()];
+        list[on.front()].length = event.tick - started[on.front()];
         on.erase(on.begin());
       }
     }
@@ -126,8 +132,12 @@ std::vector<TrackNotes> NotesOf(const Bytes& file) {
   return notes;
 }
 
-// "" when the written song holds the input's notes as they were; else the first difference.
-std::string LostNotes(const Bytes& input, const Bytes& written) {
+// "" when the written song holds the input's notes as they were; else the first difference. A
+// note that sounds across the dump's tick (it starts before and ends after it) is held longer
+// by the room the song moves for the set-up, as when a sequencer inserts bars there: it may
+// last longer, never shorter, and is counted in `heldAcross`.
+std::string LostNotes(const Bytes& input, const Bytes& written, std::uint32_t dumpTick,
+                      int& heldAcross) {
   std::vector<TrackNotes> before;
   std::vector<TrackNotes> after;
   try {
@@ -143,10 +153,17 @@ std::string LostNotes(const Bytes& input, const Bytes& written) {
              " notes where it had " + std::to_string(before[t].size());
     }
     for (std::size_t n = 0; n < before[t].size(); ++n) {
-      if (before[t][n] != after[t][n]) {
+      const NoteHeld& was = before[t][n];
+      const NoteHeld& is = after[t][n];
+      const bool across = was.start < dumpTick && was.length > 0 &&
+                          was.start + static_cast<std::uint64_t>(was.length) > dumpTick;
+      if (across && is.bytes == was.bytes && is.length > was.length) {
+        ++heldAcross;
+        continue;
+      }
+      if (is.bytes != was.bytes || is.length != was.length) {
         return "track " + std::to_string(t + 1) + ", note " + std::to_string(n + 1) + " lasts " +
-               std::to_string(after[t][n].second) + " ticks where it lasted " +
-               std::to_string(before[t][n].second);
+               std::to_string(is.length) + " ticks where it lasted " + std::to_string(was.length);
       }
     }
   }
@@ -201,6 +218,7 @@ int main(int argc, char** argv) {
   std::size_t explainedNotFollowedElsewhere = 0;  // in songs that hold no such event
   int tracksAbove16 = 0;
   int notesChanged = 0;  // written songs whose notes are not as in the input
+  int heldAcross = 0;    // notes sounding across the dump's tick, held longer by the room
 
   for (std::uint64_t seed = options.first; seed <= options.last; ++seed) {
     const dumpgen::RealSong song = dumpgen::MakeRealSong(seed);
@@ -258,7 +276,7 @@ int main(int argc, char** argv) {
       problem = std::string(kOutcomeNames[static_cast<int>(outcome)]) +
                 (refusal.empty() ? "" : " (" + refusal + ")") + ", expected " + expected;
     } else if (outcome == Outcome::kWritten) {
-      problem = LostNotes(song.bytes, made.bytes);
+      problem = LostNotes(song.bytes, made.bytes, song.dumpTick, heldAcross);
       if (!problem.empty()) ++notesChanged;
     }
     if (!problem.empty()) failures.push_back(name + ": " + problem);
@@ -289,6 +307,7 @@ int main(int argc, char** argv) {
                 counts[static_cast<Outcome>(o)]);
   }
   std::printf("  written: %.1f%%; written with their notes changed: %d\n", share, notesChanged);
+  std::printf("  notes sounding across the dump's tick, held longer by the room: %d\n", heldAcross);
   std::printf(
       "explain --first-note: %zu events \"Not followed\" in %d songs (%zu in songs that "
       "hold no event that cannot be followed)\n",
