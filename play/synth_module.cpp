@@ -3,6 +3,7 @@
 // failure reaches the user as one message.
 #include "play/synth_module.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cerrno>
@@ -36,6 +37,32 @@ void KeepError(int level, const char* message, void*) {
 }
 
 void Quiet(int, const char*, void*) {}
+
+// The sound libraries' own complaints (ALSA's and JACK's, which FluidSynth loads) go nowhere
+// either. They are reached through the libraries FluidSynth brought in, so that the module
+// does not link them itself.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void QuietJack(const char*) {}
+
+template <typename Function>
+Function Loaded(const char* library, const char* symbol) {
+  void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  auto* function = reinterpret_cast<Function>(::dlsym(handle, symbol));
+  ::dlclose(handle);
+  return function;
+}
+
+void QuietSoundLibraries() {
+  using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = Loaded<int (*)(AlsaHandler)>("libasound.so.2", "snd_lib_error_set_handler")) {
+    set(QuietAlsa);
+  }
+  using JackHandler = void (*)(const char*);
+  for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
+    if (auto set = Loaded<void (*)(JackHandler)>("libjack.so.0", name)) set(QuietJack);
+  }
+}
 
 void SetUpLog() {
   fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
@@ -189,6 +216,7 @@ int StartAudio(PellumSynth* synth, PellumSynthText error) {
   const char* chosen = std::getenv(PELLUM_AUDIO_DRIVER_VARIABLE);
   // A JACK server is used when one runs, never started for the purpose.
   ::setenv("JACK_NO_START_SERVER", "1", 0);
+  QuietSoundLibraries();
   const char* const usual[] = {"pulseaudio", "alsa", "jack"};
   std::string reasons;
   auto attempt = [&](const char* name) {
@@ -202,8 +230,9 @@ int StartAudio(PellumSynth* synth, PellumSynthText error) {
       synth->audioName = name;
       return true;
     }
-    reasons +=
-        std::string(reasons.empty() ? "" : "; ") + name + ": " + TakeError("it cannot be opened");
+    std::string reason = TakeError("it cannot be opened");
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
+    reasons += std::string(reasons.empty() ? "" : "; ") + name + ": " + reason;
     return false;
   };
   if (chosen != nullptr && *chosen != '\0') {
