@@ -77,8 +77,8 @@ class ProgressLine {
   void Show(const play::PlayProgress& progress) {
     if (!shown_) return;
     used_ = true;
-    errors_ << "\r\033[K" << verb_ << ' ' << ClockTime(progress.at) << " of "
-            << ClockTime(progress.length) << std::flush;
+    errors_ << "\r\033[K" << verb_ << ' ' << play::ClockTime(progress.at) << " of "
+            << play::ClockTime(progress.length) << std::flush;
   }
 
  private:
@@ -111,18 +111,6 @@ std::string WavRefusal(const std::string& wav, const std::string& input, bool fo
 }
 
 }  // namespace
-
-std::string ClockTime(std::chrono::microseconds time) {
-  const long long seconds = std::max<long long>(time.count(), 0) / 1000000;
-  char text[32];
-  if (seconds >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-  }
-  return text;
-}
 
 std::string_view PlayCommand::Help() const { return kHelp; }
 
@@ -228,7 +216,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
       played.kind == Kind::kSong
           ? "the song with its set-up of " + shown + " (" + std::string(LevelName(level)) + ", "
           : (played.hasDump ? shown + " as it is, its bulk dump ignored (" : shown + " (");
-  const std::string length = ClockTime(play::Length(played));
+  const std::string length = play::ClockTime(play::Length(played));
   std::atomic<bool> stop{false};
   play::PlayResult result;
   if (wav_.Given()) {
@@ -243,7 +231,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
       return kExitInterrupted;
     }
     if (!result.error.empty()) return Fail(errors, "cannot write " + wav + ": " + result.error);
-    out << "Wrote " << wav << ": " << ClockTime(result.sounded)
+    out << "Wrote " << wav << ": " << play::ClockTime(result.sounded)
         << " of sound (16-bit stereo, 44.1 kHz)\n";
     return kExitOk;
   }
@@ -262,11 +250,11 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
                                 [&](const play::PlayProgress& progress) { line.Show(progress); });
   }
   if (result.stopped) {
-    errors << "pellum: stopped at " << ClockTime(result.sounded) << " of " << length
+    errors << "pellum: stopped at " << play::ClockTime(result.sounded) << " of " << length
            << "; every sound off\n";
     return kExitInterrupted;
   }
-  out << "Played " << shown << " (" << ClockTime(result.sounded) << ")\n";
+  out << "Played " << shown << " (" << play::ClockTime(result.sounded) << ")\n";
   return kExitOk;
 }
 

@@ -2,7 +2,6 @@
 // WAV file: the song with its set-up in place of its dump, or the file as it is.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,8 +34,5 @@ class PlayCommand : public Command {
   bool force_ = false;
   std::optional<std::int16_t> levelValue_;
 };
-
-// "2:05", "1:02:03": a time as a player shows it, in whole seconds.
-std::string ClockTime(std::chrono::microseconds time);
 
 }  // namespace cli

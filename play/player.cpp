@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "platform/file.h"
@@ -154,6 +155,18 @@ PlayResult PlayThroughDevice(Synth& synth, std::span<const midi::TimedMessage> m
   result.sounded = elapsed();
   if (progress) progress({std::min(elapsed(), length), length});
   return result;
+}
+
+std::string ClockTime(std::chrono::microseconds time) {
+  const long long seconds = std::max<long long>(time.count(), 0) / 1000000;
+  char text[32];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  }
+  return text;
 }
 
 }  // namespace play

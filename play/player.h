@@ -52,4 +52,7 @@ std::vector<float> RenderSamples(Synth& synth, std::span<const midi::TimedMessag
 // clipped beyond).
 std::vector<std::uint8_t> WavFile(std::span<const float> samples);
 
+// "2:05", "1:02:03": a time as a player shows it, in whole seconds.
+std::string ClockTime(std::chrono::microseconds time);
+
 }  // namespace play
