@@ -193,7 +193,7 @@ void CMainFrame::createStatusBar() {
   statusBar()->addWidget(report_, 1);
 }
 
-// Play, Play Original and Stop for the active document: a menu beside Edit, a tool bar and
+// Play, Play Original and Stop for the active document: a menu before Help, a tool bar and
 // the position in the status bar.
 void CMainFrame::createPlayControls() {
   play_ =
@@ -204,7 +204,7 @@ void CMainFrame::createPlayControls() {
         return PlayControls::Source{document->OpenedFrom(), document->Choices()};
       });
   playMenu_ = play_->NewMenu(this);
-  menuBar()->insertMenu(windowMenu_->menuAction(), playMenu_);
+  menuBar()->insertMenu(docHelpMenu_->menuAction(), playMenu_);
   addToolBar(play_->NewToolBar(this));
   statusBar()->addPermanentWidget(play_->Position());
   connect(play_, &PlayControls::Finished, this, &CMainFrame::ShowReport);
