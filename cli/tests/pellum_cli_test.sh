@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
 # Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
-#   GROUP: basics, convert, preferences, show, faults, large, collections or song.
+#   GROUP: basics, convert, preferences, show, faults, large, collections, song or play.
 #   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
 # Every case runs in a fresh temporary folder with its own profile, never the user's.
 set -u
@@ -1240,8 +1240,161 @@ song() {
   expect_out_matches "^Wrote $dir/clamped.mid: the song"
 }
 
+# A General MIDI SoundFont where Debian's packages put them, or "".
+installed_soundfont() {
+  local f
+  for f in /usr/share/sounds/sf2/*.sf2 /usr/share/sounds/sf3/*.sf3; do
+    [ -f "$f" ] && { echo "$f"; return; }
+  done
+}
+
+play() {
+  start play_help
+  run play --help
+  expect_status 0
+  expect_out_matches '^Usage: pellum play FILE \[--original\] \[--wav OUT.wav'
+  run --help
+  expect_out_matches '^  play FILE +listen to '
+
+  start play_usage_errors
+  make_dump "$dir/dump.mid"
+  for args in "" "$dir/dump.mid --force" "$dir/dump.mid --original --level 3" \
+    "$dir/dump.mid --wav=" "$dir/dump.mid --wav -" "$dir/dump.mid $dir/dump.mid" \
+    "$dir/dump.mid --level 4"; do
+    # shellcheck disable=SC2086
+    run play $args
+    expect_status 2
+    expect_err_has "Try 'pellum play --help'."
+  done
+  run play "$dir/dump.mid" --force
+  expect_err_has "--force goes with --wav"
+
+  # The command loads the synthesizer only to play: neither linked nor loaded by the others.
+  start play_synthesizer_only_when_playing
+  make_dump "$dir/dump.mid"
+  if ldd "$pellum" | grep -Eq 'fluidsynth|pulse|asound'; then fail "pellum links the synthesizer"; fi
+  for args in "--version" "convert $dir/dump.mid" "play $dir/nothing.mid"; do
+    # shellcheck disable=SC2086
+    LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
+    if grep -q 'libfluidsynth' "$top/err"; then fail "pellum $args loads libfluidsynth"; fi
+  done
+  # Without the module beside it, only play fails, and says what is missing.
+  mkdir -p "$dir/bin"
+  cp "$pellum" "$dir/bin/pellum"
+  "$dir/bin/pellum" play "$dir/dump.mid" --wav "$dir/out.wav" >"$top/out" 2>"$top/err"
+  status=$?
+  expect_status 3
+  expect_err_has "pellum: the synthesizer is not installed: "
+  expect_absent "$dir/out.wav"
+  "$dir/bin/pellum" convert "$dir/dump.mid" -o "$dir/setup.mid" >"$top/out" 2>"$top/err" || fail "convert failed without the synthesizer"
+
+  start play_files_that_cannot_be_played
+  make_random "$dir/random.mid" 500 7
+  run play "$dir/random.mid" --wav "$dir/out.wav"
+  expect_status 1
+  expect_err "pellum: $dir/random.mid is not a Standard MIDI File: it has no MThd header chunk; nothing was played"
+  run play "$dir/missing.mid"
+  expect_status 3
+  expect_err_has "pellum: cannot open $dir/missing.mid: No such file or directory"
+  smf "$dir/meta.mid" '\x00\xff\x03\x01A'
+  run play "$dir/meta.mid" --wav "$dir/out.wav"
+  expect_status 1
+  expect_err_has "holds no MIDI message to play (only meta events); nothing was played"
+  # Another maker's System Exclusive before the dump: the song cannot be made; as it is, it plays.
+  smf "$dir/foreign.mid" "\x00\xf0\x05\x41\x10\x42\x12\xf7$bulk_dump_block$notes"
+  run play "$dir/foreign.mid" --wav "$dir/out.wav"
+  expect_status 3
+  expect_err_has "pellum: the song with its set-up cannot be made of $dir/foreign.mid: "
+  expect_err_has "; 'pellum play --original' plays the file as it is"
+  expect_absent "$dir/out.wav"
+
+  local soundfont
+  soundfont=$(installed_soundfont)
+  if [ -z "$soundfont" ]; then
+    skip "no General MIDI SoundFont is installed (Debian's timgm6mb-soundfont)"
+    return
+  fi
+
+  start play_soundfonts_that_cannot_be_loaded
+  make_dump "$dir/dump.mid"
+  run play "$dir/dump.mid" --wav "$dir/out.wav" --soundfont "$dir/none.sf2"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/none.sf2: No such file or directory"
+  printf 'not a SoundFont\n' >"$dir/text.sf2"
+  run play "$dir/dump.mid" --wav "$dir/out.wav" --soundfont "$dir/text.sf2"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/text.sf2: it is not a SoundFont"
+  # The profile's SoundFont, when none is given.
+  printf '[Preference]\nSoundFont=%s\n' "$dir/stored.sf2" >"$dir/profile.ini"
+  run play "$dir/dump.mid" --wav "$dir/out.wav"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/stored.sf2: No such file or directory"
+  expect_absent "$dir/out.wav"
+
+  start play_into_a_wav_file
+  make_dump "$dir/dump.mid"
+  run play "$dir/dump.mid" --wav "$dir/song.wav"
+  expect_status 0
+  expect_out_matches "^Wrote $dir/song.wav: 0:0[0-9] of sound \(16-bit stereo, 44.1 kHz\)$"
+  expect_err_has "Rendering the song with its set-up of $dir/dump.mid (STANDARD, "
+  [ "$(head -c 4 "$dir/song.wav")" = RIFF ] || fail "song.wav is no WAV file"
+  [ "$(stat -c %s "$dir/song.wav")" -gt 100000 ] || fail "song.wav holds almost no sound"
+  run play "$dir/dump.mid" --original --wav "$dir/song.wav"
+  expect_status 3
+  expect_err "pellum: $dir/song.wav already exists; use --force to replace it or --wav to choose another name"
+  run play "$dir/dump.mid" --original --wav "$dir/song.wav" --force --soundfont "$soundfont"
+  expect_status 0
+  expect_err_has "Rendering $dir/dump.mid as it is, its bulk dump ignored ("
+  cp "$dir/dump.mid" "$dir/kept.mid"
+  run play "$dir/dump.mid" --wav "$dir/dump.mid" --force
+  expect_status 3
+  expect_err "pellum: $dir/dump.mid is the input file; choose another name with --wav"
+  expect_same "$dir/dump.mid" "$dir/kept.mid"
+  make_no_dump "$dir/plain.mid"
+  run play "$dir/plain.mid" --original --wav "$dir/plain.wav"
+  expect_status 0
+  expect_err_has "pellum: note: $dir/plain.mid holds no bulk dump; it plays as it is"
+  run play - --wav "$dir/stdin.wav" <"$dir/dump.mid"
+  expect_status 0
+  expect_err_has "Rendering the song with its set-up of standard input"
+  run play "$dir/dump.mid" --wav "$dir/no/such/folder/out.wav"
+  expect_status 3
+  expect_err_has "pellum: cannot write $dir/no/such/folder/out.wav: "
+
+  start play_through_a_sound_device
+  make_dump "$dir/dump.mid"
+  PELLUM_AUDIO_DRIVER=nosuch run play "$dir/dump.mid"
+  expect_status 3
+  expect_err "pellum: no sound device can be opened (nosuch: Couldn't find the requested audio driver 'nosuch'); write the sound into a file instead with --wav OUT.wav"
+  # FluidSynth's file driver stands for a sound card: it plays in real time into fluidsynth.wav.
+  (cd "$dir" && PELLUM_AUDIO_DRIVER=file run play "$dir/dump.mid" && echo "$status" >"$dir/status")
+  status=$(cat "$dir/status")
+  expect_status 0
+  expect_out_matches "^Played $dir/dump.mid \(0:0[0-9]\)$"
+  expect_err_has "Playing the song with its set-up of $dir/dump.mid (STANDARD, 0:0"
+  expect_err_has ") through file; Ctrl+C stops"
+  [ -s "$dir/fluidsynth.wav" ] || fail "the file driver wrote nothing"
+
+  if ! have_dumpgen; then
+    skip "no pellum-dumpgen for the longer song Ctrl+C stops"
+    return
+  fi
+  start play_stopped_with_ctrl_c
+  "$dumpgen" example "$dir/example.mid" >/dev/null
+  (cd "$dir" && PELLUM_AUDIO_DRIVER=file exec "$pellum" play "$dir/example.mid" --original >"$top/out" 2>"$top/err") &
+  local player=$!
+  sleep 1
+  kill -INT "$player"
+  wait "$player"
+  status=$?
+  expect_status 130
+  expect_err_has "pellum: stopped at 0:0"
+  expect_err_has "; every sound off"
+  expect_no_out
+}
+
 case "$group" in
-  basics | convert | preferences | show | faults | large | collections | song) "$group" ;;
+  basics | convert | preferences | show | faults | large | collections | song | play) "$group" ;;
   *)
     echo "unknown group $group" >&2
     exit 2
