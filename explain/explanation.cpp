@@ -6,6 +6,7 @@
 
 #include "explain/value_format.h"
 #include "state/tone_state.h"
+#include "tables/device_layout.h"
 #include "tables/names.h"
 
 namespace explain {
@@ -64,8 +65,8 @@ const tables::EffectParameterName* EffectParameterRow(const Setting& setting) {
 }
 
 constexpr bool IsHeadBlockTable(std::uint32_t key) { return key == 0x080000 || key == 0x080900; }
-constexpr std::uint32_t kReceiveChannel = 0x04;  // head block table indexes
-constexpr std::uint32_t kPartMode = 0x07;
+using tables::part_head::kPartMode;  // head block table indexes
+using tables::part_head::kReceiveChannel;
 
 std::string Number(const char* prefix, long value) {
   std::string text(prefix);

@@ -6,6 +6,7 @@
 
 #include "state/model_tables.h"
 #include "state/unheld.h"
+#include "tables/device_layout.h"
 
 namespace state {
 namespace {
@@ -13,31 +14,18 @@ namespace {
 using detail::ModelTables;
 
 // Part parameters with rules of their own, by their offset in the part's head block.
-constexpr std::uint8_t kBankMsb = 0x01;  // then bank LSB and program
-constexpr std::uint8_t kReceiveChannel = 0x04;
-constexpr std::uint8_t kMonoPoly = 0x05;
-constexpr std::uint8_t kPartMode = 0x07;
-constexpr std::uint8_t kPan = 0x0E;
-constexpr std::uint8_t kBendPitchControl = 0x23;
-constexpr std::uint8_t kMasterVolume = 0x04;  // in the system block
-constexpr Address kVqSystemOnAddress = 0x00007E;
+using tables::kMasterVolumeOffset;  // in the system block
+using tables::kVqSystemOnAddress;
+using tables::part_head::kBankMsb;  // then bank LSB and program
+using tables::part_head::kBendPitch;
+using tables::part_head::kMonoPoly;
+using tables::part_head::kPan;
+using tables::part_head::kPartMode;
+using tables::part_head::kReceiveChannel;
 
 // The real power-on value of a part head byte that its table marks "always sent".
 std::uint8_t PartMarkerValue(int part, std::size_t entry) {
-  switch (entry) {
-    case kBankMsb:
-      return part == kTenthPart ? 0x7F : 0x00;  // the tenth part plays the standard kit
-    case kReceiveChannel:
-      return static_cast<std::uint8_t>(part);
-    case 0x0B:
-      return 100;  // volume
-    case kPan:
-      return 0x40;  // centre
-    case 0x13:
-      return 40;  // reverb send
-    default:
-      return 0x00;  // bank LSB, program, chorus and variation send
-  }
+  return tables::AlwaysSentPowerOn(part, static_cast<std::uint32_t>(entry)).value_or(0x00);
 }
 
 using unheld::AddressText;
@@ -373,7 +361,7 @@ class Updates {
     }
     if (body.size() == 6 && body[0] == 0x7F && body[2] == 0x04 && body[3] == 0x01 &&
         unheld::AnswersToDevice(body[1])) {
-      At(*FindBlock(0))[kMasterVolume] = body[5];  // the MSB; the device ignores the LSB
+      At(*FindBlock(0))[kMasterVolumeOffset] = body[5];  // the MSB; the device ignores the LSB
       return Followed(MessageKind::kMasterVolume);
     }
     if (body.size() >= 3 && body[0] == 0x43 && body[2] == 0x4C) {
@@ -440,7 +428,7 @@ class Updates {
       case ChannelState::Selected::kRegistered:
         if (selection.rpnMsb == 0 && selection.rpnLsb == 0) {
           if (value > 0x3F) return CannotFollow(kind, "a pitch bend range past the parameter");
-          return PartControl(channel, kBendPitchControl, static_cast<std::uint8_t>(0x40 + value));
+          return PartControl(channel, kBendPitch, static_cast<std::uint8_t>(0x40 + value));
         }
         return unheld::Registered(selection.rpnMsb, selection.rpnLsb);
       case ChannelState::Selected::kNonRegistered:
