@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "tables/device_layout.h"
+
 namespace bulk_dump {
 
 // Range starts of the description tables whose blocks have rules of their own.
-inline constexpr std::uint32_t kRangeMultiPart = 0x080000;
-inline constexpr std::uint32_t kRangeMultiPartTenth = 0x080900;
-inline constexpr std::uint32_t kRangeVariation = 0x020140;
+inline constexpr std::uint32_t kRangeMultiPart = tables::kMultiPartBlock;
+inline constexpr std::uint32_t kRangeMultiPartTenth = tables::kTenthPartBlock;
+inline constexpr std::uint32_t kRangeVariation = tables::kVariationBlock;
 
 // A bulk dump block of the model: 43 0n 4C, the byte count (two 7-bit bytes), the address
 // (high, mid, low), the data; the checksum and F7 are not read.

@@ -27,7 +27,7 @@ inline constexpr EffectCase kEffectCases[] = {
     {0x030020, 135, 3, 0, 0},
 };
 
-inline constexpr std::uint32_t kStandardKit = 0x7F0000;
+inline constexpr std::uint32_t kStandardKit = tables::kStandardKit;
 inline constexpr std::uint8_t kFirstDrumNote = 13;
 
 // An effect block that starts at its effect's type address records the type, before any

@@ -6,20 +6,22 @@
 
 #include "convert/bulk_block.h"
 #include "convert/description_table.h"
+#include "tables/device_layout.h"
 
 namespace bulk_dump {
 
-// Table indexes of the parameters with rules of their own: in the multi-part head block...
-inline constexpr std::uint32_t kElementReserve = 0x00;
-inline constexpr std::uint32_t kBankAndProgram = 0x01;  // bank MSB, bank LSB, program
-inline constexpr std::uint32_t kReceiveChannel = 0x04;
-inline constexpr std::uint32_t kPartMode = 0x07;
-inline constexpr std::uint32_t kPan = 0x0E;
-inline constexpr std::uint32_t kBendPitchControl = 0x23;
+// Table indexes of the parameters with rules of their own: in the multi-part head block
+// (tables/device_layout.h)...
+inline constexpr std::uint32_t kElementReserve = tables::part_head::kElementReserve;
+inline constexpr std::uint32_t kBankAndProgram = tables::part_head::kBankMsb;  // then LSB, program
+inline constexpr std::uint32_t kReceiveChannel = tables::part_head::kReceiveChannel;
+inline constexpr std::uint32_t kPartMode = tables::part_head::kPartMode;
+inline constexpr std::uint32_t kPan = tables::part_head::kPan;
+inline constexpr std::uint32_t kBendPitchControl = tables::part_head::kBendPitch;
 // ...in the variation block, the system block and a drum set-up block.
-inline constexpr std::uint32_t kVariationConnection = 0x1A;
-inline constexpr std::uint32_t kMasterVolume = 0x04;
-inline constexpr std::uint32_t kDrumLastByte = 0x0F;
+inline constexpr std::uint32_t kVariationConnection = tables::kVariationConnectionOffset;
+inline constexpr std::uint32_t kMasterVolume = tables::kMasterVolumeOffset;
+inline constexpr std::uint32_t kDrumLastByte = tables::drum_note::kLastByte;
 
 // Mapping words with rules of their own.
 inline constexpr std::uint16_t kHoldChorusSend = 0x80DD;
