@@ -1,10 +1,8 @@
 #include "cli/midi_capture.h"
 
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <iostream>
 
@@ -13,35 +11,13 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/output_paths.h"
+#include "cli/stop_request.h"
 #include "midi/capture_file.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
 
 namespace cli {
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
-
-// Ctrl+C ends the capture (not the program) while it runs; a second Ctrl+C ends the program.
-class InterruptScope {
- public:
-  InterruptScope() {
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-  ~InterruptScope() { sigaction(SIGINT, &previous_, nullptr); }
-
- private:
-  struct sigaction previous_ {};
-};
 
 // One line on a terminal that each report overwrites; nothing elsewhere.
 class ProgressLine {
@@ -153,9 +129,9 @@ int CaptureDump(const MidiSource& source, std::ostream& errors, CommandCapture& 
   options.retries = source.retries;
   options.silence = source.silence;
   {
-    InterruptScope scope;
+    StopRequest stop;
     ProgressLine line(errors);
-    midi::Capture session(ports->input(), options, interrupted,
+    midi::Capture session(ports->input(), options, stop.Asked(),
                           [&](const midi::CaptureProgress& p) { line.Show(p, source.request); });
     capture.result = source.request ? session.Request(ports->output()) : session.Listen();
   }
