@@ -1,11 +1,9 @@
 #include "cli/send_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "cli/profile_use.h"
 #include "cli/shell_word.h"
 #include "cli/standard_input.h"
+#include "cli/stop_request.h"
 #include "explain/explanation.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
@@ -36,7 +35,8 @@ set-up, as 'pellum convert' makes it at the level; any other MIDI file (a
 set-up file, a song) sends its own events, each at its time by the file's
 tempo map and division (the pauses a set-up needs are in its ticks). Meta
 events are not sent. On a terminal a progress line shows how far it has come;
-Ctrl+C stops at once and sends All Notes Off on the channels that were played.
+Ctrl+C stops at once and silences the channels that were played: the sustain
+pedal up, All Sound Off and All Notes Off on each.
 
       --port=PORT        the MIDI output port the tone generator receives on:
                          its number, its name or a part of it (see 'pellum
@@ -57,35 +57,6 @@ system, no such port, a file that cannot be read or a message that cannot be
 sent, 130 stopped with Ctrl+C. PELLUM_MIDI_SYSTEM=alsa or =jack chooses the
 MIDI system.
 )";
-
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
-
-// Ctrl+C and SIGTERM end the send (not the program) while it runs, so that All Notes Off
-// still goes out; a second one ends the program.
-class InterruptScope {
- public:
-  InterruptScope() {
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-  ~InterruptScope() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
-  }
-
- private:
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-};
 
 // "0.4 s", "12.0 s", "3 min 5 s".
 std::string Duration(std::chrono::microseconds time) {
@@ -258,9 +229,9 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
 
   midi::SendResult result;
   {
-    InterruptScope scope;
+    StopRequest stop;
     ProgressLine line(errors);
-    midi::Sender sender(ports->output(), interrupted,
+    midi::Sender sender(ports->output(), stop.Asked(),
                         [&](const midi::SendProgress& progress) { line.Show(progress); });
     result = sender.Send(list.messages);
     std::this_thread::sleep_for(midi::kDrainTime);
