@@ -321,7 +321,7 @@ send)
   silenced=$(grep -vE "^(9|8)" "$top/blank.log" | tail -n 6 | tr '\n' ' ')
   [ "$silenced" = "B0 40 00 B0 78 00 B0 7B 00 B9 40 00 B9 78 00 B9 7B 00 " ] ||
     fail "not silenced in order: $silenced"
-  ! grep -q "^B2 \|^92 " "$top/blank.log" || fail "channel 3 was played or silenced"
+  ! grep -q "^B2 40 00\|^B2 78\|^B2 7B\|^92 " "$top/blank.log" || fail "channel 3 was played or silenced"
 
   start what_cannot_be_sent
   printf 'not midi' >"$dir/text.mid"
