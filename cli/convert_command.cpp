@@ -81,7 +81,11 @@ set-up goes to standard output unless -o names a file. Without --level, --format
 come from the profile (see 'pellum preferences'). An input without a bulk dump
 writes nothing; so does a song that cannot be rewritten safely (a damaged track,
 for one), which fails. For example, 'pellum convert song.mid --song' writes
-song-song.mid.
+song-song.mid. Events before the dump that change nothing the set-up holds
+(display text, another model's messages, a pedal) stay as they are, and one
+line counts them; an event whose effect the model of the tone generator cannot
+know (another maker's System Exclusive, a GM2 System On, control changes 75-78)
+refuses the song.
 With several files a progress line shows on a terminal, every failure is told
 as it happens, and a summary ends the run; Ctrl+C stops it between files (a
 second Ctrl+C at once).
@@ -168,7 +172,10 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
         }
       }
       if (outcome.song) {
-        if (!options.quiet) NoteOtherDumps(outcome, errors);
+        if (!options.quiet) {
+          NoteOtherDumps(outcome, errors);
+          NoteOutsideEvents(outcome, errors);
+        }
         if (!options.json && !options.quiet) {
           ReportSong(Shown(item.output, "standard output"), outcome,
                      item.output == "-" ? errors : out);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 
@@ -11,7 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/output_paths.h"
-#include "cli/stop_request.h"
+#include "cli/stop_signal.h"
 #include "midi/capture_file.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
@@ -128,10 +129,11 @@ int CaptureDump(const MidiSource& source, std::ostream& errors, CommandCapture& 
   options.wait = source.wait;
   options.retries = source.retries;
   options.silence = source.silence;
+  std::atomic<bool> interrupted{false};
   {
-    StopRequest stop;
+    StopSignalScope scope(interrupted);
     ProgressLine line(errors);
-    midi::Capture session(ports->input(), options, stop.Asked(),
+    midi::Capture session(ports->input(), options, interrupted,
                           [&](const midi::CaptureProgress& p) { line.Show(p, source.request); });
     capture.result = source.request ? session.Request(ports->output()) : session.Listen();
   }

@@ -16,7 +16,7 @@
 #include "cli/profile_use.h"
 #include "cli/shell_word.h"
 #include "cli/standard_input.h"
-#include "cli/stop_request.h"
+#include "cli/stop_signal.h"
 #include "explain/explanation.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
@@ -228,10 +228,11 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
          << " (" << ports->SystemName() << "); Ctrl+C stops\n";
 
   midi::SendResult result;
+  std::atomic<bool> interrupted{false};
   {
-    StopRequest stop;
+    StopSignalScope scope(interrupted);
     ProgressLine line(errors);
-    midi::Sender sender(ports->output(), stop.Asked(),
+    midi::Sender sender(ports->output(), interrupted,
                         [&](const midi::SendProgress& progress) { line.Show(progress); });
     result = sender.Send(list.messages);
     std::this_thread::sleep_for(midi::kDrainTime);

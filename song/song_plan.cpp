@@ -1,6 +1,7 @@
 #include "song/song_plan.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 #include "song/dump_blocks.h"
@@ -38,6 +39,33 @@ bool FollowsInOtherTrack(const Song& song, int track, int dumpTrack, const SongE
   return track > dumpTrack && !event.IsMeta() && !IsSystemOn(song, event);
 }
 
+// The notes of one track at T that follow the set-up: each Note On, and after it what goes
+// with its note there (a Note Off or key pressure of its key, channel pressure of its
+// channel). A Note Off at T of a note that started before T stays, and so does everything
+// else: control and program changes and the pitch bend set the tone generator up (the model
+// holds them, a System On resets them), meta and System Exclusive events are not music.
+class NotesAtStart {
+ public:
+  bool Moves(const Song& song, const SongEvent& event) {
+    const std::uint8_t kind = event.status & 0xF0;
+    if (kind != 0x80 && kind != 0x90 && kind != 0xA0 && kind != 0xD0) return false;
+    const std::span<const std::uint8_t> data = event.Body(song.file);
+    const int channel = event.status & 0x0F;
+    if (kind == 0xD0) return channels_[channel];
+    const int key = channel * 128 + data[0];
+    if (kind == 0x90 && data[1] != 0) {
+      keys_[key] = true;
+      channels_[channel] = true;
+      return true;
+    }
+    return keys_[key];
+  }
+
+ private:
+  std::bitset<16 * 128> keys_;
+  std::bitset<16> channels_;
+};
+
 // The set-up's song ticks from T, each gap counted with `clock`.
 std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
                                       const std::vector<std::uint32_t>& setupFileTicks,
@@ -63,6 +91,11 @@ bool SongPlan::Keeps(const SongEvent& event) const {
   return false;
 }
 
+bool SongPlan::Follows(std::size_t track, std::uint64_t index) const {
+  return index >= followingIndex[track] ||
+         std::binary_search(notesAtStart[track].begin(), notesAtStart[track].end(), index);
+}
+
 bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event) {
   return IsBulkDumpBlock(song, event) && !plan.Keeps(event);
 }
@@ -75,8 +108,8 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
 
   // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
-  // not). A block that has its address is kept when the model cannot follow it: the set-up
-  // does not carry it either.
+  // not). A block that has its address is kept when the model does not follow it (it lies
+  // outside the model, or the model cannot follow it): the set-up does not carry it either.
   bool found = false;
   {
     state::ToneState scratch;
@@ -89,7 +122,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       found = true;
       if (HasAddress(song, event)) {
         state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
-        if (applied.outcome == state::Outcome::kCannotFollow) {
+        if (applied.outcome != state::Outcome::kFollowed) {
           const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
           plan.keptBlocks.push_back(
               {event.eventAt, event.tick, std::move(applied.reason),
@@ -108,6 +141,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   // following event.
   plan.firstFollowing.resize(song.tracks.size());
   plan.followingIndex.resize(song.tracks.size());
+  plan.notesAtStart.resize(song.tracks.size());
   std::vector<TrackEvents> resume;
   resume.reserve(song.tracks.size());
   std::uint64_t tempoTick = 0;
@@ -119,6 +153,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     TrackEvents events(song, song.tracks[t]);
     TrackEvents before = events;  // at the end of the track when nothing follows
     std::uint64_t index = 0;
+    NotesAtStart notes;
     for (SongEvent event; events.Next(event); before = events, ++index) {
       const bool follows =
           track == dumpTrack ? IsBulkDumpBlock(song, event)
@@ -126,6 +161,10 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       if (follows) {
         plan.firstFollowing[t] = event;
         break;
+      }
+      if (track <= dumpTrack && event.tick == plan.setupStart && notes.Moves(song, event)) {
+        plan.notesAtStart[t].push_back(index);
+        continue;
       }
       if (const std::uint32_t tempo = TempoOf(song, event);
           tempo != 0 && (!tempoSeen || event.tick >= tempoTick)) {
@@ -175,6 +214,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   // for room is its earliest.
   std::uint64_t earliest = std::numeric_limits<std::uint64_t>::max();
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    if (plan.MovesNotes(t)) earliest = std::min(earliest, plan.setupStart);
     TrackEvents events = resume[t];
     for (SongEvent event; events.Next(event);) {
       if (event.tick >= earliest) break;
