@@ -2,29 +2,27 @@
 
 #include <algorithm>
 
-#include "smf/block.h"
+#include "smf/byte_cursor.h"
+#include "tables/system_exclusive.h"
 
 namespace bulk_dump {
 
 Recognition RecogniseBulkDump(const std::uint8_t* event, std::uint32_t eventSize,
                               BulkBlock& block) {
   if (event == nullptr || eventSize < 2) return Recognition::kNotBulkDump;
-  std::uint32_t declared = 0;
-  const std::uint16_t lengthBytes = ReadVarLen(event + 1, eventSize - 1, &declared);
-  if (lengthBytes == 0) return Recognition::kNotBulkDump;
-  const std::uint8_t* body = event + 1 + lengthBytes;
-  const std::uint32_t bodySize = std::min(declared, eventSize - 1 - lengthBytes);
-  if (bodySize < 3 || body[0] != 0x43 || (body[1] & 0xF0) != 0 || body[2] != 0x4C) {
-    return Recognition::kNotBulkDump;
-  }
-  if (bodySize < 8) return Recognition::kWithoutAddress;
-  block.device = body[1] & 0x0F;
-  block.count = std::uint32_t{body[3]} * 128 + body[4];
-  block.address = body + 5;
-  block.blockAddress =
-      (std::uint32_t{block.address[0]} << 16) | (block.address[1] << 8) | block.address[2];
-  block.data = body + 8;
-  block.walked = std::min(block.count, bodySize - 8);
+  const std::optional<std::span<const std::uint8_t>> body =
+      CountedData({event + 1, eventSize - 1u});
+  if (!body) return Recognition::kNotBulkDump;
+  const tables::SysExMessage message = tables::ClassifySystemExclusive(*body);
+  if (message.kind != tables::SysExKind::kBulkDump) return Recognition::kNotBulkDump;
+  if (!message.hasAddress) return Recognition::kWithoutAddress;
+  block.device = message.device;
+  block.count = message.count;
+  block.address = message.addressBytes.data();
+  block.blockAddress = message.address;
+  block.data = message.data.data();
+  block.walked =
+      std::min<std::uint32_t>(block.count, static_cast<std::uint32_t>(message.data.size()));
   return Recognition::kBlock;
 }
 

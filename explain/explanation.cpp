@@ -7,6 +7,7 @@
 #include "explain/value_format.h"
 #include "state/tone_state.h"
 #include "tables/device_layout.h"
+#include "tables/hex_text.h"
 #include "tables/names.h"
 
 namespace explain {
@@ -231,11 +232,8 @@ std::string TrackEndingNote(const TrackEnding& ending, int track) {
   note += ending.blocks == 1 ? std::string("1 block of its bulk dump was read")
                              : Number("", ending.blocks) + " blocks of its bulk dump were read";
   if (ending.blocks > 0) {
-    char last[12];
-    std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
-                  ending.lastBlock[2]);
     note += ", the last at ";
-    note += last;
+    note += tables::HexText(ending.lastBlock);
   }
   return note + "; nothing after that point was read";
 }
