@@ -9,8 +9,6 @@
 namespace song {
 namespace {
 
-constexpr std::uint64_t kVarLenMax = 0x0FFFFFFF;
-
 // Room for `size` bytes, asked of the memory seam first.
 void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
   if (memory != nullptr &&
@@ -18,13 +16,6 @@ void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
     throw std::bad_alloc();
   }
   bytes.reserve(size);
-}
-
-// Appends a variable-length number of at most kVarLenMax.
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  std::uint8_t buffer[4];
-  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
-  out.insert(out.end(), buffer, buffer + size);
 }
 
 void AppendBigEndian32(Bytes& out, std::uint32_t value) {
@@ -77,7 +68,7 @@ bool AppendShiftedTrack(Bytes& out, const Song& song, const SongTrack& track,
   std::uint32_t at = track.DataAt();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t delta = changes[i].event->delta + changes[i].by;
-    if (delta > kVarLenMax) return false;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
     AppendRange(out, song.file, at, changes[i].event->deltaAt);
     AppendVarLen(out, static_cast<std::uint32_t>(delta));
     at = changes[i].event->eventAt;
@@ -115,7 +106,7 @@ class TrackWriter {
  private:
   bool AddDelta(std::uint64_t tick, const SongEvent* original) {
     const std::uint64_t delta = tick - now_;
-    if (delta > kVarLenMax) return false;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
     if (original != nullptr && original->delta == delta) {
       AppendRange(out_, file_, original->deltaAt, original->eventAt);
     } else {
