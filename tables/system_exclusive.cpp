@@ -25,8 +25,8 @@ SysExMessage Vq(std::span<const std::uint8_t> body, SysExMessage message) {
   switch (nibble) {
     case kBulkDumpNibble: {
       message.kind = SysExKind::kBulkDump;
-      const auto count = cursor.Seven14();
-      const auto address = cursor.Bytes(3);
+      const auto count = cursor.Next14();
+      const auto address = cursor.NextBytes(3);
       if (!count || !address) return message;
       message.count = *count;
       message.addressBytes = *address;
@@ -38,7 +38,7 @@ SysExMessage Vq(std::span<const std::uint8_t> body, SysExMessage message) {
       message.kind = nibble == kParameterChangeNibble ? SysExKind::kParameterChange
                      : nibble == kDumpRequestNibble   ? SysExKind::kDumpRequest
                                                       : SysExKind::kParameterRequest;
-      const auto address = cursor.Bytes(3);
+      const auto address = cursor.NextBytes(3);
       if (!address) return message;
       message.addressBytes = *address;
       break;
