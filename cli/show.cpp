@@ -26,8 +26,9 @@ namespace {
 constexpr std::string_view kHelp =
     R"(Usage: pellum show FILE
 Lists a MIDI file: its header, then every event of every track (counted from
-1) with its absolute tick, its bytes in hexadecimal and what it is. FILE -
-reads standard input.
+1) with its absolute tick, its bytes in hexadecimal and what it is (a System
+Exclusive message by its kind where Pellum knows it: "VQ Bulk Dump 08 00 00,
+41 data bytes", "GM System On, device ID 10"). FILE - reads standard input.
 
   -h, --help           show this help
 )";
