@@ -75,6 +75,8 @@ class StateBaseline : public SetupBaseline {
   const state::ToneState& state_;
 };
 
+}  // namespace
+
 // The set-up that brings the state at T to the state after the dump: the conversion against
 // that state, without its System On messages, its first event at tick 0.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
@@ -113,6 +115,8 @@ SetupEvents StartOf(const SetupEvents& setup) {
   if (!start.ticks.empty()) start.ticks.push_back(start.ticks.back());
   return start;
 }
+
+namespace {
 
 SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
                 int dumpTrack, const SongOptions& options) {

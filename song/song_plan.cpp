@@ -54,6 +54,100 @@ std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
   return ticks;
 }
 
+// Which events follow the set-up, track by track (per track the first for which `follows`
+// holds, and every event after it), and the tempo and the time signature in effect at T: the
+// last of those that stay where they are (all of them lie at T or before), the later track
+// winning at the same tick. Gives per track where its first following event stands.
+template <typename Follows>
+std::vector<TrackEvents> SplitTracks(const Song& song, SongPlan& plan, Follows follows) {
+  plan.firstFollowing.resize(song.tracks.size());
+  plan.followingIndex.resize(song.tracks.size());
+  std::vector<TrackEvents> resume;
+  resume.reserve(song.tracks.size());
+  std::uint64_t tempoTick = 0;
+  std::uint64_t meterTick = 0;
+  bool tempoSeen = false;
+  bool meterSeen = false;
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    TrackEvents events(song, song.tracks[t]);
+    TrackEvents before = events;  // at the end of the track when nothing follows
+    std::uint64_t index = 0;
+    for (SongEvent event; events.Next(event); before = events, ++index) {
+      if (follows(t, event, index)) {
+        plan.firstFollowing[t] = event;
+        break;
+      }
+      if (const std::uint32_t tempo = TempoOf(song, event);
+          tempo != 0 && (!tempoSeen || event.tick >= tempoTick)) {
+        plan.clock.tempo = tempo;
+        tempoTick = event.tick;
+        tempoSeen = true;
+      }
+      TimeSignature meter;
+      if (MeterOf(song, event, &meter) && (!meterSeen || event.tick >= meterTick)) {
+        plan.meter = meter;
+        meterTick = event.tick;
+        meterSeen = true;
+      }
+    }
+    resume.push_back(before);
+    plan.followingIndex[t] = index;
+  }
+  return resume;
+}
+
+// The set-up's ticks from T at the fastest tempo until its end, E (the earliest tick of the
+// events that follow it and ask for room) and the shift by whole bars. `resume` stands before
+// each track's first following event.
+void MakeRoom(const Song& song, SongPlan& plan, const std::vector<TrackEvents>& resume,
+              const std::vector<std::uint32_t>& setupFileTicks) {
+  // The events that follow the set-up and ask for room: not the blocks, not the End of Track.
+  const auto asksForRoom = [&](std::size_t t, const SongEvent& event) {
+    if (static_cast<int>(t) == plan.dumpTrack && RemovedFromSong(song, plan, event)) return false;
+    return !event.IsEndOfTrack(song.file);
+  };
+
+  // The set-up at the fastest tempo from T to its end. A faster tempo lengthens the set-up,
+  // which may take in a further tempo change: repeat until nothing changes.
+  while (true) {
+    plan.setupTicks = PlaceSetup(plan.setupStart, setupFileTicks, plan.clock);
+    plan.setupEnd = plan.setupTicks.empty() ? plan.setupStart : plan.setupTicks.back();
+    std::uint32_t fastest = plan.clock.tempo;
+    for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+      TrackEvents events = resume[t];
+      for (SongEvent event; events.Next(event);) {
+        if (event.tick >= plan.setupEnd) break;
+        const std::uint32_t tempo = asksForRoom(t, event) ? TempoOf(song, event) : 0;
+        if (tempo != 0) fastest = std::min(fastest, tempo);
+      }
+    }
+    if (fastest >= plan.clock.tempo || plan.clock.Smpte()) break;
+    plan.clock.tempo = fastest;
+  }
+
+  // E, and the shift by whole bars. Ticks only grow along a track: the first event that asks
+  // for room is its earliest.
+  std::uint64_t earliest = std::numeric_limits<std::uint64_t>::max();
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    TrackEvents events = resume[t];
+    for (SongEvent event; events.Next(event);) {
+      if (event.tick >= earliest) break;
+      if (asksForRoom(t, event)) {
+        earliest = event.tick;
+        break;
+      }
+    }
+  }
+  // In a track of its own after the song's tracks, the set-up plays after the song's events
+  // of the same tick: its last event comes before E, not at E.
+  const std::uint64_t end = plan.setupEnd + (plan.ownTrack ? 1 : 0);
+  if (earliest != std::numeric_limits<std::uint64_t>::max() && end > earliest) {
+    const std::uint64_t bar = BarTicks(plan.meter, plan.clock);
+    plan.bars = (end - earliest + bar - 1) / bar;
+    plan.shift = plan.bars * bar;
+  }
+}
+
 }  // namespace
 
 bool SongPlan::Keeps(const SongEvent& event) const {
@@ -102,93 +196,31 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     }
   }
 
-  // Which events follow the set-up, track by track, and the tempo and the time signature in
-  // effect at T: the last of those that stay where they are (all of them lie at T or before),
-  // the later track winning at the same tick. `resume` stands before each track's first
-  // following event.
-  plan.firstFollowing.resize(song.tracks.size());
-  plan.followingIndex.resize(song.tracks.size());
-  std::vector<TrackEvents> resume;
-  resume.reserve(song.tracks.size());
-  std::uint64_t tempoTick = 0;
-  std::uint64_t meterTick = 0;
-  bool tempoSeen = false;
-  bool meterSeen = false;
-  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+  const auto follows = [&](std::size_t t, const SongEvent& event, std::uint64_t) {
     const int track = static_cast<int>(t);
-    TrackEvents events(song, song.tracks[t]);
-    TrackEvents before = events;  // at the end of the track when nothing follows
-    std::uint64_t index = 0;
-    for (SongEvent event; events.Next(event); before = events, ++index) {
-      const bool follows =
-          track == dumpTrack ? IsBulkDumpBlock(song, event)
-                             : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
-      if (follows) {
-        plan.firstFollowing[t] = event;
-        break;
-      }
-      if (const std::uint32_t tempo = TempoOf(song, event);
-          tempo != 0 && (!tempoSeen || event.tick >= tempoTick)) {
-        plan.clock.tempo = tempo;
-        tempoTick = event.tick;
-        tempoSeen = true;
-      }
-      TimeSignature meter;
-      if (MeterOf(song, event, &meter) && (!meterSeen || event.tick >= meterTick)) {
-        plan.meter = meter;
-        meterTick = event.tick;
-        meterSeen = true;
-      }
-    }
-    resume.push_back(before);
-    plan.followingIndex[t] = index;
-    if (track > dumpTrack && HoldsBulkDump(song, song.tracks[t])) {
-      plan.otherDumpTracks.push_back(track);
-    }
-  }
-
-  // The events that follow the set-up and ask for room: not the blocks, not the End of Track.
-  const auto asksForRoom = [&](std::size_t t, const SongEvent& event) {
-    if (static_cast<int>(t) == dumpTrack && RemovedFromSong(song, plan, event)) return false;
-    return !event.IsEndOfTrack(song.file);
+    return track == dumpTrack ? IsBulkDumpBlock(song, event)
+                              : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
   };
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, follows);
+  for (std::size_t t = static_cast<std::size_t>(dumpTrack) + 1; t < song.tracks.size(); ++t) {
+    if (HoldsBulkDump(song, song.tracks[t])) plan.otherDumpTracks.push_back(static_cast<int>(t));
+  }
+  MakeRoom(song, plan, resume, setupFileTicks);
+  return plan;
+}
 
-  // The set-up at the fastest tempo from T to its end. A faster tempo lengthens the set-up,
-  // which may take in a further tempo change: repeat until nothing changes.
-  while (true) {
-    plan.setupTicks = PlaceSetup(plan.setupStart, setupFileTicks, plan.clock);
-    plan.setupEnd = plan.setupTicks.empty() ? plan.setupStart : plan.setupTicks.back();
-    std::uint32_t fastest = plan.clock.tempo;
-    for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-      TrackEvents events = resume[t];
-      for (SongEvent event; events.Next(event);) {
-        if (event.tick >= plan.setupEnd) break;
-        const std::uint32_t tempo = asksForRoom(t, event) ? TempoOf(song, event) : 0;
-        if (tempo != 0) fastest = std::min(fastest, tempo);
-      }
-    }
-    if (fastest >= plan.clock.tempo || plan.clock.Smpte()) break;
-    plan.clock.tempo = fastest;
-  }
-
-  // E, and the shift by whole bars. Ticks only grow along a track: the first event that asks
-  // for room is its earliest.
-  std::uint64_t earliest = std::numeric_limits<std::uint64_t>::max();
-  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-    TrackEvents events = resume[t];
-    for (SongEvent event; events.Next(event);) {
-      if (event.tick >= earliest) break;
-      if (asksForRoom(t, event)) {
-        earliest = event.tick;
-        break;
-      }
-    }
-  }
-  if (earliest != std::numeric_limits<std::uint64_t>::max() && plan.setupEnd > earliest) {
-    const std::uint64_t bar = BarTicks(plan.meter, plan.clock);
-    plan.bars = (plan.setupEnd - earliest + bar - 1) / bar;
-    plan.shift = plan.bars * bar;
-  }
+SongPlan PlanInsertion(const Song& song, const Insertion& at,
+                       const std::vector<std::uint32_t>& setupFileTicks) {
+  SongPlan plan;
+  plan.dumpTrack = at.ownTrack ? static_cast<int>(song.tracks.size()) : at.track;
+  plan.ownTrack = at.ownTrack;
+  plan.clock.division = song.division;
+  plan.setupStart = at.start;
+  const auto follows = [&](std::size_t t, const SongEvent&, std::uint64_t index) {
+    return index >= at.followingIndex[t];
+  };
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, follows);
+  MakeRoom(song, plan, resume, setupFileTicks);
   return plan;
 }
 

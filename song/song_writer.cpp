@@ -10,6 +10,9 @@ namespace song {
 namespace {
 
 constexpr std::uint64_t kVarLenMax = 0x0FFFFFFF;
+// The set-up's own track: its name, as a sequencer shows it, and its end.
+const Bytes kSetupTrackName = {0xFF, 0x03, 0x06, 'S', 'e', 't', '-', 'u', 'p'};
+const Bytes kEndOfTrack = {0xFF, 0x2F, 0x00};
 
 // Room for `size` bytes, asked of the memory seam first.
 void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
@@ -166,6 +169,21 @@ bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
   return true;
 }
 
+// The track of its own that the set-up goes into after the song's tracks: its name, the
+// System On messages for the start, the set-up, its End of Track after the last of them.
+bool AppendSetupTrack(Bytes& out, const SongPlan& plan, const std::vector<Bytes>& startEvents,
+                      const std::vector<Bytes>& setupEvents) {
+  DumpTrackWriter writer(out, {});
+  if (!writer.AddNew(kSetupTrackName, 0)) return false;
+  for (std::size_t i = 0; i < startEvents.size(); ++i) {
+    if (!writer.AddNew(startEvents[i], plan.startTicks[i])) return false;
+  }
+  for (std::size_t i = 0; i < setupEvents.size(); ++i) {
+    if (!writer.AddNew(setupEvents[i], plan.setupTicks[i] + plan.startShift)) return false;
+  }
+  return writer.AddNew(kEndOfTrack, writer.Now());
+}
+
 // Enough room for the whole song: the input, the set-up events with their delta times, a
 // delta time of four bytes more in every track and a status byte more after every removed
 // block.
@@ -175,6 +193,7 @@ std::size_t SongSizeBound(const Song& song, const SongPlan& plan,
   std::size_t size = song.file.size() + 8 * song.tracks.size() + plan.removedBlocks + 2;
   for (const Bytes& event : startEvents) size += event.size() + 4;
   for (const Bytes& event : setupEvents) size += event.size() + 4;
+  if (plan.ownTrack) size += 8 + kSetupTrackName.size() + kEndOfTrack.size() + 8;
   return size;
 }
 
@@ -186,6 +205,19 @@ SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<
   Bytes out;
   Reserve(out, SongSizeBound(song, plan, startEvents, setupEvents), memory);
   AppendRange(out, song.file, song.header.at, song.header.at + song.header.size);
+  // A track of its own counts in the header, and goes after the song's last track.
+  int lastTrack = -1;
+  if (plan.ownTrack) {
+    const std::size_t count = song.tracks.size() + 1;
+    out[song.header.at + 10] = static_cast<std::uint8_t>(count >> 8);
+    out[song.header.at + 11] = static_cast<std::uint8_t>(count);
+    lastTrack = static_cast<int>(song.tracks.size()) - 1;
+    if (lastTrack < 0 && !AppendTrackChunk(out, [&] {
+          return AppendSetupTrack(out, plan, startEvents, setupEvents);
+        })) {
+      return {std::nullopt, TooLong(plan.dumpTrack)};
+    }
+  }
   for (const SongChunk& chunk : song.chunks) {
     const auto t = static_cast<std::size_t>(chunk.track);
     if (chunk.track == plan.dumpTrack) {
@@ -204,6 +236,11 @@ SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<
       if (!written) return {std::nullopt, TooLong(chunk.track)};
     } else {
       AppendRange(out, song.file, chunk.at, chunk.at + chunk.size);
+    }
+    if (chunk.track >= 0 && chunk.track == lastTrack && !AppendTrackChunk(out, [&] {
+          return AppendSetupTrack(out, plan, startEvents, setupEvents);
+        })) {
+      return {std::nullopt, TooLong(plan.dumpTrack)};
     }
   }
   AppendRange(out, song.file, song.trailingAt, static_cast<std::uint32_t>(song.file.size()));
