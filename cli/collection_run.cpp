@@ -124,7 +124,9 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     // Memory running out fails this file alone; the run goes on with the next.
     try {
       outcomes[index] = std::make_unique<FileOutcome>(
-          ConvertFile(items[index], rules, *contexts[worker], &input));
+          settings.convertFile
+              ? settings.convertFile(items[index], rules, *contexts[worker], &input)
+              : ConvertFile(items[index], rules, *contexts[worker], &input));
     } catch (const std::bad_alloc&) {
       outcomes[index] = std::make_unique<FileOutcome>();
       outcomes[index]->kind = FileOutcome::Kind::Failed;

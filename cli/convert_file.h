@@ -42,6 +42,7 @@ struct FileOutcome {
   std::string keptReason;       // why the first of them stays
   bool setupAtStart = false;    // the dump, and so the set-up, lies at tick 0
   std::vector<int> otherDumpTracks;  // later tracks that keep their dump
+  std::string report;                // Written into a song (--into): the line that tells it
   // Written: the place of the converted track (0 for the first) and how it ends; one that ends
   // before its End of Track is told as a warning.
   int dumpTrack = -1;
