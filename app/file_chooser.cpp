@@ -15,7 +15,9 @@ void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(save ? QStringLiteral("mid") : QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setNameFilters({QString::fromUtf8(kMidiFilter), QString::fromUtf8(kAllFilesFilter)});
+  dialog.setNameFilters(
+      {QString::fromUtf8(kind == FileDialogKind::SoundFont ? kSoundFontFilter : kMidiFilter),
+       QString::fromUtf8(kAllFilesFilter)});
   // Name filters compare without regard to case unless the filter asks for it.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   if (save && !proposed.isEmpty()) {

@@ -12,6 +12,7 @@ enum class FileDialogKind {
   ConvertOutput,  // Do Converting: where to save the set-up file
   OpenDocument,   // File Open of a document window
   SaveDocument,   // File Save As of a document window
+  SoundFont,      // Preferences: the SoundFont Play sounds through (must exist)
 };
 
 class FileChooser {
@@ -27,6 +28,7 @@ class FileChooser {
 // is listed too.
 inline constexpr const char* kMidiFilter = "MIDI Files (*.mid *.midi *.smf *.kar)";
 inline constexpr const char* kAllFilesFilter = "All Files (*)";
+inline constexpr const char* kSoundFontFilter = "SoundFonts (*.sf2 *.sf3 *.dls)";
 
 // Sets the mode, filters and options of a file dialog of the given kind, and the proposed file
 // of a save dialog. A name typed without an extension in a save dialog gets ".mid".

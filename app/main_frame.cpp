@@ -26,6 +26,7 @@
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
+#include "app/play_run.h"
 #include "app/recent_files.h"
 #include "app/report_label.h"
 #include "app/send_run.h"
@@ -71,6 +72,7 @@ CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new HintArea(this)
   createActions();
   createMenus();
   createStatusBar();
+  createPlayControls();
   updateMenus();
   readSettings();
 }
@@ -191,6 +193,23 @@ void CMainFrame::createStatusBar() {
   statusBar()->addWidget(report_, 1);
 }
 
+// Play, Play Original and Stop for the active document: a menu before Help, a tool bar and
+// the position in the status bar.
+void CMainFrame::createPlayControls() {
+  play_ =
+      new PlayControls(this, app_.ProfilePath(), [this]() -> std::optional<PlayControls::Source> {
+        CPellumView* view = ActiveView();
+        if (view == nullptr) return std::nullopt;
+        const CPellumDoc* document = view->GetDocument();
+        return PlayControls::Source{document->OpenedFrom(), document->Choices()};
+      });
+  playMenu_ = play_->NewMenu(this);
+  menuBar()->insertMenu(docHelpMenu_->menuAction(), playMenu_);
+  addToolBar(play_->NewToolBar(this));
+  statusBar()->addPermanentWidget(play_->Position());
+  connect(play_, &PlayControls::Finished, this, &CMainFrame::ShowReport);
+}
+
 // A separator, then the recent files, or the greyed "Recent File" while there are none.
 void CMainFrame::addRecentFiles(QMenu* menu) {
   menu->addSeparator();
@@ -238,9 +257,10 @@ void CMainFrame::updateMenus() {
   CPellumView* view = ActiveView();
   const bool hasDocument = view != nullptr;
   for (QMenu* menu : {fileMenu_, helpMenu_}) menu->menuAction()->setVisible(!hasDocument);
-  for (QMenu* menu : {docFileMenu_, editMenu_, windowMenu_, docHelpMenu_}) {
+  for (QMenu* menu : {docFileMenu_, editMenu_, playMenu_, windowMenu_, docHelpMenu_}) {
     menu->menuAction()->setVisible(hasDocument);
   }
+  play_->UpdateActions(hasDocument);
   closeAct_->setEnabled(hasDocument);
   const bool several = mdiArea_->subWindowList().size() > 1;
   nextPaneAct_->setEnabled(several);

@@ -15,6 +15,7 @@ class CPellumApp;
 class CPellumDoc;
 class CPellumView;
 class HintArea;
+class PlayControls;
 class ReportLabel;
 class QAction;
 class QMdiArea;
@@ -37,6 +38,8 @@ class CMainFrame : public QMainWindow {
   QList<QMenu*> ShownMenus() const;
   // The action that carries a command in the menu shown now, or the window's own for keys.
   QAction* ActionFor(int command) const;
+  // Play, Play Original and Stop of the active document.
+  PlayControls* Player() const { return play_; }
   // Fills the recent-file places of both File menus from the application's list.
   void UpdateRecentFileMenu();
   // The whole report of what was written, in the status bar (its first line, the rest in the
@@ -59,6 +62,7 @@ class CMainFrame : public QMainWindow {
   void createActions();
   void createMenus();
   void createStatusBar();
+  void createPlayControls();
   void updateMenus();
   void updateWindowMenu();
   void readSettings();
@@ -98,6 +102,8 @@ class CMainFrame : public QMainWindow {
   QAction* saveAct_ = nullptr;          // 57603
   QAction* saveAsAct_ = nullptr;        // 57604
   QAction* sendAct_ = nullptr;          // 32773
+  PlayControls* play_ = nullptr;        // Play, Play Original, Stop (play_run.h)
+  QMenu* playMenu_ = nullptr;
   QAction* recentAct_ = nullptr;        // 57616: "Recent File", greyed while the list is empty
   QList<QAction*> recentFileActs_;      // 57616 + 1 ...: one per recent file
   QAction* undoAct_ = nullptr;          // 57643

@@ -16,6 +16,7 @@
 #include "app/messages.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
+#include "app/play_run.h"
 #include "app/preferences_dialog.h"
 #include "app/report_text.h"
 #include "app/same_file.h"
@@ -128,6 +129,9 @@ void CPellumApp::OnPreferences() {
   settings_ = profile::ReadPreferences(profilePath_);
 
   CPreferencesDialog dialog(mainFrame_.get(), &settings_);
+  AddSoundFontRow(&dialog, profilePath_, [this](QWidget* owner) {
+    return files_->Choose(FileDialogKind::SoundFont, owner);
+  });
   if (dialog.exec() != QDialog::Accepted) return;
   std::string reason;
   if (!profile::WritePreferences(profilePath_, settings_, &reason)) {

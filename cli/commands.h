@@ -9,6 +9,7 @@
 #include "cli/convert_command.h"
 #include "cli/diff_command.h"
 #include "cli/explain_command.h"
+#include "cli/play_command.h"
 #include "cli/ports_command.h"
 #include "cli/preferences_command.h"
 #include "cli/send_command.h"
@@ -31,8 +32,9 @@ class Commands {
   PortsCommand ports_;
   CaptureCommand capture_;
   SendCommand send_;
-  Command* const list_[8] = {&convert_, &explain_, &diff_,    &preferences_,
-                             &show_,    &ports_,   &capture_, &send_};
+  PlayCommand play_;
+  Command* const list_[9] = {&convert_, &explain_, &diff_, &preferences_, &show_,
+                             &ports_,   &capture_, &send_, &play_};
 };
 
 }  // namespace cli

@@ -87,7 +87,11 @@ set-up goes to standard output unless -o names a file. Without --level, --format
 come from the profile (see 'pellum preferences'). An input without a bulk dump
 writes nothing; so does a song that cannot be rewritten safely (a damaged track,
 for one), which fails. For example, 'pellum convert song.mid --song' writes
-song-song.mid.
+song-song.mid. Events before the dump that change nothing the set-up holds
+(display text, another model's messages, a pedal) stay as they are, and one
+line counts them; an event whose effect the model of the tone generator cannot
+know (another maker's System Exclusive, a GM2 System On, control changes 75-78)
+refuses the song.
 With --into each SONG keeps its own format, division and events: in format 0
 the set-up goes into its one track right before the first note, in format 1
 into a track of its own named Set-up, added after the song's tracks. It is made
@@ -144,7 +148,10 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
         }
       }
       if (outcome.song) {
-        if (!options.quiet) NoteOtherDumps(outcome, errors);
+        if (!options.quiet) {
+          NoteOtherDumps(outcome, errors);
+          NoteOutsideEvents(outcome, errors);
+        }
         if (!options.json && !options.quiet) {
           ReportSong(Shown(item.output, "standard output"), outcome,
                      item.output == "-" ? errors : out);

@@ -145,6 +145,8 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
       song.startBars = made.startBars;
       song.keptBlocks = made.keptBlocks.size();
       if (!made.keptBlocks.empty()) song.keptReason = made.keptBlocks.front().reason;
+      song.outsideEvents = made.outsideEvents;
+      song.firstOutside = made.firstOutside;
       song.setupAtStart = made.setupStart == 0;
       song.otherDumpTracks = made.otherDumpTracks;
     }

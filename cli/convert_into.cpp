@@ -85,6 +85,7 @@ FileOutcome IntoFile(const CollectionItem& item, const FileRules& rules,
   outcome.bars = made.song.bars;
   outcome.startBars = made.song.startBars;
   outcome.report = song::IntoWrittenLine(item.output, made);
+  outcome.reportNote = song::IntoOutsideNote(made);
   return outcome;
 }
 
@@ -161,6 +162,9 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
     }
     switch (outcome.kind) {
       case FileOutcome::Kind::Written:
+        if (!options.quiet && !outcome.reportNote.empty()) {
+          errors << "pellum: " << outcome.reportNote << '\n';
+        }
         if (!options.json && !options.quiet) out << outcome.report << '\n';
         return kExitOk;
       case FileOutcome::Kind::Skipped:

@@ -25,14 +25,18 @@ differs from the tone generator's power-on value, grouped by the system, the
 effects, the parts and the drum set-up notes, with its value and its power-on
 value. 'pellum convert' sends these, and a part's voice, volume, pan and sends
 in any case (the first line says so). Settings that the level does not send
-are listed apart at the end.
+are listed apart at the end. A drum note's power-on value is what its kit
+loads, an effect parameter's what its effect type loads (in that type's
+units), for a dump and a song alike.
 
 A file without a bulk dump is explained by what it sets up before its first
 note (parameter changes, bank select and program changes, control changes,
 RPNs and NRPNs, System On messages): the tone generator's state just before
 the first Note On, against power-on, each setting with the track, tick and
 message it came from. Events the tone generator's model cannot follow are
-listed apart.
+listed apart ("Not followed"), and apart from them the events outside the
+model, which change nothing it holds ("Outside the model": display text,
+another model's messages, a pedal).
 
       --level=LEVEL    standard, 2 or 3: the VQ level to explain a dump for
       --all            list every setting of the dump, changed or not (of a

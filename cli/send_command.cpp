@@ -1,6 +1,5 @@
 #include "cli/send_command.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -18,6 +17,7 @@
 #include "cli/profile_use.h"
 #include "cli/shell_word.h"
 #include "cli/standard_input.h"
+#include "cli/stop_signal.h"
 #include "explain/explanation.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
@@ -57,35 +57,6 @@ system, no such port, a file that cannot be read or a message that cannot be
 sent, 130 stopped with Ctrl+C. PELLUM_MIDI_SYSTEM=alsa or =jack chooses the
 MIDI system.
 )";
-
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
-
-// Ctrl+C and SIGTERM end the send (not the program) while it runs, so that All Notes Off
-// still goes out; a second one ends the program.
-class InterruptScope {
- public:
-  InterruptScope() {
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-  ~InterruptScope() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
-  }
-
- private:
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-};
 
 // "0.4 s", "12.0 s", "3 min 5 s".
 std::string Duration(std::chrono::microseconds time) {
@@ -257,8 +228,9 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
          << " (" << ports->SystemName() << "); Ctrl+C stops\n";
 
   midi::SendResult result;
+  std::atomic<bool> interrupted{false};
   {
-    InterruptScope scope;
+    StopSignalScope scope(interrupted);
     ProgressLine line(errors);
     midi::Sender sender(ports->output(), interrupted,
                         [&](const midi::SendProgress& progress) { line.Show(progress); });

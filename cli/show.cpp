@@ -341,14 +341,13 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   const std::span<const std::uint8_t> image =
       fromStandardInput ? std::span<const std::uint8_t>(standardInput) : named.span();
   SmfFile* file = holder->GetFile();
-  file->LoadImage(image);
+  file->LoadHeader(image);
   if (!HasHeaderChunk(file)) {
     errors << NotMidiMessage(shown) << '\n';
     return kExitNothingFound;
   }
-  HeaderChunk* header = file->GetHeader();
 
-  const std::uint16_t declared = header->GetField(1);
+  const std::uint16_t declared = file->trackCount;
   out << shown << ": format " << file->format << ", " << declared
       << (declared == 1 ? " track" : " tracks") << ", division ";
   if (file->division & 0x8000) {
@@ -357,22 +356,31 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream& errors)
   } else {
     out << file->division << " ticks per quarter note\n";
   }
-  if (file->trackCount < static_cast<std::int32_t>(declared)) {
-    out << "(only the first " << std::max<int>(file->trackCount, 0) << " tracks are read)\n";
-  }
+  // Every track the header counts, one at a time: only the track being listed is in memory.
   ChunkScanner chunks(image);
-  for (std::int16_t place = 0; place < file->trackCount && place < kMaxTracks; ++place) {
-    TrackChunk* track = file->GetTrack(place);
-    if (track == nullptr) continue;
+  int place = 0;
+  for (std::span<const std::uint8_t> data; place < declared && chunks.Next(kTagMTrk, data);
+       ++place) {
     out << "Track " << place + 1 << ":";  // counted from 1, as sequencers show tracks
-    std::span<const std::uint8_t> data;
-    if (!chunks.Next(kTagMTrk, data)) {
-      // The reader would give an empty track's End of Track; the file holds none.
-      out << " not in the file\n";
-      continue;
+    BlockHandle chunk = ChunkCopy(blocks, kTagMTrk, data);
+    if (chunk == nullptr) {
+      errors << "pellum: " << shown << ": track " << place + 1 << " is too large to be listed\n";
+      return kExitFileError;
     }
+    auto* track = new TrackChunk(blocks);
+    track->Initialize();
+    track->LoadImage(chunk);
+    BlockFree(blocks, chunk);
     ListTrack(track, out);
+    track->Destroy();
     ShowEnding(image, data, out);
+  }
+  // Tracks the header counts that the file does not hold: the reader would give each an
+  // empty track's End of Track.
+  if (place + 1 == declared) {
+    out << "Track " << declared << ": not in the file\n";
+  } else if (place < declared) {
+    out << "Tracks " << place + 1 << " to " << declared << ": not in the file\n";
   }
   return kExitOk;
 }

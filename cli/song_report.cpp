@@ -47,6 +47,18 @@ void NoteOtherDumps(const FileOutcome& written, std::ostream& errors) {
   }
 }
 
+void NoteOutsideEvents(const FileOutcome& written, std::ostream& errors) {
+  if (written.outsideEvents == 0) return;
+  errors << "pellum: "
+         << (written.outsideEvents == 1
+                 ? std::string("1 event before the dump changes nothing the set-up holds and "
+                               "stays as it is: ")
+                 : std::to_string(written.outsideEvents) +
+                       " events before the dump change nothing the set-up holds and stay as they "
+                       "are; the first: ")
+         << written.firstOutside << "\n";
+}
+
 std::string SongRefusal(const std::string& input, const std::string& reason, bool asked) {
   return "pellum: cannot write " + input + " as a song with its set-up: " + reason +
          "; nothing was written. The set-up file still works: run " +

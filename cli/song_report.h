@@ -18,6 +18,11 @@ void ReportSong(const std::string& shownOutput, const FileOutcome& written, std:
 // not carry them, and why.
 void NoteOtherDumps(const FileOutcome& written, std::ostream& errors);
 
+// "pellum: 23 events before the dump change nothing the set-up holds and stay as they are; the
+// first: track 1, tick 1465, a message for another model (F0 43 10 49 ...)", when there are
+// any: events the model of the tone generator holds nothing of, which stay in the song.
+void NoteOutsideEvents(const FileOutcome& written, std::ostream& errors);
+
 // The message for a song that cannot be written; `asked` tells whether --song chose it (else
 // the profile did).
 std::string SongRefusal(const std::string& input, const std::string& reason, bool asked);

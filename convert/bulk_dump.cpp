@@ -526,10 +526,11 @@ ParameterOutcome SendSystemExclusive(Converter& converter, MessageSender& send,
   const std::uint32_t index = parameter.tableIndex;
   const std::uint8_t value = parameter.first();
   if (walk.variationBlock && index == kVariationConnection) converter.variationConnection = value;
-  if (walk.key.drumBlock && index == kDrumLastByte) {
-    const std::uint8_t before =
-        parameter.position > 0 ? walk.block.data[parameter.position - 1] : walk.block.address[2];
-    if (value == before) return ParameterOutcome::kNotSent;
+  // A block that starts at the last byte holds no byte before it to compare with (the address
+  // byte in front of the data is none): the byte is sent.
+  if (walk.key.drumBlock && index == kDrumLastByte && parameter.position > 0 &&
+      value == walk.block.data[parameter.position - 1]) {
+    return ParameterOutcome::kNotSent;
   }
   if (walk.systemBlock && index == kMasterVolume) {
     send.MasterVolume(value);

@@ -66,6 +66,7 @@ void Converter::Init(ConversionContext& run) {
     std::copy(std::begin(start.partMode), std::end(start.partMode), partMode);
     std::copy(std::begin(start.drumKit), std::end(start.drumKit), drumKit);
     std::copy(std::begin(start.channelMap), std::end(start.channelMap), channelMap);
+    std::copy(std::begin(start.elementReserve), std::end(start.elementReserve), elementReserve);
     variationConnection = start.variationConnection;
   }
 

@@ -24,6 +24,9 @@ class SetupBaseline {
     std::uint8_t partMode[16] = {};
     std::uint32_t drumKit[4] = {};     // the kit each drum set-up holds
     std::uint8_t channelMap[16] = {};  // each part's receive channel
+    // Each part's Element Reserve: the closing messages give it back to the parts the dump
+    // does not hold.
+    std::uint8_t elementReserve[16] = {};
     std::uint8_t variationConnection = 0;
   };
   virtual Start Starting() const = 0;

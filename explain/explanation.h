@@ -66,7 +66,8 @@ struct Setting {
   bool Listed() const { return (Sent() && differs) || LeftOut(); }
 };
 
-// An event of a song's set-up that the model of the tone generator cannot follow.
+// An event of a song's set-up that the model of the tone generator cannot follow, or that lies
+// outside it (it changes nothing the model holds).
 struct Unfollowed {
   std::uint32_t track = 0;  // 0 for the first
   std::uint64_t tick = 0;
@@ -89,6 +90,7 @@ struct Explanation {
   std::uint32_t noteTrack = 0;
   std::uint64_t noteTick = 0;
   std::vector<Unfollowed> unfollowed;
+  std::vector<Unfollowed> outside;  // the events before it outside the model
 
   std::size_t SentCount() const;
   // The settings that differ but that the chosen level does not send.

@@ -120,11 +120,15 @@ std::string RenderSetupJson(const Explanation& explanation, bool all) {
     settings.push_back(std::move(item));
   }
   document["settings"] = std::move(settings);
-  ordered_json unfollowed = ordered_json::array();
-  for (const Unfollowed& event : explanation.unfollowed) {
-    unfollowed.push_back({{"track", event.track + 1}, {"tick", event.tick}, {"what", event.what}});
-  }
-  document["notFollowed"] = std::move(unfollowed);
+  const auto events = [](const std::vector<Unfollowed>& list) {
+    ordered_json events = ordered_json::array();
+    for (const Unfollowed& event : list) {
+      events.push_back({{"track", event.track + 1}, {"tick", event.tick}, {"what", event.what}});
+    }
+    return events;
+  };
+  document["notFollowed"] = events(explanation.unfollowed);
+  document["outsideModel"] = events(explanation.outside);
   return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 

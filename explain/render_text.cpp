@@ -119,16 +119,23 @@ std::string RenderSetupText(const Explanation& explanation, bool all) {
   text += "\n";
   text += Groups(
       explanation, [all](const Setting& s) { return all || s.differs; }, SetupLine);
-  if (!explanation.unfollowed.empty()) {
-    const std::size_t count = explanation.unfollowed.size();
-    text += "\nNot followed: " +
-            (count == 1 ? std::string("1 event") : std::to_string(count) + " events") +
-            " that the model of the tone generator cannot follow.\n";
-    for (const Unfollowed& event : explanation.unfollowed) {
+  const auto events = [&text](const std::vector<Unfollowed>& list, const char* heading,
+                              const char* one, const char* many) {
+    if (list.empty()) return;
+    text += std::string("\n") + heading +
+            (list.size() == 1 ? std::string("1 event") : std::to_string(list.size()) + " events") +
+            (list.size() == 1 ? one : many);
+    for (const Unfollowed& event : list) {
       text += Prefixed("  track ", event.track + 1) +
               Prefixed(", tick ", static_cast<long long>(event.tick)) + ": " + event.what + "\n";
     }
-  }
+  };
+  events(explanation.unfollowed,
+         "Not followed: ", " that the model of the tone generator cannot follow.\n",
+         " that the model of the tone generator cannot follow.\n");
+  events(explanation.outside,
+         "Outside the model: ", " that changes nothing the model of the tone generator holds.\n",
+         " that change nothing the model of the tone generator holds.\n");
   return text;
 }
 

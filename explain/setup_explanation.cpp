@@ -27,8 +27,10 @@ state::EffectUnit EffectOfBlock(Address tableKey) {
   return state::EffectUnit::kReverb;
 }
 
-// A parameter's place and bytes, for NameSettings to name.
-Setting ParameterSetting(const state::ToneState& tone, const state::ParameterInfo& parameter) {
+// A parameter's place and bytes, for NameSettings to name, against `baseline`: power-on with
+// the rows of the state's effect types and kits (state::LoadedBaseline).
+Setting ParameterSetting(const state::ToneState& tone, const state::ToneState& baseline,
+                         const state::ParameterInfo& parameter) {
   const state::MemoryBlock& block = *parameter.block;
   Setting setting;
   setting.blockAddress = block.address;
@@ -38,7 +40,7 @@ Setting ParameterSetting(const state::ToneState& tone, const state::ParameterInf
   setting.address[1] = static_cast<std::uint8_t>(parameter.address >> 8);
   setting.address[2] = static_cast<std::uint8_t>(parameter.address);
   const std::span<const std::uint8_t> value = tone.Parameter(parameter.address);
-  const std::span<const std::uint8_t> powerOn = state::PowerOnValue(parameter.address);
+  const std::span<const std::uint8_t> powerOn = baseline.Value(parameter);
   setting.value.assign(value.begin(), value.end());
   setting.powerOn.assign(powerOn.begin(), powerOn.end());
   setting.lowestLevel = parameter.lowestLevel;
@@ -115,23 +117,30 @@ void NameForState(std::vector<Setting>& settings, const state::ToneState& tone) 
   NameSettings(settings, receiveChannel, partMode);
 }
 
-}  // namespace
-
-std::vector<Setting> SettingsOf(const state::ToneState& tone,
-                                std::span<const state::ParameterInfo* const> parameters,
-                                std::span<const ChannelValue> channels) {
+std::vector<Setting> SettingsAgainst(const state::ToneState& tone, const state::ToneState& baseline,
+                                     std::span<const state::ParameterInfo* const> parameters,
+                                     std::span<const ChannelValue> channels) {
   std::vector<Setting> settings;
   settings.reserve(parameters.size() + channels.size());
   for (const state::ParameterInfo* parameter : parameters) {
-    settings.push_back(ParameterSetting(tone, *parameter));
+    settings.push_back(ParameterSetting(tone, baseline, *parameter));
   }
   for (const ChannelValue& value : channels) settings.push_back(ChannelSetting(tone, value));
   NameForState(settings, tone);
   return settings;
 }
 
+}  // namespace
+
+std::vector<Setting> SettingsOf(const state::ToneState& tone,
+                                std::span<const state::ParameterInfo* const> parameters,
+                                std::span<const ChannelValue> channels) {
+  return SettingsAgainst(tone, state::LoadedBaseline(tone), parameters, channels);
+}
+
 Explanation ExplainSetup(const SongSetup& setup) {
   const state::ToneState& tone = setup.state;
+  const state::ToneState baseline = state::LoadedBaseline(tone);
   std::vector<const state::ParameterInfo*> parameters;
   std::vector<const EventPlace*> parameterOrigins;
   for (const state::ParameterInfo& parameter : state::Parameters()) {
@@ -141,8 +150,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
       const EventPlace* byteOrigin = setup.OriginOfByte(a);
       if (byteOrigin != nullptr && (origin == nullptr || byteOrigin > origin)) origin = byteOrigin;
     }
-    const bool differs =
-        Differs(tone.Parameter(parameter.address), state::PowerOnValue(parameter.address));
+    const bool differs = Differs(tone.Value(parameter), baseline.Value(parameter));
     if (!differs && origin == nullptr) continue;
     parameters.push_back(&parameter);
     parameterOrigins.push_back(origin);
@@ -163,7 +171,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
 
   Explanation explanation;
   explanation.source = Explanation::Source::kFirstNote;
-  explanation.settings = SettingsOf(tone, parameters, channels);
+  explanation.settings = SettingsAgainst(tone, baseline, parameters, channels);
   for (std::size_t i = 0; i < explanation.settings.size(); ++i) {
     const EventPlace* origin = i < parameterOrigins.size()
                                    ? parameterOrigins[i]
@@ -179,6 +187,9 @@ Explanation ExplainSetup(const SongSetup& setup) {
   explanation.noteTick = setup.firstNote.tick;
   for (const SongSetup::Unfollowed& event : setup.unfollowed) {
     explanation.unfollowed.push_back({event.place.track, event.place.tick, event.reason});
+  }
+  for (const SongSetup::Unfollowed& event : setup.outside) {
+    explanation.outside.push_back({event.place.track, event.place.tick, event.reason});
   }
   return explanation;
 }

@@ -1,5 +1,7 @@
 // The explanation of a song's set-up: every setting the state before its first note holds
-// apart from power-on, named and grouped as for a dump, with the event it came from.
+// apart from power-on, named and grouped as for a dump, with the event it came from. As for a
+// dump, a drum note's power-on value is its kit's row for the kit in force, and an effect
+// parameter's the row of the effect type in force, shown in that type's units.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,8 @@ struct ChannelValue {
 };
 
 // The given parameters and channel values of `state`, in that order, as settings named and
-// grouped as in an explanation (no origin, outcome "sent" where they differ from power-on).
+// grouped as in an explanation (no origin, outcome "sent" where they differ from power-on, as
+// the state's effect types and kits load it).
 std::vector<Setting> SettingsOf(const state::ToneState& state,
                                 std::span<const state::ParameterInfo* const> parameters,
                                 std::span<const ChannelValue> channels);

@@ -37,6 +37,10 @@ class Walk {
       setup_.unfollowed.push_back({place, result.reason});
       return;
     }
+    if (result.outcome == state::Outcome::kOutsideModel) {
+      setup_.outside.push_back({place, result.reason});
+      return;
+    }
     if (result.outcome != state::Outcome::kFollowed) return;
     bool changed = false;
     const auto memory = setup_.state.Memory();

@@ -1,6 +1,7 @@
 // What a song sets up: the tone generator's state as the file leaves it just before its first
-// note, played in play order through the model, with where each setting came from and the
-// events the model cannot follow. Or, for a file's bulk dump alone, the state its blocks leave.
+// note, played in play order through the model, with where each setting came from, the events
+// the model cannot follow and those outside it. Or, for a file's bulk dump alone, the state its
+// blocks leave.
 #pragma once
 
 #include <array>
@@ -40,12 +41,14 @@ struct SongSetup {
   bool noteFound = false;  // false: the file has no Note On, the state is the one at its end
   EventPlace firstNote;
   std::size_t followed = 0;  // events that changed the state
-  // The events the model cannot follow, with what they are and why.
+  // The events the model cannot follow, with what they are and why; and apart from them the
+  // events outside the model, which change nothing it holds, with what they are.
   struct Unfollowed {
     EventPlace place;
     std::string reason;
   };
   std::vector<Unfollowed> unfollowed;
+  std::vector<Unfollowed> outside;
 
   // Where the value of a memory byte or a channel's value came from; null when nothing
   // before the note changed it (or a System On brought it back).

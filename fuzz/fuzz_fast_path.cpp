@@ -179,8 +179,8 @@ bool ConvertTrackByReading(ConversionContext& context, TrackChunk* source, Track
   return found;
 }
 
-// The conversion as the run made it before: the image loaded into an SmfFile, then each of
-// the header's tracks (at most 16) copied and converted until one holds a bulk dump.
+// The conversion as the reader makes it: the image loaded into an SmfFile, then each of the
+// header's tracks copied and converted until one holds a bulk dump.
 ConversionResult ConvertByReading(ConversionContext& context, std::span<const std::uint8_t> input) {
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   const auto level = static_cast<std::uint16_t>(preferences.outputVQLevel + 1);
@@ -195,11 +195,11 @@ ConversionResult ConvertByReading(ConversionContext& context, std::span<const st
   context.tickStep = 2;  // the built-in time resolution is 480
   auto output = fuzz::MakeInitialized<SmfFile>(blocks);
   SetUpOutput(output.get(), 480, preferences.outputSMFFormat);
-  const std::int16_t destinationPlace = output->format == 0 ? 0 : 1;
+  const int destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
 
-  const auto count = static_cast<std::int16_t>(in->GetHeader()->GetField(1));
-  for (std::int16_t place = 0; place < count && place < kMaxTracks; ++place) {
+  const int count = in->GetHeader()->GetField(1);
+  for (int place = 0; place < count; ++place) {
     TrackChunk* track = in->GetTrack(place);
     if (track == nullptr) break;
     auto source = fuzz::MakeInitialized<TrackChunk>(blocks);

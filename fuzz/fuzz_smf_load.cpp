@@ -2,7 +2,9 @@
 // read (and freed), the image built again.
 //
 // Besides the sanitizers' findings it checks what a reader of the library relies on:
-//   - at most 16 tracks, and the reader ends every track within its bytes;
+//   - a track for each track chunk the header counts and no more (none made for a place the
+//     file holds no chunk for, however many the header claims), and the reader ends every
+//     track within its bytes;
 //   - writing the events read into a fresh track and reading that gives the same events, then
 //     the end-of-track event (for delta times that a file can hold);
 //   - loading the built image again gives the same header fields and the same events;
@@ -16,6 +18,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "smf/chunk.h"
+#include "smf/image_scanner.h"
 #include "smf/smf_file.h"
 
 namespace {
@@ -58,15 +61,26 @@ void CheckRewrite(BlockTable& blocks, const Events& events) {
   if (ReadAll(copy.get()) != expected) fuzz::Fail(kTarget, "written events read back otherwise");
 }
 
-// The events of places 0 to trackCount - 1.
+// The events of the tracks held in places 0 to trackCount - 1; they end at the first place
+// that holds none.
 std::vector<Events> ReadTracks(SmfFile* file) {
   std::vector<Events> tracks;
-  for (std::int16_t place = 0; place < file->trackCount; ++place) {
-    TrackChunk* track = file->GetTrack(place);
-    if (track == nullptr) fuzz::Fail(kTarget, "a place below trackCount without a track");
-    tracks.push_back(ReadAll(track));
+  int place = 0;
+  for (; place < file->trackCount && file->GetTrack(place) != nullptr; ++place) {
+    tracks.push_back(ReadAll(file->GetTrack(place)));
+  }
+  for (; place < file->trackCount; ++place) {
+    if (file->GetTrack(place) != nullptr) fuzz::Fail(kTarget, "a track after a missing one");
   }
   return tracks;
+}
+
+// The track chunks of an image, as ChunkScanner finds them.
+std::size_t TrackChunks(std::span<const std::uint8_t> image) {
+  ChunkScanner chunks(image);
+  std::size_t count = 0;
+  for (std::span<const std::uint8_t> data; chunks.Next(kTagMTrk, data);) ++count;
+  return count;
 }
 
 }  // namespace
@@ -77,17 +91,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::OwnedBlock image = fuzz::Own(blocks, fuzz::BlockWith(blocks, {data, size}));
     auto file = fuzz::MakeInitialized<SmfFile>(blocks);
     file->LoadImage(image.get());
+    const std::size_t chunks = TrackChunks({data, size});
     image.reset();
-    if (file->trackCount > kMaxTracks) fuzz::Fail(kTarget, "more than 16 tracks");
 
     const std::vector<Events> tracks = ReadTracks(file.get());
+    if (tracks.size() != std::min<std::size_t>(file->trackCount, chunks) &&
+        !(chunks == 0 && tracks.size() == std::min<std::size_t>(file->trackCount, 1))) {
+      fuzz::Fail(kTarget, "not a track for each track chunk the header counts");
+    }
     for (const Events& events : tracks) CheckRewrite(blocks, events);
-    // The places beyond the track count hold nothing or an initialised track.
-    for (int place = std::max<int>(file->trackCount, 0); place < kMaxTracks; ++place) {
-      if (TrackChunk* track = file->GetTrack(static_cast<std::int16_t>(place))) ReadAll(track);
+    // A place beyond the track count holds nothing or the fresh track of a file whose header
+    // counts none.
+    for (int place = file->trackCount; file->GetTrack(place) != nullptr; ++place) {
+      if (place > 0) fuzz::Fail(kTarget, "a track beyond the track count");
+      ReadAll(file->GetTrack(place));
     }
     if (!tracks.empty()) {
-      TrackChunk* last = file->GetTrack(static_cast<std::int16_t>(tracks.size() - 1));
+      TrackChunk* last = file->GetTrack(static_cast<int>(tracks.size() - 1));
       last->SkipToEnd();
       const auto count = static_cast<std::int32_t>(tracks.back().size());
       if (last->SeekToEvent(count) != count) fuzz::Fail(kTarget, "SeekToEvent missed an event");

@@ -34,7 +34,9 @@ void ApplyChecked(state::ToneState& tone, std::span<const std::uint8_t> message,
   const state::ToneState before = tone;
   const state::ApplyResult result = tone.Apply(message);
   if (result.outcome != state::Outcome::kFollowed) Check(tone == before);
-  Check((result.outcome == state::Outcome::kCannotFollow) == !result.reason.empty());
+  const bool told = result.outcome == state::Outcome::kCannotFollow ||
+                    result.outcome == state::Outcome::kOutsideModel;
+  Check(told == !result.reason.empty());
 }
 
 void CheckMemory(const state::ToneState& tone) {

@@ -61,7 +61,7 @@ struct RunReport {
   std::uint32_t setupEvents = 0;  // events written, end-of-track events not counted
   // Written: the converted track (0 for the first) and how it ends; one that ends before its
   // End of Track was read up to there only (explain::TrackEndingNote says so in words).
-  std::int16_t dumpTrack = -1;
+  int dumpTrack = -1;
   TrackEnding ending;
   platform::FileResult failure;  // ReadFailed, WriteFailed, Refused
 };

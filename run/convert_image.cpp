@@ -27,12 +27,12 @@ std::uint32_t TimeResolution(BlockTable& blocks) {
 }
 
 // What the run takes from the input's header chunk, read where it lies in the image: whether
-// there is one (without it the input is no MIDI file) and its own track count, signed, so that
-// 0x8000 and more gives no track. Where there is no header chunk, or it ends before the count,
-// the bytes of a fresh header stand in (one track), as when the header chunk is loaded.
+// there is one (without it the input is no MIDI file) and its own track count, unsigned (up to
+// 65535). Where there is no header chunk, or it ends before the count, the bytes of a fresh
+// header stand in (one track), as when the header chunk is loaded.
 struct InputHeader {
   bool found = false;
-  std::int16_t trackCount = 1;
+  std::uint16_t trackCount = 1;
 };
 
 InputHeader ReadInputHeader(std::span<const std::uint8_t> input) {
@@ -42,7 +42,7 @@ InputHeader ReadInputHeader(std::span<const std::uint8_t> input) {
   for (std::size_t i = 0; i < 2; ++i) {
     if (2 + i < data.size()) count[i] = data[2 + i];
   }
-  return {true, static_cast<std::int16_t>(LoadBigEndian16(count))};
+  return {true, LoadBigEndian16(count)};
 }
 
 // A new event block as the reader makes it: the status byte, then the event's bytes.
@@ -70,7 +70,7 @@ void CountBlock(const std::uint8_t* event, std::int32_t size, TrackEnding& endin
 // Events in the file's tracks, end-of-track events not counted.
 std::uint32_t CountEvents(SmfFile* file) {
   std::uint32_t events = 0;
-  for (std::int16_t place = 0; place < file->trackCount && place < kMaxTracks; ++place) {
+  for (int place = 0; place < file->trackCount; ++place) {
     TrackChunk* track = file->GetTrack(place);
     if (track == nullptr) continue;
     track->Rewind();
@@ -167,22 +167,23 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
     context.blocks.refused = true;
   }
   if (context.OutOfMemory()) {
-    const std::int16_t place = result.dumpTrack;
+    const int place = result.dumpTrack;
     result = OutOfMemory();
     result.dumpTrack = place;
   }
   return result;
 }
 
-std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
-                           SmfFile* output, std::uint16_t level, TrackEnding* ending) {
-  const std::int16_t destinationPlace = output->format == 0 ? 0 : 1;
+int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
+                  std::uint16_t level, TrackEnding* ending) {
+  const int destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
-  const std::int16_t count = ReadInputHeader(input).trackCount;
+  const int count = ReadInputHeader(input).trackCount;
   ChunkScanner chunks(input);
   std::span<const std::uint8_t> track;
-  // The places behind the last track chunk would hold empty tracks, which hold no dump.
-  for (std::int16_t place = 0; place < count && place < kMaxTracks; ++place) {
+  // Every track the header counts that the file holds: a count beyond the last track chunk
+  // costs nothing, as the walk ends there.
+  for (int place = 0; place < count; ++place) {
     if (!chunks.Next(kTagMTrk, track)) break;
     auto* destination = new TrackChunk(context.blocks);
     destination->Initialize();

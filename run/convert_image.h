@@ -36,7 +36,7 @@ struct ConversionResult {
   Outcome outcome = Outcome::NoBulkData;
   std::vector<std::uint8_t> output;  // the whole output file when Converted
   std::uint32_t setupEvents = 0;     // events in the output, end-of-track events not counted
-  std::int16_t dumpTrack = -1;       // the place of the input track that was converted
+  int dumpTrack = -1;                // the place of the input track that was converted
   std::int16_t level = 0;            // the level converted at: 0 STANDARD, 1 Level 2, 2 Level 3
   std::uint16_t format = 0;          // of the output
   std::uint16_t trackCount = 0;      // of the output
@@ -56,10 +56,10 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 
 // Converts the first track of the file image `input` that holds a bulk dump into `output`
 // (place 0 for format 0, 1 for format 1). The tracks are read where they lie in the image, in
-// file order, as many as its header chunk counts (at most 16). Gives that track's place, or -1
-// when no track held one. `ending`, when given, learns how that track ends.
-std::int16_t ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input,
-                           SmfFile* output, std::uint16_t level, TrackEnding* ending = nullptr);
+// file order, as many as its header chunk counts (up to 65535). Gives that track's place, or
+// -1 when no track held one. `ending`, when given, learns how that track ends.
+int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
+                  std::uint16_t level, TrackEnding* ending = nullptr);
 
 // Feeds the System Exclusive events of one track's data (the bytes behind its chunk header) to
 // a Converter, up to its end-of-track event. When it held a bulk dump, fills `destination` with

@@ -14,6 +14,9 @@ inline constexpr const char* kInputKey = "Input_VQ_Bulk_Data";
 inline constexpr const char* kLevelKey = "Output_VQ_Level";
 inline constexpr const char* kFormatKey = "Output_SMF_Format";
 inline constexpr const char* kSongKey = "Output_Song";
+// The SoundFont `pellum play` and the desktop's Play sound through (a path; empty or absent: the
+// first one installed).
+inline constexpr const char* kSoundFontKey = "SoundFont";
 
 // $PELLUM_PROFILE when set, else pellum.ini in $XDG_CONFIG_HOME, else in ~/.config.
 std::string DefaultProfilePath();

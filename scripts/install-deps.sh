@@ -13,12 +13,12 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libcli11-dev nlohmann-json3-dev librtmidi-dev libjack-jackd2-dev
-                emscripten node-acorn)
+                libfluidsynth-dev emscripten node-acorn)
 gui_packages=(qt6-base-dev qt6-l10n-tools qt6-tools-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-ipafont-gothic
                clang clang-format libclang-rt-14-dev time midicsv
                dpkg-dev lintian desktop-file-utils appstream man-db bash-completion jackd2
-               chromium)
+               chromium timgm6mb-soundfont)
 
 list_only=0
 if [ "${1:-}" = --list ]; then

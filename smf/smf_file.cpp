@@ -8,17 +8,17 @@
 // ---- SmfFile ----
 
 void SmfFile::Initialize() {
-  std::fill(std::begin(tracks), std::end(tracks), nullptr);
+  tracks.clear();
   header = new HeaderChunk(blocks);
   header->Initialize();
   UpdateFromHeader();
-  tracks[0] = new TrackChunk(blocks);
+  tracks.push_back(new TrackChunk(blocks));
   tracks[0]->Initialize();
 }
 
 void SmfFile::UpdateFromHeader() {
   format = header->GetField(0);
-  trackCount = static_cast<std::int16_t>(header->GetField(1));
+  trackCount = header->GetField(1);
   division = header->GetField(2);
 }
 
@@ -27,19 +27,27 @@ void SmfFile::LoadImage(BlockHandle image) {
   LoadImage(std::span<const std::uint8_t>(size == 0 ? nullptr : *image, size));
 }
 
-void SmfFile::LoadImage(std::span<const std::uint8_t> image) {
+void SmfFile::LoadHeader(std::span<const std::uint8_t> image) {
   BlockHandle found = FindChunk(blocks, image, kTagMThd, 0);
   header->LoadImage(found);
   UpdateFromHeader();
   BlockFree(blocks, found);
+}
 
-  // Only 16 places: the header chunk keeps the file's own count.
-  if (trackCount > kMaxTracks) trackCount = kMaxTracks;
-  for (std::int16_t place = 1; place < trackCount; ++place) InsertTrack(place);
-  for (std::int16_t i = 0; i < trackCount && i < kMaxTracks; ++i) {
-    found = FindChunk(blocks, image, kTagMTrk, i);
-    if (found == nullptr) break;
-    tracks[i]->LoadImage(found);
+void SmfFile::LoadImage(std::span<const std::uint8_t> image) {
+  LoadHeader(image);
+  // One walk over the chunks. The fresh track in place 0 takes the first chunk; a file
+  // without track chunks keeps it.
+  ChunkScanner chunks(image);
+  std::span<const std::uint8_t> data;
+  for (int place = 0; place < trackCount && chunks.Next(kTagMTrk, data); ++place) {
+    BlockHandle found = ChunkCopy(blocks, kTagMTrk, data);
+    if (found == nullptr) break;  // refused: the table says so
+    if (place == static_cast<int>(tracks.size())) {
+      tracks.push_back(new TrackChunk(blocks));
+      tracks.back()->Initialize();
+    }
+    tracks[static_cast<std::size_t>(place)]->LoadImage(found);
     BlockFree(blocks, found);
   }
 }
@@ -54,8 +62,7 @@ BlockHandle SmfFile::BuildImage() {
     BlockFree(blocks, copy);
   };
   append(header);
-  for (std::int16_t place = 0; place < trackCount && place < kMaxTracks; ++place)
-    append(tracks[place]);
+  for (int place = 0; place < trackCount; ++place) append(GetTrack(place));
   return image;
 }
 
@@ -67,36 +74,41 @@ void SmfFile::ReplaceHeader(HeaderChunk* newHeader) {
   UpdateFromHeader();
 }
 
-TrackChunk* SmfFile::InsertTrack(std::int16_t place) {
-  if (place < 0 || place > trackCount || place >= kMaxTracks) return nullptr;
-  // A track pushed out of the last place would otherwise be lost without being freed.
-  if (tracks[kMaxTracks - 1] != nullptr) tracks[kMaxTracks - 1]->Destroy();
-  for (int i = kMaxTracks - 1; i > place; --i) tracks[i] = tracks[i - 1];
-  tracks[place] = new TrackChunk(blocks);
-  tracks[place]->Initialize();
-  return tracks[place];
+TrackChunk* SmfFile::InsertTrack(int place) {
+  if (place < 0 || place > trackCount || place > static_cast<int>(tracks.size()) ||
+      tracks.size() >= static_cast<std::size_t>(kMaxTracks)) {
+    return nullptr;
+  }
+  auto* track = new TrackChunk(blocks);
+  track->Initialize();
+  tracks.insert(tracks.begin() + place, track);
+  return track;
 }
 
-void SmfFile::DeleteTrack(std::int16_t /*place*/) {}
+void SmfFile::DeleteTrack(int /*place*/) {}
 
-TrackChunk* SmfFile::GetTrack(std::int16_t place) {
-  return place >= 0 && place < kMaxTracks ? tracks[place] : nullptr;
+TrackChunk* SmfFile::GetTrack(int place) {
+  return place >= 0 && place < static_cast<int>(tracks.size())
+             ? tracks[static_cast<std::size_t>(place)]
+             : nullptr;
 }
 
-void SmfFile::ReplaceTrack(TrackChunk* track, std::int16_t place) {
-  if (place < 0 || place >= kMaxTracks) return;
-  if (tracks[place] != nullptr) tracks[place]->Destroy();
-  tracks[place] = track;
+void SmfFile::ReplaceTrack(TrackChunk* track, int place) {
+  if (place < 0 || place > static_cast<int>(tracks.size())) return;
+  if (place == static_cast<int>(tracks.size())) {
+    tracks.push_back(track);
+  } else {
+    tracks[static_cast<std::size_t>(place)]->Destroy();
+    tracks[static_cast<std::size_t>(place)] = track;
+  }
   track->Rewind();
 }
 
 void SmfFile::Destroy() {
   if (header != nullptr) header->Destroy();
-  // Every place that holds a track, also beyond a track count that a file left at 0 or less.
-  for (TrackChunk*& track : tracks) {
-    if (track != nullptr) track->Destroy();
-    track = nullptr;
-  }
+  // Every track held, also beyond a track count that a file left at 0.
+  for (TrackChunk* track : tracks) track->Destroy();
+  tracks.clear();
   delete this;
 }
 
@@ -116,16 +128,19 @@ BlockHandle FindChunk(BlockTable& table, std::span<const std::uint8_t> image, st
   ChunkScanner chunks(image);
   std::span<const std::uint8_t> data;
   for (std::int32_t passed = 0; chunks.Next(tag, data); ++passed) {
-    if (passed != ordinal) continue;
-    const auto length = static_cast<std::uint32_t>(data.size());
-    BlockHandle copy = BlockAlloc(table, static_cast<std::int32_t>(length + 8));
-    if (copy == nullptr) return nullptr;
-    StoreBigEndian32(*copy, tag);
-    StoreBigEndian32(*copy + 4, length);
-    if (length > 0) std::memcpy(*copy + 8, data.data(), length);
-    return copy;
+    if (passed == ordinal) return ChunkCopy(table, tag, data);
   }
   return nullptr;
+}
+
+BlockHandle ChunkCopy(BlockTable& table, std::uint32_t tag, std::span<const std::uint8_t> data) {
+  const auto length = static_cast<std::uint32_t>(data.size());
+  BlockHandle copy = BlockAlloc(table, static_cast<std::int32_t>(length + 8));
+  if (copy == nullptr) return nullptr;
+  StoreBigEndian32(*copy, tag);
+  StoreBigEndian32(*copy + 4, length);
+  if (length > 0) std::memcpy(*copy + 8, data.data(), length);
+  return copy;
 }
 
 // ---- SmfHolder ----

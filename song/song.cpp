@@ -65,6 +65,7 @@ class StateBaseline : public SetupBaseline {
           (std::uint32_t{at(0x01)} << 16) | (std::uint32_t{at(0x02)} << 8) | at(0x03);
       start.channelMap[part] = at(0x04);
       start.partMode[part] = at(0x07);
+      start.elementReserve[part] = at(0x00);
     }
     for (int setup = 0; setup < 4; ++setup) start.drumKit[setup] = state_.DrumSetupKit(setup);
     state_.ReadByte(state::MakeAddress(0x02, 0x01, 0x5A), start.variationConnection);
@@ -75,6 +76,28 @@ class StateBaseline : public SetupBaseline {
   const state::ToneState& state_;
 };
 
+// A bank select the song sent before the dump waits for its program change, which may come
+// after the dump. Where the set-up's own program change on that channel took it, the set-up
+// ends by sending it again, a set-up file's gap after its last event, so that the song's
+// program change finds it as it would have.
+void HoldBanksAgain(const state::ToneState& at, SetupEvents& setup) {
+  constexpr std::uint32_t kGap = 2;
+  std::uint16_t programChanged = 0;
+  for (const Bytes& event : setup.events) {
+    if (!event.empty() && (event[0] & 0xF0) == 0xC0) programChanged |= 1u << (event[0] & 0x0F);
+  }
+  for (int channel = 0; channel < 16; ++channel) {
+    if (((programChanged >> channel) & 1) == 0) continue;
+    const state::ChannelState& held = at.Channel(channel);
+    const auto status = static_cast<std::uint8_t>(0xB0 | channel);
+    for (const auto& [controller, value] :
+         {std::pair<std::uint8_t, std::uint8_t>{0, held.heldBankMsb}, {32, held.heldBankLsb}}) {
+      if (value == state::ChannelState::kNone) continue;
+      setup.ticks.push_back(setup.ticks.empty() ? 0 : setup.ticks.back() + kGap);
+      setup.events.push_back({status, controller, value});
+    }
+  }
+}
 }  // namespace
 
 // The set-up that brings the state at T to the state after the dump: the conversion against
@@ -97,6 +120,7 @@ SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneS
     const std::uint32_t first = setup.ticks.front();
     for (std::uint32_t& tick : setup.ticks) tick -= first;
   }
+  HoldBanksAgain(at, setup);
   return setup;
 }
 
@@ -168,7 +192,8 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     unknown.push_back({kept.address, kept.count});
   }
-  if (const std::string first = FirstDifference(original.state, made.state, options.level, unknown);
+  if (const std::string first =
+          SetupDifference(song.file, original, original.state, made.state, options.level, unknown);
       !first.empty()) {
     return Refused("the song's set-up does not reproduce its dump: " + first);
   }
@@ -183,6 +208,8 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     result.keptBlocks.push_back({kept.tick, kept.reason});
   }
+  result.outsideEvents = at.outside;
+  result.firstOutside = at.firstOutside;
   result.fromPowerOn = fromPowerOn;
   result.startEvents = start.events.size();
   result.startBars = plan.startBars;

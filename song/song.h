@@ -38,6 +38,11 @@ struct SongResult {
     std::string reason;  // "a VQ bulk dump block at 05 00 00, an address no table holds"
   };
   std::vector<KeptBlock> keptBlocks;
+  // Events before the set-up that lie outside the model of the tone generator: they change
+  // nothing the set-up holds and stay where they are. The first, with its place: "track 1,
+  // tick 1465, a message for another model (F0 43 10 49 ...)".
+  std::size_t outsideEvents = 0;
+  std::string firstOutside;
   bool fromPowerOn = true;  // the set-up file's own set-up; else one made against the state at T
   // The set-up's System On messages at the very start of the song (none: they are at T or
   // the set-up has none), and the bars the song moved to make room for them.

@@ -113,8 +113,8 @@ IntoResult Make(std::span<const std::uint8_t> input, const DumpForSongs& dump,
   EventPlace madeNote = note.found ? note.place : EventPlace{UINT32_MAX, 0};
   if (note.found && !ownTrack) madeNote.index += setup.events.size() + start.events.size();
   const PlayedState made = PlayToEvent(*written.bytes, madeNote);
-  if (const std::string first =
-          FirstDifference(expected.state, made.state, dump.level, dump.unknown);
+  if (const std::string first = SetupDifference(song.file, expected, expected.state, made.state,
+                                                dump.level, dump.unknown);
       !first.empty()) {
     return Refused("the song's set-up does not reproduce its dump: " + first);
   }
@@ -126,6 +126,8 @@ IntoResult Make(std::span<const std::uint8_t> input, const DumpForSongs& dump,
   made_.format = song.format;
   made_.trackCount = song.tracks.size() + (ownTrack ? 1 : 0);
   made_.setupEvents = setup.events.size();
+  made_.outsideEvents = state.outside;
+  made_.firstOutside = state.firstOutside;
   made_.fromPowerOn = fromPowerOn;
   made_.startEvents = start.events.size();
   made_.startBars = plan.startBars;
@@ -211,6 +213,19 @@ std::string IntoWrittenLine(const std::string& shownOutput, const IntoResult& re
   }
   return line + "from its first note on the song plays " + Counted(song.bars, "bar", "bars") +
          " later to make room for the set-up.";
+}
+
+std::string IntoOutsideNote(const IntoResult& result) {
+  const SongResult& song = result.song;
+  if (song.outsideEvents == 0) return {};
+  if (song.outsideEvents == 1) {
+    return "1 event before the first note changes nothing the set-up holds and stays as it is: " +
+           song.firstOutside;
+  }
+  return std::to_string(song.outsideEvents) +
+         " events before the first note change nothing the set-up holds and stay as they are; "
+         "the first: " +
+         song.firstOutside;
 }
 
 std::string DumpLeftOutNote(const DumpForSongs& dump) {

@@ -1,6 +1,7 @@
 #include "song/song_plan.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 #include "song/dump_blocks.h"
@@ -38,6 +39,33 @@ bool FollowsInOtherTrack(const Song& song, int track, int dumpTrack, const SongE
   return track > dumpTrack && !event.IsMeta() && !IsSystemOn(song, event);
 }
 
+// The notes of one track at T that follow the set-up: each Note On, and after it what goes
+// with its note there (a Note Off or key pressure of its key, channel pressure of its
+// channel). A Note Off at T of a note that started before T stays, and so does everything
+// else: control and program changes and the pitch bend set the tone generator up (the model
+// holds them, a System On resets them), meta and System Exclusive events are not music.
+class NotesAtStart {
+ public:
+  bool Moves(const Song& song, const SongEvent& event) {
+    const std::uint8_t kind = event.status & 0xF0;
+    if (kind != 0x80 && kind != 0x90 && kind != 0xA0 && kind != 0xD0) return false;
+    const std::span<const std::uint8_t> data = event.Body(song.file);
+    const int channel = event.status & 0x0F;
+    if (kind == 0xD0) return channels_[channel];
+    const int key = channel * 128 + data[0];
+    if (kind == 0x90 && data[1] != 0) {
+      keys_[key] = true;
+      channels_[channel] = true;
+      return true;
+    }
+    return keys_[key];
+  }
+
+ private:
+  std::bitset<16 * 128> keys_;
+  std::bitset<16> channels_;
+};
+
 // The set-up's song ticks from T, each gap counted with `clock`.
 std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
                                       const std::vector<std::uint32_t>& setupFileTicks,
@@ -54,14 +82,19 @@ std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
   return ticks;
 }
 
-// Which events follow the set-up, track by track (per track the first for which `follows`
-// holds, and every event after it), and the tempo and the time signature in effect at T: the
-// last of those that stay where they are (all of them lie at T or before), the later track
-// winning at the same tick. Gives per track where its first following event stands.
-template <typename Follows>
-std::vector<TrackEvents> SplitTracks(const Song& song, SongPlan& plan, Follows follows) {
+// Where an event stands against the set-up.
+enum class Placed { kStays, kFollows, kNoteAtStart };
+
+// Which events follow the set-up, track by track (per track the first that `place` says
+// follows, and every event after it, and the notes at T it names), and the tempo and the time
+// signature in effect at T: the last of those that stay where they are (all of them lie at T or
+// before), the later track winning at the same tick. Gives per track where its first following
+// event stands.
+template <typename Place>
+std::vector<TrackEvents> SplitTracks(const Song& song, SongPlan& plan, Place place) {
   plan.firstFollowing.resize(song.tracks.size());
   plan.followingIndex.resize(song.tracks.size());
+  plan.notesAtStart.resize(song.tracks.size());
   std::vector<TrackEvents> resume;
   resume.reserve(song.tracks.size());
   std::uint64_t tempoTick = 0;
@@ -73,9 +106,14 @@ std::vector<TrackEvents> SplitTracks(const Song& song, SongPlan& plan, Follows f
     TrackEvents before = events;  // at the end of the track when nothing follows
     std::uint64_t index = 0;
     for (SongEvent event; events.Next(event); before = events, ++index) {
-      if (follows(t, event, index)) {
+      const Placed placed = place(t, event, index);
+      if (placed == Placed::kFollows) {
         plan.firstFollowing[t] = event;
         break;
+      }
+      if (placed == Placed::kNoteAtStart) {
+        plan.notesAtStart[t].push_back(index);
+        continue;
       }
       if (const std::uint32_t tempo = TempoOf(song, event);
           tempo != 0 && (!tempoSeen || event.tick >= tempoTick)) {
@@ -129,6 +167,7 @@ void MakeRoom(const Song& song, SongPlan& plan, const std::vector<TrackEvents>& 
   // for room is its earliest.
   std::uint64_t earliest = std::numeric_limits<std::uint64_t>::max();
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    if (plan.MovesNotes(t)) earliest = std::min(earliest, plan.setupStart);
     TrackEvents events = resume[t];
     for (SongEvent event; events.Next(event);) {
       if (event.tick >= earliest) break;
@@ -157,6 +196,11 @@ bool SongPlan::Keeps(const SongEvent& event) const {
   return false;
 }
 
+bool SongPlan::Follows(std::size_t track, std::uint64_t index) const {
+  return index >= followingIndex[track] ||
+         std::binary_search(notesAtStart[track].begin(), notesAtStart[track].end(), index);
+}
+
 bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event) {
   return IsBulkDumpBlock(song, event) && !plan.Keeps(event);
 }
@@ -169,8 +213,8 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
 
   // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
-  // not). A block that has its address is kept when the model cannot follow it: the set-up
-  // does not carry it either.
+  // not). A block that has its address is kept when the model does not follow it (it lies
+  // outside the model, or the model cannot follow it): the set-up does not carry it either.
   bool found = false;
   {
     state::ToneState scratch;
@@ -183,7 +227,7 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       found = true;
       if (HasAddress(song, event)) {
         state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
-        if (applied.outcome == state::Outcome::kCannotFollow) {
+        if (applied.outcome != state::Outcome::kFollowed) {
           const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
           plan.keptBlocks.push_back(
               {event.eventAt, event.tick, std::move(applied.reason),
@@ -196,12 +240,23 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     }
   }
 
-  const auto follows = [&](std::size_t t, const SongEvent& event, std::uint64_t) {
+  // The notes at T of an earlier track, or of the dump track before its first block, follow.
+  std::size_t notesTrack = song.tracks.size();
+  NotesAtStart notes;
+  const auto place = [&](std::size_t t, const SongEvent& event, std::uint64_t) {
     const int track = static_cast<int>(t);
-    return track == dumpTrack ? IsBulkDumpBlock(song, event)
-                              : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
+    if (notesTrack != t) notes = {};
+    notesTrack = t;
+    const bool follows = track == dumpTrack
+                             ? IsBulkDumpBlock(song, event)
+                             : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
+    if (follows) return Placed::kFollows;
+    if (track <= dumpTrack && event.tick == plan.setupStart && notes.Moves(song, event)) {
+      return Placed::kNoteAtStart;
+    }
+    return Placed::kStays;
   };
-  const std::vector<TrackEvents> resume = SplitTracks(song, plan, follows);
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, place);
   for (std::size_t t = static_cast<std::size_t>(dumpTrack) + 1; t < song.tracks.size(); ++t) {
     if (HoldsBulkDump(song, song.tracks[t])) plan.otherDumpTracks.push_back(static_cast<int>(t));
   }
@@ -216,10 +271,10 @@ SongPlan PlanInsertion(const Song& song, const Insertion& at,
   plan.ownTrack = at.ownTrack;
   plan.clock.division = song.division;
   plan.setupStart = at.start;
-  const auto follows = [&](std::size_t t, const SongEvent&, std::uint64_t index) {
-    return index >= at.followingIndex[t];
+  const auto place = [&](std::size_t t, const SongEvent&, std::uint64_t index) {
+    return index >= at.followingIndex[t] ? Placed::kFollows : Placed::kStays;
   };
-  const std::vector<TrackEvents> resume = SplitTracks(song, plan, follows);
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, place);
   MakeRoom(song, plan, resume, setupFileTicks);
   return plan;
 }

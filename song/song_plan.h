@@ -7,13 +7,22 @@
 //   before that block, each gap at least as long in seconds as in the set-up file, at the
 //   fastest tempo from T to the end of the set-up (T + L).
 // - The events at T keep their play order (by tick, then track, then order in the track):
-//   those of earlier tracks play before the dump and stay before the set-up; in later tracks
-//   meta events and System On messages at T stay before it too, so that no reset lands after
-//   the set-up.
+//   those of earlier tracks, and those of the dump track before its first block, play before
+//   the dump and stay before the set-up; in later tracks meta events and System On messages at
+//   T stay before it too, so that no reset lands after the set-up.
+// - But for the notes: at T, in an earlier track or in the dump track before its first block,
+//   every Note On follows the set-up all the same, and so does what goes with its note after
+//   it at T in its track (a Note Off or key pressure of its key, channel pressure of its
+//   channel), in their order, after the events of their track that stay. A note there would
+//   otherwise sound before the set-up (whose System On silences it) while its Note Off moved
+//   with the song. A Note Off at T of a note that started before T stays where it ends the
+//   note; control and program changes and pitch bends at T are the song's own set-up (the
+//   model holds them, a System On resets them) and stay, as do meta and System Exclusive
+//   events.
 // - The events that must follow the set-up: in the dump track every event after its first
 //   block; in the other tracks, from the first event at a tick after T, or at T in a later
-//   track and neither a meta event nor a System On, to the end of the track. A track's End of
-//   Track goes with them but never asks for room.
+//   track and neither a meta event nor a System On, to the end of the track; and the notes at
+//   T above. A track's End of Track goes with them but never asks for room.
 // - E is the earliest tick of those events. When T + L > E they all move later by S, the
 //   smallest whole number of bars (by the time signature in effect at T) that makes room.
 #pragma once
@@ -43,7 +52,14 @@ struct SongPlan {
   // `shift`), none when the whole track plays before it; in the dump track its first block.
   std::vector<std::optional<SongEvent>> firstFollowing;
   std::vector<std::uint64_t> followingIndex;  // the same as an index, eventCount for none
-  std::uint64_t lastBlockIndex = 0;           // the dump track's last block, kept or removed
+  // Per track: the notes at T before that event (see above), by index in ascending order; they
+  // follow the set-up too, written right before the track's first following event (or its End
+  // of Track), in the dump track right after the set-up.
+  std::vector<std::vector<std::uint64_t>> notesAtStart;
+  // True when the event `index` of `track` plays after the set-up.
+  bool Follows(std::size_t track, std::uint64_t index) const;
+  bool MovesNotes(std::size_t track) const { return !notesAtStart[track].empty(); }
+  std::uint64_t lastBlockIndex = 0;  // the dump track's last block, kept or removed
   std::size_t removedBlocks = 0;
   // Blocks whose parameters the set-up does not carry: they stay in the song where they are.
   struct KeptBlock {

@@ -39,8 +39,12 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
   state::PlayOrder play(song.file);
   for (state::PlayedEvent event; play.Next(event);) {
     if (event.tick > plan.setupStart) break;  // every event that stays lies at T or before
-    if (event.index >= plan.followingIndex[event.track]) continue;
+    if (plan.Follows(event.track, event.index)) continue;
     const state::ApplyResult applied = at.state.Apply(event.bytes);
+    if (applied.outcome == state::Outcome::kOutsideModel && at.outside++ == 0) {
+      at.firstOutside = TrackName(static_cast<int>(event.track)) + ", tick " +
+                        std::to_string(event.tick) + ", " + applied.reason;
+    }
     // What the model cannot follow counts unless a System On brings everything back after it.
     if (applied.outcome == state::Outcome::kCannotFollow && at.refusal.empty()) {
       at.refusal = TrackName(static_cast<int>(event.track)) + " at tick " +
@@ -58,6 +62,65 @@ StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan) {
 
 namespace {
 
+// Which channels read the parameter they have selected where the songs are compared (see
+// ChannelsReadingTheirSelection), from the control changes that follow.
+class SelectionReads {
+ public:
+  // Only `channels` are asked about.
+  explicit SelectionReads(std::uint16_t channels)
+      : settled_(static_cast<std::uint16_t>(~channels)) {}
+
+  void Play(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != 3 || (bytes[0] & 0xF0) != 0xB0) return;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << (bytes[0] & 0x0F));
+    if ((settled_ & bit) != 0) return;
+    Given& given = given_[bytes[0] & 0x0F];
+    switch (bytes[1]) {
+      case 101:
+      case 100:
+        given.registered[bytes[1] - 100] = true;
+        given.kind = Kind::kRegistered;
+        break;
+      case 99:
+      case 98:
+        given.nonRegistered[bytes[1] - 98] = true;
+        given.kind = Kind::kNonRegistered;
+        break;
+      case 121:  // reset all controllers: nothing is selected in either song
+        settled_ |= bit;
+        break;
+      case 6:  // data entry MSB and LSB, increment, decrement
+      case 38:
+      case 96:
+      case 97:
+        if (!given.Whole()) {
+          read_ |= bit;
+          settled_ |= bit;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  std::uint16_t Read() const { return read_; }
+  bool AllSettled() const { return settled_ == 0xFFFF; }
+
+ private:
+  enum class Kind : std::uint8_t { kNone, kRegistered, kNonRegistered };
+  struct Given {
+    Kind kind = Kind::kNone;
+    bool registered[2] = {};  // LSB, MSB
+    bool nonRegistered[2] = {};
+    bool Whole() const {
+      return (kind == Kind::kRegistered && registered[0] && registered[1]) ||
+             (kind == Kind::kNonRegistered && nonRegistered[0] && nonRegistered[1]);
+    }
+  };
+  Given given_[16];
+  std::uint16_t read_ = 0;
+  std::uint16_t settled_;
+};
+
 // Plays the file up to the first event for which `compareHere` is true, or to its end.
 template <typename CompareHere>
 PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
@@ -70,7 +133,7 @@ PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
       played.note = place;
       return played;
     }
-    played.state.Apply(event.bytes);  // what the model cannot follow it leaves as it is
+    played.state.Apply(event.bytes);  // what the model does not follow it leaves as it is
   }
   return played;
 }
@@ -91,8 +154,21 @@ PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
       file, [&](const EventPlace& place, std::span<const std::uint8_t>) { return place == note; });
 }
 
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+                                            std::uint16_t channels) {
+  SelectionReads reads(channels);
+  state::PlayOrder play(file);
+  bool reached = false;
+  for (state::PlayedEvent event; !reads.AllSettled() && play.Next(event);) {
+    reached = reached || EventPlace{event.track, event.index} == note;
+    if (reached) reads.Play(event.bytes);
+  }
+  return reads.Read();
+}
+
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown) {
+                            std::int16_t level, const std::vector<AddressRange>& unknown,
+                            std::uint16_t selectionRead) {
   // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
   // that parameter selected, as the file always has: a rule of the set-up like the others the
   // comparison leaves out.
@@ -114,13 +190,35 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
         return true;
       }
     }
-    return difference.channel >= 0 && difference.name.ends_with(" Parameter Selected") &&
+    if (difference.channel < 0 || !difference.name.ends_with(" Parameter Selected")) return false;
+    return ((selectionRead >> difference.channel) & 1) == 0 ||
            difference.second == kPitchBendRangeSelected;
   };
   for (const state::Difference& difference : state::Differences(original, made, level + 1)) {
     if (!excused(difference)) return difference.name;
   }
   return {};
+}
+
+std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
+                            const state::ToneState& expected, const state::ToneState& made,
+                            std::int16_t level, const std::vector<AddressRange>& unknown) {
+  // A channel's selected parameter counts where the song reads it later: asked only of the
+  // channels where the two differ.
+  std::uint16_t selectionDiffers = 0;
+  for (int channel = 0; channel < 16; ++channel) {
+    const state::ChannelState& a = expected.Channel(channel);
+    const state::ChannelState& b = made.Channel(channel);
+    if (a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
+        a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb) {
+      selectionDiffers |= static_cast<std::uint16_t>(1u << channel);
+    }
+  }
+  const std::uint16_t selectionRead =
+      selectionDiffers != 0 && original.noteFound
+          ? ChannelsReadingTheirSelection(file, original.note, selectionDiffers)
+          : 0;
+  return FirstDifference(expected, made, level, unknown, selectionRead);
 }
 
 }  // namespace song

@@ -22,6 +22,10 @@ struct StateAtSetup {
   bool systemOn = false;   // one of them is a GM or VQ System On
   std::string refusal;     // one of them the model cannot follow and no System On follows
                            // before the set-up: where it is and what
+  // Those of them outside the model (they change nothing the set-up holds, and stay as they
+  // are), and the first: "track 1, tick 1465, a message for another model (F0 43 10 49 ...)".
+  std::size_t outside = 0;
+  std::string firstOutside;
 };
 
 // Plays the events that stay before the set-up's place through the model, from power-on.
@@ -51,16 +55,33 @@ PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace 
 // file has no such event.
 PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
 
+// Of `channels` (bit n for channel n + 1), those on which the file, from the event `note` on,
+// sends a data entry, increment or decrement before it selects again both numbers of the
+// registered or non-registered parameter it enters (a reset of all controllers ends the
+// question for the channel): only there is the parameter selected at the note read.
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+                                            std::uint16_t channels);
+
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
 // carries; "" when there is none.
-// Differences at the addresses of the dump's blocks that the model cannot follow do not
-// count: what the device makes of such a block is not known.
+// Differences at the addresses of the dump's blocks that the model does not follow do not
+// count: what the device makes of such a block is not known. A channel's selected parameter
+// counts only on the channels of `selectionRead`: elsewhere the song selects again before it
+// enters a value, and nothing reads it.
 struct AddressRange {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown = {});
+                            std::int16_t level, const std::vector<AddressRange>& unknown = {},
+                            std::uint16_t selectionRead = 0xFFFF);
+
+// The song's own check: the first difference between what the original `file` holds at the
+// note compared (`original`, with the dump applied: `expected`) and what the written song
+// holds there (`made`), a channel's selection counted where the file reads it after that note.
+std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
+                            const state::ToneState& expected, const state::ToneState& made,
+                            std::int16_t level, const std::vector<AddressRange>& unknown);
 
 }  // namespace song

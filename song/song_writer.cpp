@@ -89,12 +89,13 @@ bool AppendShiftedTrack(Bytes& out, const Song& song, const SongTrack& track,
   return true;
 }
 
-// The dump track written anew. Each kept event keeps its bytes; its status byte is left out
-// only where the file left it out and the event written before it is a channel message of the
-// same status, and its delta time keeps its bytes where its value stays.
-class DumpTrackWriter {
+// A track written anew, event by event (the dump track, and a track whose notes at T follows
+// the set-up). Each kept event keeps its bytes; its status byte is left out only where the
+// file left it out and the event written before it is a channel message of the same status,
+// and its delta time keeps its bytes where its value stays.
+class TrackWriter {
  public:
-  DumpTrackWriter(Bytes& out, std::span<const std::uint8_t> file) : out_(out), file_(file) {}
+  TrackWriter(Bytes& out, std::span<const std::uint8_t> file) : out_(out), file_(file) {}
 
   bool AddKept(const SongEvent& event, std::uint64_t tick) {
     if (!AddDelta(tick, &event)) return false;
@@ -142,21 +143,35 @@ bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
   const std::uint32_t movedAt = plan.firstMoved.empty() || !plan.firstMoved[dump]
                                     ? firstBlock.deltaAt
                                     : plan.firstMoved[dump]->deltaAt;
-  DumpTrackWriter writer(out, song.file);
+  TrackWriter writer(out, song.file);
   TrackEvents events(song, track);
   SongEvent event;
   bool more = events.Next(event);
-  for (; more && event.deltaAt < movedAt; more = events.Next(event)) {
-    if (!writer.AddKept(event, event.tick)) return false;
+  std::uint64_t index = 0;
+  std::vector<SongEvent> notes;
+  for (; more && event.deltaAt < movedAt; more = events.Next(event), ++index) {
+    if (plan.Follows(dump, index)) {
+      notes.push_back(event);
+    } else if (!writer.AddKept(event, event.tick)) {
+      return false;
+    }
   }
   for (std::size_t i = 0; i < startEvents.size(); ++i) {
     if (!writer.AddNew(startEvents[i], plan.startTicks[i])) return false;
   }
-  for (; more && event.deltaAt < firstBlock.deltaAt; more = events.Next(event)) {
-    if (!writer.AddKept(event, event.tick + plan.startShift)) return false;
+  // The events before the first block, but for the notes at T: it follows the set-up.
+  for (; more && event.deltaAt < firstBlock.deltaAt; more = events.Next(event), ++index) {
+    if (plan.Follows(dump, index)) {
+      notes.push_back(event);
+    } else if (!writer.AddKept(event, event.tick + plan.startShift)) {
+      return false;
+    }
   }
   for (std::size_t i = 0; i < setupEvents.size(); ++i) {
     if (!writer.AddNew(setupEvents[i], plan.setupTicks[i] + plan.startShift)) return false;
+  }
+  for (const SongEvent& played : notes) {
+    if (!writer.AddKept(played, played.tick + plan.startShift + plan.shift)) return false;
   }
   // From the first block on (`event` holds it), every event but the blocks, moved.
   do {
@@ -169,11 +184,44 @@ bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
   return true;
 }
 
+// A track but the dump track whose notes at T follows the set-up: written event by event, the
+// events that stay first, then those notes, then the events from its first following one on
+// (its End of Track last in any case), each moved as the plan moves it.
+bool AppendTrackWithNotes(Bytes& out, const Song& song, const SongPlan& plan, std::size_t t) {
+  const SongEvent* startMoved =
+      plan.firstMoved.empty() || !plan.firstMoved[t] ? nullptr : &*plan.firstMoved[t];
+  TrackWriter writer(out, song.file);
+  TrackEvents events(song, song.tracks[t]);
+  std::vector<SongEvent> notes;
+  bool notesWritten = false;
+  std::uint64_t index = 0;
+  for (SongEvent event; events.Next(event); ++index) {
+    const bool following = index >= plan.followingIndex[t];
+    if (!following && plan.Follows(t, index)) {
+      notes.push_back(event);
+      continue;
+    }
+    const bool end = event.IsEndOfTrack(song.file);
+    if ((following || end) && !notesWritten) {
+      for (const SongEvent& played : notes) {
+        if (!writer.AddKept(played, played.tick + plan.startShift + plan.shift)) return false;
+      }
+      notesWritten = true;
+    }
+    const bool movedForStart = startMoved != nullptr && event.deltaAt >= startMoved->deltaAt;
+    std::uint64_t tick =
+        event.tick + (movedForStart ? plan.startShift : 0) + (following ? plan.shift : 0);
+    if (end) tick = std::max(tick, writer.Now());
+    if (!writer.AddKept(event, tick)) return false;
+  }
+  return true;
+}
+
 // The track of its own that the set-up goes into after the song's tracks: its name, the
 // System On messages for the start, the set-up, its End of Track after the last of them.
 bool AppendSetupTrack(Bytes& out, const SongPlan& plan, const std::vector<Bytes>& startEvents,
                       const std::vector<Bytes>& setupEvents) {
-  DumpTrackWriter writer(out, {});
+  TrackWriter writer(out, {});
   if (!writer.AddNew(kSetupTrackName, 0)) return false;
   for (std::size_t i = 0; i < startEvents.size(); ++i) {
     if (!writer.AddNew(startEvents[i], plan.startTicks[i])) return false;
@@ -185,12 +233,13 @@ bool AppendSetupTrack(Bytes& out, const SongPlan& plan, const std::vector<Bytes>
 }
 
 // Enough room for the whole song: the input, the set-up events with their delta times, a
-// delta time of four bytes more in every track and a status byte more after every removed
-// block.
+// delta time of four bytes more in every track, a status byte more after every removed
+// block and two more for every event of the notes at T that moves.
 std::size_t SongSizeBound(const Song& song, const SongPlan& plan,
                           const std::vector<Bytes>& startEvents,
                           const std::vector<Bytes>& setupEvents) {
   std::size_t size = song.file.size() + 8 * song.tracks.size() + plan.removedBlocks + 2;
+  for (const std::vector<std::uint64_t>& notes : plan.notesAtStart) size += 2 * notes.size();
   for (const Bytes& event : startEvents) size += event.size() + 4;
   for (const Bytes& event : setupEvents) size += event.size() + 4;
   if (plan.ownTrack) size += 8 + kSetupTrackName.size() + kEndOfTrack.size() + 8;
@@ -223,6 +272,10 @@ SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<
     if (chunk.track == plan.dumpTrack) {
       const bool written = AppendTrackChunk(
           out, [&] { return AppendDumpTrack(out, song, plan, startEvents, setupEvents); });
+      if (!written) return {std::nullopt, TooLong(chunk.track)};
+    } else if (chunk.track >= 0 && plan.MovesNotes(t)) {
+      const bool written =
+          AppendTrackChunk(out, [&] { return AppendTrackWithNotes(out, song, plan, t); });
       if (!written) return {std::nullopt, TooLong(chunk.track)};
     } else if (chunk.track >= 0 &&
                ((plan.firstFollowing[t] && plan.shift > 0) ||

@@ -1,6 +1,7 @@
 // Writes the song with its set-up: every chunk in its order, every track but the dump track
 // copied as it stands (only the delta time of its first moved event changes), the dump track
-// written anew.
+// written anew, and so is a track whose music at the dump's tick follows the set-up
+// (song_plan.h).
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/model_tables.h"
+#include "state/unheld.h"
 
 namespace state {
 namespace {
@@ -39,56 +40,13 @@ std::uint8_t PartMarkerValue(int part, std::size_t entry) {
   }
 }
 
-std::string Hex(std::span<const std::uint8_t> bytes, std::size_t most = 6) {
-  std::string text;
-  char digits[4];
-  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
-    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
-    text += digits;
-  }
-  if (bytes.size() > most) text += " ...";
-  return text;
-}
-
-std::string AddressText(Address address) {
-  char text[12];
-  std::snprintf(text, sizeof text, "%02X %02X %02X", address >> 16, (address >> 8) & 0xFF,
-                address & 0xFF);
-  return text;
-}
+using unheld::AddressText;
+using unheld::HexText;
 
 ApplyResult Followed(MessageKind kind) { return {Outcome::kFollowed, kind, {}}; }
 ApplyResult NoEffect(MessageKind kind) { return {Outcome::kNoEffect, kind, {}}; }
 ApplyResult CannotFollow(MessageKind kind, std::string reason) {
   return {Outcome::kCannotFollow, kind, std::move(reason)};
-}
-
-// The memory block a write at `address` lands in, as the converter chooses a description
-// table for a block: the block of its part, A/D part or drum note, or the fixed block at or
-// before it. The write may still start past the block's last entry. Null where the model holds
-// no such block (a part above the 16th, an A/D part or drum set-up it does not have) or no
-// table reaches.
-const MemoryBlock* TargetBlock(Address address) {
-  const auto high = static_cast<std::uint8_t>(address >> 16);
-  const auto mid = static_cast<std::uint8_t>(address >> 8);
-  const auto low = static_cast<std::uint8_t>(address);
-  if (((high | mid | low) & 0x80) != 0) return nullptr;
-  if (high == 0x08 || high == 0x10) {
-    if (high == 0x08 && mid >= kPartCount) return nullptr;
-    if (high == 0x10 && mid >= kAdPartCount) return nullptr;
-    return FindBlock(MakeAddress(high, mid, low < 0x30 ? 0x00 : 0x30));
-  }
-  if (high >= 0x30 && high <= 0x3F) {
-    if (high - 0x30 >= kDrumSetupCount) return nullptr;
-    return FindBlock(MakeAddress(high, mid, 0x00));
-  }
-  if (high > 0x08) return nullptr;
-  const MemoryBlock* found = nullptr;
-  for (const MemoryBlock& block : MemoryBlocks()) {
-    if (block.group == BlockGroup::kPart) break;
-    if (block.address <= address) found = &block;
-  }
-  return found;
 }
 
 // The channel messages that carry part and drum parameters, read back from the mapping words
@@ -126,6 +84,15 @@ const ChannelMap& TheChannelMap() {
       } else if ((word & 0x8080) == 0x0080) {
         built.partNrpns.push_back({msb, lsb, offset});
       }
+    }
+    // The device takes the filter cutoff and resonance and the envelope's attack and release,
+    // which control changes 74, 71, 73 and 72 carry, from non-registered parameters 01/20,
+    // 01/21, 01/63 and 01/66 as well (as it takes the decay from 01/64, the table's own).
+    constexpr std::array<std::array<std::uint8_t, 2>, 4> kAlsoByNrpn = {
+        {{0x20, 74}, {0x21, 71}, {0x63, 73}, {0x66, 72}}};
+    for (const auto& [lsb, controller] : kAlsoByNrpn) {
+      const std::uint8_t offset = built.controllerOffset[controller];
+      if (offset != ChannelMap::kNone) built.partNrpns.push_back({0x01, lsb, offset});
     }
     return built;
   }();
@@ -189,7 +156,7 @@ class Updates {
       }
     }
     for (ChannelState& channel : state_.channels_) channel = ChannelState{};
-    for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect);
+    for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect, TypeOf(effect));
     for (int setup = 0; setup < kDrumSetupCount; ++setup) {
       state_.drumKits_[setup] = KitOfSetup(setup);
       LoadKitRows(setup);
@@ -197,12 +164,11 @@ class Updates {
   }
 
   // An effect's parameters in both its blocks: the description tables' defaults, replaced by
-  // the row of the type in force where it has one; a "never sent" or "always sent" byte of a
-  // row keeps the table's own default.
-  void LoadEffectRows(int effect) {
+  // the row of `type` where it has one; a "never sent" or "always sent" byte of a row keeps the
+  // table's own default. The type's own bytes are left as they are.
+  void LoadEffectRows(int effect, std::uint16_t type) {
     const ModelTables& tables = ModelTables::Get();
     const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
-    const std::uint16_t type = state_.EffectType(static_cast<EffectUnit>(effect));
     auto load = [&](Address address, std::string_view rowsName, std::size_t first) {
       const MemoryBlock& block = *FindBlock(address);
       const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
@@ -217,8 +183,25 @@ class Updates {
     load(blocks.secondBlock, blocks.secondRows, 0);
   }
 
-  // The voice of the highest part whose Part Mode plays drum set-up `setup`; the standard kit
-  // when none does.
+  std::uint16_t TypeOf(int effect) const {
+    return state_.EffectType(static_cast<EffectUnit>(effect));
+  }
+
+  // What the settings of `held` are compared with (see LoadedBaseline): from power-on, each
+  // effect's parameters at the rows of the type `held` has, each drum set-up at the rows of
+  // the kit it has.
+  void LoadRowsOf(const ToneState& held) {
+    for (int effect = 0; effect < 4; ++effect) {
+      LoadEffectRows(effect, held.EffectType(static_cast<EffectUnit>(effect)));
+    }
+    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
+      state_.drumKits_[setup] = held.drumKits_[setup];
+      LoadKitRows(setup);
+    }
+  }
+
+  // The kit of drum set-up `setup` at power-on: the voice of the highest part whose Part Mode
+  // plays it (the tenth part's standard kit for the first); the standard kit when none does.
   std::uint32_t KitOfSetup(int setup) {
     for (int part = kPartCount - 1; part >= 0; --part) {
       const std::uint8_t* head = PartHead(part);
@@ -247,15 +230,20 @@ class Updates {
     }
   }
 
-  // After a part's voice or Part Mode changed: each drum set-up whose kit changed starts again
-  // from the new kit's rows.
-  void ReloadChangedKits() {
-    for (int setup = 0; setup < kDrumSetupCount; ++setup) {
-      const std::uint32_t kit = KitOfSetup(setup);
-      if (kit == state_.drumKits_[setup]) continue;
-      state_.drumKits_[setup] = kit;
-      LoadKitRows(setup);
-    }
+  // After a part's voice was chosen or its Part Mode written: a part in a drum Part Mode gives
+  // its voice to that drum set-up, which starts again from the new kit's rows when the kit
+  // changes. The kit stays when the part leaves the Part Mode, and a part in it that chooses
+  // nothing leaves it alone: the set-up holds the kit chosen last, whichever part chose it (the
+  // set-up file compares a drum set-up with the kit of the part whose Part Mode it read last).
+  void GiveKitOf(int part) {
+    const std::uint8_t* head = PartHead(part);
+    const int setup = head[kPartMode] - 2;
+    if (setup < 0 || setup >= kDrumSetupCount) return;
+    const std::uint32_t kit = std::uint32_t{head[kBankMsb]} << 16 |
+                              std::uint32_t{head[kBankMsb + 1]} << 8 | head[kBankMsb + 2];
+    if (kit == state_.drumKits_[setup]) return;
+    state_.drumKits_[setup] = kit;
+    LoadKitRows(setup);
   }
 
   // Writes the parameters of `data` from `address` on, as the converter reads a block: every
@@ -282,7 +270,7 @@ class Updates {
       ++written;
       for (int effect = 0; effect < 4; ++effect) {
         if (index == 0 && block.address == detail::kEffectBlocks[effect].typeBlock) {
-          LoadEffectRows(effect);
+          LoadEffectRows(effect, TypeOf(effect));
         }
       }
       if (block.group == BlockGroup::kPart && block.address % 0x100 == 0 &&
@@ -290,7 +278,7 @@ class Updates {
         voiceOrMode = true;
       }
     }
-    if (voiceOrMode) ReloadChangedKits();
+    if (voiceOrMode) GiveKitOf(block.index);
     return written;
   }
 
@@ -309,13 +297,25 @@ class Updates {
       return CannotFollow(kind, "a VQ bulk dump block at " + AddressText(address) +
                                     " whose byte count reaches past its data");
     }
-    const MemoryBlock* block = TargetBlock(address);
-    if (block == nullptr || address - block->address >= block->size) {
-      return CannotFollow(
-          kind, "a VQ bulk dump block at " + AddressText(address) + ", an address no table holds");
-    }
-    Write(*block, address - block->address, data.first(count));
+    if (!unheld::Held(address)) return unheld::Write(kind, address, count);
+    const MemoryBlock& block = *FindBlock(address);
+    Write(block, address - block.address, data.first(count));
     return Followed(kind);
+  }
+
+  // The bytes a parameter change may start a parameter at, within `block`: a parameter's
+  // first byte, or any of the voice's three (bank MSB, bank LSB, program), which the device
+  // takes one at a time as well. 0 where none starts.
+  static std::size_t ParameterSizeAt(const MemoryBlock& block, Address address) {
+    if (address < block.address || address - block.address >= block.size) return 0;
+    const Address entry = address - block.address;
+    if (IsPartHead(block) && entry >= kBankMsb && entry < kBankMsb + 3) return 1;
+    const ParameterInfo* parameter = FindParameter(address);
+    return parameter == nullptr ? 0 : parameter->size;
+  }
+
+  static bool IsPartHead(const MemoryBlock& block) {
+    return block.group == BlockGroup::kPart && block.address % 0x100 == 0;
   }
 
   // A parameter change: 43 1n 4C, the address, the data of one or more whole parameters.
@@ -328,26 +328,30 @@ class Updates {
       state_.Reset();
       return Followed(MessageKind::kVqSystemOn);
     }
-    const ParameterInfo* parameter = FindParameter(address);
-    if (parameter == nullptr) {
-      return CannotFollow(
-          kind, "a VQ parameter change to " + AddressText(address) + ", an address no table holds");
-    }
-    // The data must be whole parameters, one after the other.
+    if (!unheld::Held(address)) return unheld::Write(kind, address, data.size());
+    // The data must be whole parameters of one block, one after the other.
+    const MemoryBlock& block = *FindBlock(address);
     std::size_t covered = 0;
     while (covered < data.size()) {
-      const ParameterInfo* next = FindParameter(address + static_cast<Address>(covered));
-      if (next == nullptr || next->block != parameter->block ||
-          covered + next->size > data.size()) {
+      const std::size_t size = ParameterSizeAt(block, address + static_cast<Address>(covered));
+      if (size == 0 || covered + size > data.size()) {
         return CannotFollow(kind, "a VQ parameter change to " + AddressText(address) +
                                       " whose data is not whole parameters");
       }
-      covered += next->size;
+      covered += size;
     }
     if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b >= 0x80; })) {
       return CannotFollow(kind, "a VQ parameter change holding a status byte");
     }
-    Write(*parameter->block, address - parameter->block->address, data);
+    const std::uint32_t start = address - block.address;
+    Write(block, start, data);
+    // The voice's bytes one at a time, which Write takes only as the whole voice.
+    if (IsPartHead(block) && start < kBankMsb + 3 && start + data.size() > kBankMsb) {
+      for (std::uint32_t k = 0; k < data.size(); ++k) {
+        if (start + k >= kBankMsb && start + k < kBankMsb + 3) At(block)[start + k] = data[k];
+      }
+      GiveKitOf(block.index);
+    }
     return Followed(kind);
   }
 
@@ -362,11 +366,13 @@ class Updates {
       return CannotFollow(MessageKind::kOtherSystemExclusive,
                           "a System Exclusive message holding a status byte");
     }
-    if (body.size() == 4 && body[0] == 0x7E && body[2] == 0x09 && body[3] == 0x01) {
+    if (body.size() == 4 && body[0] == 0x7E && body[2] == 0x09 && body[3] == 0x01 &&
+        unheld::AnswersToDevice(body[1])) {
       state_.Reset();
       return Followed(MessageKind::kGmSystemOn);
     }
-    if (body.size() == 6 && body[0] == 0x7F && body[2] == 0x04 && body[3] == 0x01) {
+    if (body.size() == 6 && body[0] == 0x7F && body[2] == 0x04 && body[3] == 0x01 &&
+        unheld::AnswersToDevice(body[1])) {
       At(*FindBlock(0))[kMasterVolume] = body[5];  // the MSB; the device ignores the LSB
       return Followed(MessageKind::kMasterVolume);
     }
@@ -383,13 +389,7 @@ class Updates {
           break;
       }
     }
-    const bool ours = !body.empty() && body[0] == 0x43;
-    const bool universal = !body.empty() && (body[0] == 0x7E || body[0] == 0x7F);
-    return CannotFollow(MessageKind::kOtherSystemExclusive,
-                        std::string(ours        ? "a System Exclusive message for another model"
-                                    : universal ? "a universal System Exclusive message"
-                                                : "another maker's System Exclusive") +
-                            " (F0 " + Hex(body) + ")");
+    return unheld::SystemExclusive(body);
   }
 
   // ---- channel messages ----
@@ -408,14 +408,14 @@ class Updates {
 
   ApplyResult ProgramChange(int channel, std::uint8_t program) {
     ChannelState& held = state_.channels_[channel];
-    const bool any = ForEachPartOn(channel, [&](int, std::uint8_t* head) {
+    ForEachPartOn(channel, [&](int part, std::uint8_t* head) {
       if (held.heldBankMsb != ChannelState::kNone) head[kBankMsb] = held.heldBankMsb;
       if (held.heldBankLsb != ChannelState::kNone) head[kBankMsb + 1] = held.heldBankLsb;
       head[kBankMsb + 2] = program;
+      GiveKitOf(part);
     });
     held.heldBankMsb = ChannelState::kNone;
     held.heldBankLsb = ChannelState::kNone;
-    if (any) ReloadChangedKits();
     return Followed(MessageKind::kProgramChange);
   }
 
@@ -442,9 +442,7 @@ class Updates {
           if (value > 0x3F) return CannotFollow(kind, "a pitch bend range past the parameter");
           return PartControl(channel, kBendPitchControl, static_cast<std::uint8_t>(0x40 + value));
         }
-        return CannotFollow(
-            kind, "a data entry for registered parameter " + std::to_string(selection.rpnMsb) +
-                      "/" + std::to_string(selection.rpnLsb) + ", which the model does not hold");
+        return unheld::Registered(selection.rpnMsb, selection.rpnLsb);
       case ChannelState::Selected::kNonRegistered:
         break;
     }
@@ -465,8 +463,7 @@ class Updates {
       });
       return any ? Followed(kind) : NoEffect(kind);
     }
-    return CannotFollow(kind, "a data entry for non-registered parameter " + std::to_string(msb) +
-                                  "/" + std::to_string(lsb) + ", which the model does not hold");
+    return unheld::NonRegistered(msb, lsb);
   }
 
   void SelectRegistered(ChannelState& channel) {
@@ -548,8 +545,7 @@ class Updates {
       const std::uint8_t written = offset == kPan && value == 0 ? 1 : value;
       return PartControl(channel, offset, written);
     }
-    return CannotFollow(
-        kind, "control change " + std::to_string(controller) + ", which the model does not hold");
+    return unheld::Controller(controller);
   }
 
   ApplyResult ChannelMessage(std::span<const std::uint8_t> message) {
@@ -579,7 +575,7 @@ class Updates {
         std::all_of(message.begin() + 1, message.end(), [](std::uint8_t b) { return b >= 0xF8; });
     if (realTime) return NoEffect(MessageKind::kOther);
     return CannotFollow(MessageKind::kOther, "an escaped or divided System Exclusive packet (F7 " +
-                                                 Hex(message.subspan(1)) + ")");
+                                                 HexText(message.subspan(1)) + ")");
   }
 
  private:
@@ -642,5 +638,11 @@ const ToneState& PowerOn() {
 }
 
 std::span<const std::uint8_t> PowerOnValue(Address address) { return PowerOn().Parameter(address); }
+
+ToneState LoadedBaseline(const ToneState& state) {
+  ToneState baseline = PowerOn();
+  Updates(baseline).LoadRowsOf(state);
+  return baseline;
+}
 
 }  // namespace state

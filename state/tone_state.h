@@ -44,6 +44,8 @@ struct ChannelState {
 enum class Outcome : std::uint8_t {
   kFollowed,      // the state took it (it may have held the value already)
   kNoEffect,      // a message that changes nothing the model holds: notes, meta events...
+  kOutsideModel,  // the device acts on it, but on nothing the model holds: display text,
+                  // another model's message, a parameter of later models (state/unheld.cpp)
   kCannotFollow,  // the device would act on it, but the model cannot say how: never guessed
 };
 
@@ -70,7 +72,8 @@ struct ApplyResult {
   Outcome outcome = Outcome::kNoEffect;
   MessageKind kind = MessageKind::kOther;
   std::string reason;  // for kCannotFollow: what it is and why, e.g. "another maker's System
-                       // Exclusive (41 10 42 ...)"; empty otherwise
+                       // Exclusive (F0 41 10 42 ...)"; for kOutsideModel what it is, e.g. "a
+                       // message for another model (F0 43 10 49 ...)"; empty otherwise
 };
 
 class ToneState {
@@ -108,7 +111,8 @@ class ToneState {
   const ChannelState& Channel(int channel) const { return channels_[channel & 0x0F]; }
   // An effect's type, MSB * 256 + LSB.
   std::uint16_t EffectType(EffectUnit effect) const;
-  // The kit whose rows drum set-up `setup` holds: bank MSB << 16 | bank LSB << 8 | program.
+  // The kit whose rows drum set-up `setup` holds: bank MSB << 16 | bank LSB << 8 | program;
+  // the voice chosen last for a part in its Part Mode, or of the part put into it last.
   std::uint32_t DrumSetupKit(int setup) const { return drumKits_[setup & 3]; }
 
   bool operator==(const ToneState&) const = default;
@@ -129,5 +133,11 @@ const ToneState& PowerOn();
 // The power-on bytes of the parameter that starts at `address` (real values where a table
 // marks a byte "always sent"); empty when no parameter starts there.
 std::span<const std::uint8_t> PowerOnValue(Address address);
+
+// What the settings of `state` are compared with, as a dump's are: the state at power-on, but
+// each effect's parameters at the row of the type `state` has, and each drum set-up's notes at
+// the row of the kit `state` has (DrumSetupKit tells it). A value that its effect type or kit
+// loads is no change. The types themselves, and the parts' voices, stay at power-on.
+ToneState LoadedBaseline(const ToneState& state);
 
 }  // namespace state

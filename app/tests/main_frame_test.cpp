@@ -61,7 +61,7 @@ QStringList WindowTitles(const QMdiArea* area) {
 const QStringList kMenu2{"&File", "&Help"};
 const QStringList kHelpMenu{"Pellum &Help\tF1", "&About Pellum..."};
 const QList<int> kAllRadios{1000, 1001, 1002, 1003, 1004, 1005, 1006};
-const QStringList kMenu3{"&File", "&Edit", "&Window", "&Help"};
+const QStringList kMenu3{"&File", "&Edit", "&Window", "&Play", "&Help"};
 
 }  // namespace
 
@@ -173,7 +173,9 @@ void MainFrameTest::documentTabsShowMenu3UntilTheLastOneCloses() {
   QCOMPARE(Describe(menus[2]),
            (QStringList{"&Next Document\tF6 (off)", "&Previous Document\tShift+F6 (off)", "-",
                         "&1 one.mid"}));
-  QCOMPARE(Describe(menus[3]), kHelpMenu);
+  QCOMPARE(Describe(menus[3]),
+           (QStringList{"&Play\tF5", "Play &Original\tShift+F5", "&Stop\tEsc (off)"}));
+  QCOMPARE(Describe(menus[4]), kHelpMenu);
   QCOMPARE(frame.ActionFor(command::kEditCopy)->shortcuts(),
            (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
   QCOMPARE(frame.ActionFor(command::kNextPane)->shortcuts(),
@@ -341,7 +343,8 @@ void MainFrameTest::aJapaneseLocaleShowsTheMenusInJapanese() {
   const QList<QMenu*> menus = app_->MainFrame()->ShownMenus();
   emit menus[2]->aboutToShow();
   QCoreApplication::removeTranslator(japanese.get());
-  QCOMPARE(Titles(menus), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
+  QCOMPARE(Titles(menus),
+           (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "再生(&P)", "ﾍﾙﾌﾟ(&H)"}));
   QCOMPARE(Describe(menus[0]),
            (QStringList{"開く(&O)...\tCtrl+O", "閉じる(&C)\tCtrl+W", "上書き保存(&S)\tCtrl+S",
                         "名前を付けて保存(&A)...", "音源へ送信(&T)...", "-",
@@ -353,7 +356,9 @@ void MainFrameTest::aJapaneseLocaleShowsTheMenusInJapanese() {
                         "すべて選択(&A)\tCtrl+A"}));
   QCOMPARE(Describe(menus[2]).mid(0, 2),
            (QStringList{"次のドキュメント(&N)\tF6 (off)", "前のドキュメント(&P)\tShift+F6 (off)"}));
-  QCOMPARE(Describe(menus[3]), (QStringList{"Pellum ヘルプ(&H)\tF1", "バージョン情報(&A)..."}));
+  QCOMPARE(Describe(menus[3]),
+           (QStringList{"再生(&P)\tF5", "元のまま再生(&O)\tShift+F5", "停止(&S)\tEsc (off)"}));
+  QCOMPARE(Describe(menus[4]), (QStringList{"Pellum ヘルプ(&H)\tF1", "バージョン情報(&A)..."}));
 #endif
 }
 

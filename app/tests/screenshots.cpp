@@ -1,7 +1,8 @@
 // pellum-gui-screenshots OUTDIR: pictures of the main window (with its hint, and its File menu
 // open), a document (with its menus open, in English and Japanese), the Preferences, About,
 // help and progress dialogs, and the "from MIDI" port dialog and capture window, for review and
-// the README; and the review set (review-*.png), the main window at its own size with the
+// the README, Play with its position and the Play menu, the Preferences with the SoundFont
+// row; and the review set (review-*.png), the main window at its own size with the
 // bundled example open, the Preferences and the capture window, in English and Japanese.
 // Run it with QT_QPA_PLATFORM=offscreen, which needs no display; under a real display (Xvfb)
 // it also takes whole-screen pictures with each dialog over the main window.
@@ -31,12 +32,14 @@
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
+#include "app/play_run.h"
 #include "app/preferences_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/send_port_dialog.h"
 #include "app/send_progress_dialog.h"
 #include "app/tests/test_support.h"
 #include "app/translation.h"
+#include "run/profile.h"
 #include "tools/dumpgen/dumpgen.h"
 
 namespace {
@@ -185,7 +188,34 @@ int main(int argc, char** argv) {
     QCoreApplication::removeTranslator(japanese.get());
   }
 
+  // Play: the song with its set-up a second in, its position in the status bar, the Play menu
+  // open (through FluidSynth's file driver, into the scratch folder, as a sound card plays).
+  {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(scratch.path());
+    qputenv("PELLUM_AUDIO_DRIVER", "file");
+    frame.ShowReport(QString());
+    frame.Player()->PlayAction()->trigger();
+    QTest::qWait(1300);
+    ok = Save(frame.grab(), dir, "play-document.png") && ok;
+    ok = Save(WithMenuOpen(frame, frame.ShownMenus().at(3)), dir, "play-menu.png") && ok;
+    frame.Player()->StopAction()->trigger();
+    qunsetenv("PELLUM_AUDIO_DRIVER");
+    QDir::setCurrent(previous);
+  }
+
   Preferences values{0, 1, 0};
+  {
+    Preferences chosen{0, 1, 0};
+    CPreferencesDialog withSoundFont(&frame, &chosen);
+    std::string reason;
+    profile::WriteProfileStrings(scratch.filePath("pellum.ini").toStdString(), profile::kSection,
+                                 {{profile::kSoundFontKey, "/usr/share/sounds/sf2/TimGM6mb.sf2"}},
+                                 &reason);
+    AddSoundFontRow(&withSoundFont, scratch.filePath("pellum.ini").toStdString(),
+                    [](QWidget*) { return QString(); });
+    ok = SaveShown(withSoundFont, dir, "preferences-soundfont.png") && ok;
+  }
   CPreferencesDialog preferences(&frame, &values);
   ok = SaveShown(preferences, dir, "preferences.png") && ok;
   ok = SaveScreenWith(preferences, dir, "screen-preferences.png") && ok;

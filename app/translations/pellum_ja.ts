@@ -686,6 +686,109 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>PlayRun</name>
+    <message>
+        <source>&amp;Play</source>
+        <translation>再生(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Play &amp;Original</source>
+        <translation>元のまま再生(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>停止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Play the song with its set-up (F5)</source>
+        <translation>セットアップ付きの曲を再生します (F5)</translation>
+    </message>
+    <message>
+        <source>Play the file as it is, as a player that ignores the bulk dump (Shift+F5)</source>
+        <translation>バルクダンプを無視するプレーヤーと同じく、ファイルをそのまま再生します (Shift+F5)</translation>
+    </message>
+    <message>
+        <source>Stop playing (Esc)</source>
+        <translation>再生を停止します (Esc)</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>%1 is not a Standard MIDI File; there is nothing to play.</source>
+        <translation>%1 はスタンダード MIDI ファイルではありません。再生するものがありません。</translation>
+    </message>
+    <message>
+        <source>The song with its set-up cannot be made of %1: %2
+
+Play Original plays the file as it is.</source>
+        <translation>%1 からセットアップ付きの曲を作れません: %2
+
+「元のまま再生」ならファイルをそのまま再生します。</translation>
+    </message>
+    <message>
+        <source>%1 holds nothing to play.</source>
+        <translation>%1 には再生するものがありません。</translation>
+    </message>
+    <message>
+        <source>No SoundFont was found. Install a General MIDI SoundFont (Debian&apos;s timgm6mb-soundfont or fluid-soundfont-gm), or choose one in File &gt; Preferences.</source>
+        <translation>サウンドフォントが見つかりません。General MIDI のサウンドフォント (Debian の timgm6mb-soundfont または fluid-soundfont-gm) をインストールするか、[ファイル] &gt; [環境設定] で選んでください。</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 cannot be loaded: %2
+
+Choose another in File &gt; Preferences.</source>
+        <translation>サウンドフォント %1 を読み込めません: %2
+
+[ファイル] &gt; [環境設定] で別のものを選んでください。</translation>
+    </message>
+    <message>
+        <source>No sound device can be opened (%1).
+
+The command line writes the sound into a file: pellum play FILE --wav OUT.wav</source>
+        <translation>サウンドデバイスを開けません (%1)。
+
+コマンドラインなら音をファイルに書き出せます: pellum play FILE --wav OUT.wav</translation>
+    </message>
+    <message>
+        <source>%1 as it is</source>
+        <translation>%1 (そのまま)</translation>
+    </message>
+    <message>
+        <source>Playing %1: %2 of %3</source>
+        <translation>%1 を再生中: %2 / %3</translation>
+    </message>
+    <message>
+        <source>Stopped %1 at %2 of %3.</source>
+        <translation>%1 を %2 / %3 で停止しました。</translation>
+    </message>
+    <message>
+        <source>Played %1 (%2).</source>
+        <translation>%1 を再生しました (%2)。</translation>
+    </message>
+    <message>
+        <source>SoundFont for Play:</source>
+        <translation>再生用サウンドフォント:</translation>
+    </message>
+    <message>
+        <source>none installed</source>
+        <translation>インストールされていません</translation>
+    </message>
+    <message>
+        <source>The General MIDI SoundFont Play sounds through; empty: the first one installed.</source>
+        <translation>再生に使うジェネラル MIDI のサウンドフォント。空欄なら最初に見つかったものを使います。</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>参照(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+</context>
+<context>
     <name>QFileDialog</name>
     <message>
         <source>Save As</source>

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/convert_command.h"
@@ -120,6 +122,93 @@ TEST(ConvertCommand, NamesTheSettingsItsLevelLeavesOut) {
     std::ostringstream errors;
     EXPECT_EQ(parsed.command->Run(out, errors), cli::kExitOk);
     EXPECT_EQ(errors.str(), c.errors);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The lines of the settings that a text explanation lists first, each without the event it
+// came from ("from track 2, tick 620, control change 7 on channel 1; ").
+std::vector<std::string> ListedLines(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the headline
+  std::getline(in, line);
+  std::vector<std::string> lines;
+  while (std::getline(in, line) && !line.empty()) {
+    const std::size_t from = line.find("  from track ");
+    if (from != std::string::npos) line.erase(from + 2, line.find("; ", from) + 2 - (from + 2));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The settings that a JSON explanation lists as differing (of a dump: and sent), by what a
+// person reads of them.
+using JsonSetting = std::tuple<std::string, std::string, std::string, std::string, std::string,
+                               std::string, std::string>;
+std::vector<JsonSetting> ListedSettings(const std::string& json, bool lsbAsSent) {
+  std::vector<JsonSetting> listed;
+  const nlohmann::json document = nlohmann::json::parse(json);
+  for (const nlohmann::json& s : document.at("settings")) {
+    if (!s.at("differs").get<bool>() || !s.value("sent", true)) continue;
+    std::string value = s.at("value");
+    std::string shown = s.at("shown");
+    if (lsbAsSent && s.value("bankLsbSentAs0", false)) {
+      value.replace(3, 2, "00");  // "00 0C 1E": the bank LSB goes as 0
+      shown = "(as sent)";
+    }
+    listed.emplace_back(s.at("group"), s.at("address"), s.at("shortName"), value, shown,
+                        s.at("powerOn"), s.at("powerOnShown"));
+  }
+  return listed;
+}
+
+// explain of the song that convert --song makes of the example lists what explain of the
+// example lists, with the same values and power-on values in the same units: a drum level
+// that its kit loads, and an effect parameter that its type loads, are no change in either.
+// Below Level 3, the Level 3 voice is in the song as the set-up file sends it.
+TEST(ExplainCommand, TheExamplesSongListsTheSettingsOfItsDump) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pellum-song-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::string profile = "--profile=" + (folder / "none.ini").string();
+  const std::string song = (folder / "song.mid").string();
+  for (const std::string level : {"standard", "2", "3"}) {
+    SCOPED_TRACE("level " + level);
+    cli::ConvertCommand convert;
+    cli::Command* const commands[] = {&convert};
+    const std::vector<std::string> args = {"convert", kExample,  "--song", "-o",   song,
+                                           "--force", "--level", level,    profile};
+    const cli::ParseResult parsed = cli::ParseArguments(args, commands);
+    ASSERT_EQ(parsed.action, cli::ParseResult::Action::Run);
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(parsed.command->Run(out, errors), cli::kExitOk) << errors.str();
+
+    const Outcome dump = Explain({kExample, "--level", level, profile});
+    const Outcome made = Explain({song, "--level", level, profile});
+    ASSERT_EQ(made.status, cli::kExitOk) << made.errors;
+    EXPECT_NE(dump.out.find("; 28 settings differ from power-on"), std::string::npos);
+    EXPECT_NE(made.out.find("; 28 settings differ from power-on."), std::string::npos) << made.out;
+    std::vector<std::string> expected = ListedLines(dump.out);
+    for (std::string& line : expected) {
+      if (line.find(", bank LSB sent as 0") == std::string::npos) continue;
+      EXPECT_NE(level, "3");
+      line =
+          "  Voice ........................ bank 0/0, program 30 (Distortion Guitar)  power-on "
+          "bank 0/0, program 0 (Acoustic Grand Piano)";
+    }
+    EXPECT_EQ(ListedLines(made.out), expected);
+
+    const std::vector<JsonSetting> sent =
+        ListedSettings(Explain({kExample, "--level", level, "--json", profile}).out, true);
+    EXPECT_EQ(sent.size(), 28u);
+    std::vector<JsonSetting> listed =
+        ListedSettings(Explain({song, "--level", level, "--json", profile}).out, false);
+    for (std::size_t i = 0; i < listed.size() && i < sent.size(); ++i) {
+      if (std::get<4>(sent[i]) == "(as sent)") std::get<4>(listed[i]) = "(as sent)";
+    }
+    EXPECT_EQ(listed, sent);
   }
   std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
 # Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
-#   GROUP: basics, convert, preferences, show, faults, large, collections or song.
+#   GROUP: basics, convert, preferences, show, faults, large, collections, song or play.
 #   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
 # Every case runs in a fresh temporary folder with its own profile, never the user's.
 set -u
@@ -1153,6 +1153,30 @@ song() {
   run explain "$dir/two.mid"
   expect_out_matches ": VQ bulk dump in track 2, "
 
+  start song_with_events_outside_the_model
+  # Display text and a soft pedal before the dump stay, counted in one line; a GM2 System On
+  # before it refuses the song.
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+    be32 43
+    printf '%b' '\x00\xf0\x09\x43\x10\x4c\x06\x00\x00\x48\x69\xf7' '\x0a\xb0\x43\x7f'
+    printf '%b' "$bulk_dump_block" "$notes" '\x00\xff\x2f\x00'
+  } >"$dir/outside.mid"
+  run convert "$dir/outside.mid" --song
+  expect_status 0
+  expect_err "pellum: 2 events before the dump change nothing the set-up holds and stay as they are; the first: track 1, tick 0, a VQ parameter change to 06 00 00, an address no table holds"
+  expect_out_matches "^Wrote $dir/outside-song.mid: the song"
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk'
+    be32 39
+    printf '%b' '\x00\xf0\x05\x7e\x7f\x09\x03\xf7' '\x0a\xb0\x43\x7f'
+    printf '%b' "$bulk_dump_block" "$notes" '\x00\xff\x2f\x00'
+  } >"$dir/gm2.mid"
+  run convert "$dir/gm2.mid" --song
+  expect_status 3
+  expect_err_has "track 1 at tick 0 holds a universal mode message other than the GM System On (F0 7E 7F 09 03)"
+  expect_absent "$dir/gm2-song.mid"
+
   start song_usage_errors
   make_dump "$dir/dump.mid"
   run convert "$dir/dump.mid" --song --format 1
@@ -1163,6 +1187,34 @@ song() {
   expect_err_has "--song and --set-up-only exclude each other"
   expect_absent "$dir/dump-song.mid"
   expect_absent "$dir/dump-setup.mid"
+
+  start song_with_the_dump_in_the_twenty_fourth_track
+  if have_dumpgen; then
+    "$dumpgen" dense "$dir/many.mid" --size 60000 --tracks 24 --dump-last --set-up-measure >/dev/null ||
+      fail "pellum-dumpgen dense --tracks 24 failed"
+    "$dumpgen" example "$dir/example.mid" >/dev/null || fail "pellum-dumpgen example failed"
+    run convert "$dir/many.mid"
+    expect_status 0
+    expect_out "Wrote $dir/many-setup.mid: format 0, 1 track, 176 set-up events (STANDARD)"
+    run convert "$dir/example.mid"
+    expect_same "$dir/many-setup.mid" "$dir/example-setup.mid"
+    run convert "$dir/many.mid" --song
+    expect_status 0
+    expect_out "Wrote $dir/many-song.mid: the song (format 1, 24 tracks) with 174 set-up events in place of its bulk dump (204 blocks); its timing is unchanged."
+    expect_midi "$dir/many-song.mid"
+    [ "$(grep -c '^Track [0-9]*:' "$top/show")" -eq 24 ] || fail "the song does not hold 24 tracks"
+    sed -n '/^Track 24:/,$p' "$top/show" | grep -q "(VQ System On)" || fail "no set-up in track 24"
+    grep -q "VQ Bulk Dump" "$top/show" && fail "the song still holds its dump"
+    run explain "$dir/many.mid" --level standard
+    expect_status 0
+    expect_out_matches "^$dir/many.mid: VQ bulk dump in track 24, 204 blocks; 28 settings differ from power-on"
+    run show "$dir/many.mid"
+    expect_status 0
+    expect_out_matches "^$dir/many.mid: format 1, 24 tracks, division 480 ticks per quarter note$"
+    [ "$(grep -c '^Track [0-9]*:' "$top/out")" -eq 24 ] || fail "show does not list 24 tracks"
+  else
+    skip "pellum-dumpgen is not built"
+  fi
 
   start song_from_the_profile
   make_dump "$dir/dump.mid"
@@ -1188,8 +1240,161 @@ song() {
   expect_out_matches "^Wrote $dir/clamped.mid: the song"
 }
 
+# A General MIDI SoundFont where Debian's packages put them, or "".
+installed_soundfont() {
+  local f
+  for f in /usr/share/sounds/sf2/*.sf2 /usr/share/sounds/sf3/*.sf3; do
+    [ -f "$f" ] && { echo "$f"; return; }
+  done
+}
+
+play() {
+  start play_help
+  run play --help
+  expect_status 0
+  expect_out_matches '^Usage: pellum play FILE \[--original\] \[--wav OUT.wav'
+  run --help
+  expect_out_matches '^  play FILE +listen to '
+
+  start play_usage_errors
+  make_dump "$dir/dump.mid"
+  for args in "" "$dir/dump.mid --force" "$dir/dump.mid --original --level 3" \
+    "$dir/dump.mid --wav=" "$dir/dump.mid --wav -" "$dir/dump.mid $dir/dump.mid" \
+    "$dir/dump.mid --level 4"; do
+    # shellcheck disable=SC2086
+    run play $args
+    expect_status 2
+    expect_err_has "Try 'pellum play --help'."
+  done
+  run play "$dir/dump.mid" --force
+  expect_err_has "--force goes with --wav"
+
+  # The command loads the synthesizer only to play: neither linked nor loaded by the others.
+  start play_synthesizer_only_when_playing
+  make_dump "$dir/dump.mid"
+  if ldd "$pellum" | grep -Eq 'fluidsynth|pulse|asound'; then fail "pellum links the synthesizer"; fi
+  for args in "--version" "convert $dir/dump.mid" "play $dir/nothing.mid"; do
+    # shellcheck disable=SC2086
+    LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
+    if grep -q 'libfluidsynth' "$top/err"; then fail "pellum $args loads libfluidsynth"; fi
+  done
+  # Without the module beside it, only play fails, and says what is missing.
+  mkdir -p "$dir/bin"
+  cp "$pellum" "$dir/bin/pellum"
+  "$dir/bin/pellum" play "$dir/dump.mid" --wav "$dir/out.wav" >"$top/out" 2>"$top/err"
+  status=$?
+  expect_status 3
+  expect_err_has "pellum: the synthesizer is not installed: "
+  expect_absent "$dir/out.wav"
+  "$dir/bin/pellum" convert "$dir/dump.mid" -o "$dir/setup.mid" >"$top/out" 2>"$top/err" || fail "convert failed without the synthesizer"
+
+  start play_files_that_cannot_be_played
+  make_random "$dir/random.mid" 500 7
+  run play "$dir/random.mid" --wav "$dir/out.wav"
+  expect_status 1
+  expect_err "pellum: $dir/random.mid is not a Standard MIDI File: it has no MThd header chunk; nothing was played"
+  run play "$dir/missing.mid"
+  expect_status 3
+  expect_err_has "pellum: cannot open $dir/missing.mid: No such file or directory"
+  smf "$dir/meta.mid" '\x00\xff\x03\x01A'
+  run play "$dir/meta.mid" --wav "$dir/out.wav"
+  expect_status 1
+  expect_err_has "holds no MIDI message to play (only meta events); nothing was played"
+  # Another maker's System Exclusive before the dump: the song cannot be made; as it is, it plays.
+  smf "$dir/foreign.mid" "\x00\xf0\x05\x41\x10\x42\x12\xf7$bulk_dump_block$notes"
+  run play "$dir/foreign.mid" --wav "$dir/out.wav"
+  expect_status 3
+  expect_err_has "pellum: the song with its set-up cannot be made of $dir/foreign.mid: "
+  expect_err_has "; 'pellum play --original' plays the file as it is"
+  expect_absent "$dir/out.wav"
+
+  local soundfont
+  soundfont=$(installed_soundfont)
+  if [ -z "$soundfont" ]; then
+    skip "no General MIDI SoundFont is installed (Debian's timgm6mb-soundfont)"
+    return
+  fi
+
+  start play_soundfonts_that_cannot_be_loaded
+  make_dump "$dir/dump.mid"
+  run play "$dir/dump.mid" --wav "$dir/out.wav" --soundfont "$dir/none.sf2"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/none.sf2: No such file or directory"
+  printf 'not a SoundFont\n' >"$dir/text.sf2"
+  run play "$dir/dump.mid" --wav "$dir/out.wav" --soundfont "$dir/text.sf2"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/text.sf2: it is not a SoundFont"
+  # The profile's SoundFont, when none is given.
+  printf '[Preference]\nSoundFont=%s\n' "$dir/stored.sf2" >"$dir/profile.ini"
+  run play "$dir/dump.mid" --wav "$dir/out.wav"
+  expect_status 3
+  expect_err "pellum: cannot load SoundFont $dir/stored.sf2: No such file or directory"
+  expect_absent "$dir/out.wav"
+
+  start play_into_a_wav_file
+  make_dump "$dir/dump.mid"
+  run play "$dir/dump.mid" --wav "$dir/song.wav"
+  expect_status 0
+  expect_out_matches "^Wrote $dir/song.wav: 0:0[0-9] of sound \(16-bit stereo, 44.1 kHz\)$"
+  expect_err_has "Rendering the song with its set-up of $dir/dump.mid (STANDARD, "
+  [ "$(head -c 4 "$dir/song.wav")" = RIFF ] || fail "song.wav is no WAV file"
+  [ "$(stat -c %s "$dir/song.wav")" -gt 100000 ] || fail "song.wav holds almost no sound"
+  run play "$dir/dump.mid" --original --wav "$dir/song.wav"
+  expect_status 3
+  expect_err "pellum: $dir/song.wav already exists; use --force to replace it or --wav to choose another name"
+  run play "$dir/dump.mid" --original --wav "$dir/song.wav" --force --soundfont "$soundfont"
+  expect_status 0
+  expect_err_has "Rendering $dir/dump.mid as it is, its bulk dump ignored ("
+  cp "$dir/dump.mid" "$dir/kept.mid"
+  run play "$dir/dump.mid" --wav "$dir/dump.mid" --force
+  expect_status 3
+  expect_err "pellum: $dir/dump.mid is the input file; choose another name with --wav"
+  expect_same "$dir/dump.mid" "$dir/kept.mid"
+  make_no_dump "$dir/plain.mid"
+  run play "$dir/plain.mid" --original --wav "$dir/plain.wav"
+  expect_status 0
+  expect_err_has "pellum: note: $dir/plain.mid holds no bulk dump; it plays as it is"
+  run play - --wav "$dir/stdin.wav" <"$dir/dump.mid"
+  expect_status 0
+  expect_err_has "Rendering the song with its set-up of standard input"
+  run play "$dir/dump.mid" --wav "$dir/no/such/folder/out.wav"
+  expect_status 3
+  expect_err_has "pellum: cannot write $dir/no/such/folder/out.wav: "
+
+  start play_through_a_sound_device
+  make_dump "$dir/dump.mid"
+  PELLUM_AUDIO_DRIVER=nosuch run play "$dir/dump.mid"
+  expect_status 3
+  expect_err "pellum: no sound device can be opened (nosuch: Couldn't find the requested audio driver 'nosuch'); write the sound into a file instead with --wav OUT.wav"
+  # FluidSynth's file driver stands for a sound card: it plays in real time into fluidsynth.wav.
+  (cd "$dir" && PELLUM_AUDIO_DRIVER=file run play "$dir/dump.mid" && echo "$status" >"$dir/status")
+  status=$(cat "$dir/status")
+  expect_status 0
+  expect_out_matches "^Played $dir/dump.mid \(0:0[0-9]\)$"
+  expect_err_has "Playing the song with its set-up of $dir/dump.mid (STANDARD, 0:0"
+  expect_err_has ") through file; Ctrl+C stops"
+  [ -s "$dir/fluidsynth.wav" ] || fail "the file driver wrote nothing"
+
+  if ! have_dumpgen; then
+    skip "no pellum-dumpgen for the longer song Ctrl+C stops"
+    return
+  fi
+  start play_stopped_with_ctrl_c
+  "$dumpgen" example "$dir/example.mid" >/dev/null
+  (cd "$dir" && PELLUM_AUDIO_DRIVER=file exec "$pellum" play "$dir/example.mid" --original >"$top/out" 2>"$top/err") &
+  local player=$!
+  sleep 1
+  kill -INT "$player"
+  wait "$player"
+  status=$?
+  expect_status 130
+  expect_err_has "pellum: stopped at 0:0"
+  expect_err_has "; every sound off"
+  expect_no_out
+}
+
 case "$group" in
-  basics | convert | preferences | show | faults | large | collections | song) "$group" ;;
+  basics | convert | preferences | show | faults | large | collections | song | play) "$group" ;;
   *)
     echo "unknown group $group" >&2
     exit 2

@@ -104,6 +104,56 @@ TEST(RunShow, ListsTheHeaderAndEachEventAtItsAbsoluteTick) {
   EXPECT_EQ(out.str(), expected);
 }
 
+// The listing of a file of the given bytes.
+std::string Shown(const std::vector<std::uint8_t>& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("pellum-show-" + std::to_string(::getpid()) + "-many.mid"))
+                               .string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  std::ostringstream out, errors;
+  EXPECT_EQ(cli::RunShow({path}, out, errors), cli::kExitOk);
+  std::filesystem::remove(path);
+  EXPECT_EQ(errors.str(), "");
+  const std::string text = out.str();
+  return text.substr(text.find(':'));  // without the path
+}
+
+TEST(RunShow, ListsEveryTrackTheHeaderCounts) {
+  // 24 tracks, each a program change of its own number: every one is listed.
+  auto header = [](const char* count) {
+    return Hex(std::string("4D 54 68 64 00 00 00 06 00 01 ") + count + " 01 E0");
+  };
+  std::vector<std::uint8_t> bytes = header("00 18");
+  for (int i = 0; i < 24; ++i) {
+    auto chunk = Hex("4D 54 72 6B 00 00 00 07 00 C0 00 00 FF 2F 00");
+    chunk[10] = static_cast<std::uint8_t>(i);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  }
+  const std::string all = Shown(bytes);
+  EXPECT_NE(all.find(": format 1, 24 tracks,"), std::string::npos) << all;
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_NE(all.find("Track " + std::to_string(i + 1) + ": 2 events\n         0  C0 " +
+                       testing_support::ToHex({static_cast<std::uint8_t>(i)})),
+              std::string::npos)
+        << i;
+  }
+  EXPECT_EQ(all.find("not in the file"), std::string::npos);
+
+  // A header that claims more than the file holds: one line for the one missing, one for many.
+  bytes = header("00 02");
+  const auto one = Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00");
+  bytes.insert(bytes.end(), one.begin(), one.end());
+  EXPECT_NE(Shown(bytes).find("\nTrack 2: not in the file\n"), std::string::npos);
+  bytes = header("FF FF");
+  bytes.insert(bytes.end(), one.begin(), one.end());
+  const std::string claimed = Shown(bytes);
+  EXPECT_NE(claimed.find(": format 1, 65535 tracks,"), std::string::npos) << claimed;
+  EXPECT_NE(claimed.find("\nTrack 1: 1 event\n"), std::string::npos) << claimed;
+  EXPECT_NE(claimed.find("\nTracks 2 to 65535: not in the file\n"), std::string::npos) << claimed;
+}
+
 TEST(RunShow, RefusesWhatIsNotAMidiFile) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("pellum-show-" + std::to_string(::getpid()) + ".txt"))

@@ -228,11 +228,11 @@ TEST_F(ConverterTest, DrumSetupThatNoPartUsesGivesDrumParameterChanges) {
   EXPECT_EQ(converter->rpnUsed[0], 0);
 }
 
-TEST_F(ConverterTest, LastDrumByteOfABlockStartingThereIsComparedWithTheAddressLow) {
+// Before its data a block holds its address, whose low byte is no parameter: a last byte equal
+// to it is sent all the same (the tone generator would keep its power-on value otherwise).
+TEST_F(ConverterTest, LastDrumByteOfABlockStartingThereIsSentWhateverTheAddressLow) {
   Bulk(0x31260F, {0x0F});
-  EXPECT_TRUE(Produced().empty());
-  Bulk(0x31260F, {0x10});
-  EXPECT_EQ(Produced(), (Strings{"drum: F0 08 43 10 4C 31 26 0F 10 F7"}));
+  EXPECT_EQ(Produced(), (Strings{"drum: F0 08 43 10 4C 31 26 0F 0F F7"}));
 }
 
 TEST_F(ConverterTest, TenthPartPassesItsKitToTheFirstDrumSetup) {

@@ -10,6 +10,7 @@
 #include "convert/bulk_dump.h"
 #include "convert/table_store.h"
 #include "explain/explain_file.h"
+#include "song/tests/song_test_support.h"
 #include "tables/names.h"
 #include "tools/dumpgen/bulk_block.h"
 #include "tools/dumpgen/smf_writer.h"
@@ -401,6 +402,24 @@ TEST(ExplanationJson, AFileNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) 
   std::string json;
   EXPECT_NO_THROW(json = explain::RenderJson(explanation, false));
   EXPECT_NE(json.find("\"file\": \"bad\xEF\xBF\xBD.mid\""), std::string::npos) << json;
+}
+
+TEST(ExplainFile, ExplainsADumpInTheTwentyFourthTrack) {
+  // The same dump in the last of 24 tracks and in the second: the same settings, only the
+  // track named otherwise.
+  for (std::int16_t level = 0; level < 3; ++level) {
+    const FileExplanation late = ExplainFile(song_testing::ManyTrackSong(24), level);
+    const FileExplanation early = ExplainFile(song_testing::ManyTrackSong(24, 1), level);
+    ASSERT_EQ(late.outcome, FileExplanation::Outcome::kExplained);
+    ASSERT_EQ(early.outcome, FileExplanation::Outcome::kExplained);
+    EXPECT_EQ(late.explanation.dumpTrack, 23);
+    EXPECT_EQ(late.explanation.blocks, 204u);
+    const std::string lateText = explain::RenderText(late.explanation, true);
+    const std::string earlyText = explain::RenderText(early.explanation, true);
+    ASSERT_NE(lateText.find("VQ bulk dump in track 24, 204 blocks;"), std::string::npos);
+    EXPECT_EQ(lateText.substr(lateText.find('\n')), earlyText.substr(earlyText.find('\n')));
+    EXPECT_EQ(late.setup, early.setup);
+  }
 }
 
 TEST(ExplainFile, AFileWithoutADumpHasNothingToExplain) {

@@ -92,6 +92,7 @@ struct SongCase {
   std::vector<dumpgen::Track> tracks;
   std::vector<Expected> settings;  // empty: the song sets nothing up (exit 1)
   std::vector<std::string> unfollowed = {};
+  std::vector<std::string> outside = {};
 };
 
 const char* const kPart1 = "Part 1 (receives channel 1)";
@@ -145,6 +146,26 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
        {{{{0, SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41})}, {0, kNoteOn}}}},
        {},
        {"track 1, tick 0: another maker's System Exclusive (F0 41 10 42 12 40 00 ...)"}},
+      {"the events outside the model are listed apart from those it cannot follow",
+       {{{{0, ParameterChange(0x060000, {0x48, 0x69})},
+          {0, {0xB0, 0x54, 0x3C}},
+          {0, {0xB0, 0x4C, 0x40}},
+          {0, {0xB0, 0x07, 0x20}},
+          {10, kNoteOn}}}},
+       {{kPart1, "Volume", "32", "track 1, tick 0, control change 7 on channel 1"}},
+       {"track 1, tick 0: control change 76, which some models take as the part's decay or the "
+        "vibrato's rate, depth or delay and others ignore"},
+       {"track 1, tick 0: a VQ parameter change to 06 00 00, an address no table holds",
+        "track 1, tick 0: control change 84"}},
+      {"a voice by parameter changes, one byte at a time, after a program change",
+       {{{{0, {0xB1, 0x00, 0x00}},
+          {0, {0xC1, 81}},
+          {10, ParameterChange(0x080101, {0x00})},
+          {2, ParameterChange(0x080102, {0x00})},
+          {2, ParameterChange(0x080103, {80})},
+          {10, kNoteOn}}}},
+       {{"Part 2 (receives channel 2)", "Voice", "bank 0/0, program 80 (Lead 1 (square))",
+         "track 1, tick 14, VQ parameter change"}}},
       {"notes before any set-up", {{{{0, kNoteOn}, {480, kNoteOff}, {0, {0xB0, 0x07, 0x20}}}}}, {}},
       {"a set-up in the second track at the tick of the first note in the first plays after it",
        {{{{0, kNoteOn}}}, {{{0, {0xB0, 0x07, 0x20}}}}},
@@ -169,6 +190,12 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
                            std::to_string(event.tick) + ": " + event.what);
     }
     EXPECT_EQ(unfollowed, c.unfollowed);
+    std::vector<std::string> outside;
+    for (const explain::Unfollowed& event : result.explanation.outside) {
+      outside.push_back("track " + std::to_string(event.track + 1) + ", tick " +
+                        std::to_string(event.tick) + ": " + event.what);
+    }
+    EXPECT_EQ(outside, c.outside);
   }
 }
 
@@ -180,8 +207,9 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
   ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
-  EXPECT_EQ(text.substr(0, text.find("\n  Reverb Time")),
-            "song.mid: set-up before the first note (track 1, tick 20); 9 settings differ from "
+  // The type's own parameters are what it loads: no difference.
+  EXPECT_EQ(text.substr(0, text.find("\n\nNot followed")),
+            "song.mid: set-up before the first note (track 1, tick 20); 1 setting differs from "
             "power-on.\n"
             "\n"
             "Reverb\n"
@@ -200,6 +228,29 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
                       "\"message\": \"VQ parameter change\"\n      }"),
             std::string::npos);
   EXPECT_NE(json.find("\"notFollowed\": [\n    {\n      \"track\": 1,"), std::string::npos);
+  EXPECT_NE(json.find("\"outsideModel\": []"), std::string::npos) << json;
+
+  // The events outside the model under a heading of their own, after those not followed.
+  const Bytes outside = Song({{{{0, ParameterChange(0x060000, {0x48})},
+                                {0, SysEx({0x43, 0x10, 0x49, 0x00, 0x00, 0x7E, 0x00})},
+                                {0, SysEx({0x41, 0x10, 0x42, 0x12})},
+                                {20, kNoteOn}}}});
+  FileExplanation apart = explain::ExplainFirstNote(outside, 2);
+  ASSERT_EQ(apart.outcome, FileExplanation::Outcome::kExplained);
+  const std::string listed = explain::RenderText(apart.explanation, false);
+  EXPECT_NE(listed.find("\nNot followed: 1 event that the model of the tone generator cannot "
+                        "follow.\n  track 1, tick 0: another maker's System Exclusive (F0 41 10 "
+                        "42 12)\n\nOutside the model: 2 events that change nothing the model of "
+                        "the tone generator holds.\n  track 1, tick 0: a VQ parameter change to "
+                        "06 00 00, an address no table holds\n  track 1, tick 0: a message for "
+                        "another model (F0 43 10 49 00 00 7E ...)\n"),
+            std::string::npos)
+      << listed;
+  EXPECT_NE(explain::RenderJson(apart.explanation, false)
+                .find("\"outsideModel\": [\n    {\n      \"track\": 1,\n      \"tick\": 0,\n "
+                      "     \"what\": \"a VQ parameter change to 06 00 00, an address no table "
+                      "holds\""),
+            std::string::npos);
 }
 
 TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {
@@ -219,6 +270,81 @@ TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {
             (Expected{"Reverb", "Type", "Room 1", "track 2, tick 0, VQ bulk dump"}));
   EXPECT_EQ(listed.back(), (Expected{"Channel 1", "Expression", "100",
                                      "track 1, tick 0, control change 11 on channel 1"}));
+}
+
+// A drum note's level by NRPN 26/note on `channel`.
+std::vector<dumpgen::Event> DrumLevel(std::uint8_t channel, std::uint8_t note, std::uint8_t level) {
+  const auto status = static_cast<std::uint8_t>(0xB0 | channel);
+  return {{0, {status, 0x63, 0x1A}}, {0, {status, 0x62, note}}, {0, {status, 0x06, level}}};
+}
+
+// As for a dump, a song's setting is compared with what its kit or effect type loads: drum
+// levels that a program change on a drum part loads are no change, and an effect parameter's
+// value and power-on value are shown in the units of the type in force.
+TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
+  dumpgen::Track conductor{{{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}},
+                            {0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}},
+                            {0, {0xFF, 0x01, 0x04, 'i', 'n', 't', 'r'}}}};
+  // The effects and the tenth part's kit (Room, bank 127/0 program 8), with one drum level its
+  // kit loads and one it does not.
+  dumpgen::Track effects{{{0, kGmSystemOn},
+                          {10, ParameterChange(0x020100, {0x01, 0x01})},  // Reverb: Hall 2
+                          {0, ParameterChange(0x020140, {0x09, 0x00})},   // Variation: ER 1
+                          {0, ParameterChange(0x020144, {0x00, 0x10})},   // its Room Size
+                          {0, {0xB9, 0x00, 0x7F}},
+                          {0, {0xB9, 0x20, 0x00}},
+                          {0, {0xC9, 0x08}}}};
+  for (const dumpgen::Event& event : DrumLevel(9, 41, 123)) effects.events.push_back(event);
+  for (const dumpgen::Event& event : DrumLevel(9, 36, 100)) effects.events.push_back(event);
+  // Part 2 plays drum set-up 2 with the Rock kit (bank 127/0 program 16), its level for note
+  // 36 set to the kit's own; part 1 a violin.
+  dumpgen::Track parts{{{20, ParameterChange(0x080107, {0x03})},
+                        {0, {0xB1, 0x00, 0x7F}},
+                        {0, {0xC1, 0x10}},
+                        {0, {0xC0, 0x28}}}};
+  for (const dumpgen::Event& event : DrumLevel(1, 36, 119)) parts.events.push_back(event);
+  dumpgen::Track notes{{{480, {0x99, 0x24, 0x64}}, {240, {0x89, 0x24, 0x00}}}};
+
+  FileExplanation result = explain::ExplainFirstNote(Song({conductor, effects, parts, notes}), 2);
+  ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
+  const std::string kPart2 = "Part 2 (receives channel 2), Drum Setup 2";
+  const std::string kPart10 = "Part 10 (receives channel 10), Drum Setup 1";
+  const std::string kDrum36 = "Drum Setup 1, note 36 (C1, Bass Drum 1)";
+  EXPECT_EQ(
+      Listed(result.explanation),
+      (std::vector<Expected>{
+          {"Reverb", "Type", "Hall 2", "track 2, tick 10, VQ parameter change"},
+          {"Variation", "Type", "Early Reflection 1", "track 2, tick 10, VQ parameter change"},
+          {"Variation", "Room Size", "2.6 m", "track 2, tick 10, VQ parameter change"},
+          {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
+           "track 3, tick 20, program change on channel 1"},
+          {kPart2, "Voice", "bank 127/0, program 16",
+           "track 3, tick 20, program change on channel 2"},
+          {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, VQ parameter change"},
+          {kPart10, "Voice", "bank 127/0, program 8",
+           "track 2, tick 10, program change on channel 10"},
+          {kDrum36, "Level", "100", "track 2, tick 10, control change 6 on channel 10"}}));
+
+  // The power-on values as the kit and the type in force have them; with --all the settings
+  // that an event set to what its kit or type loads are listed unchanged.
+  std::map<std::string, std::string> powerOn;
+  for (const explain::Setting& s : result.explanation.settings) {
+    powerOn[s.group + " / " + s.shortName] = s.shown + ", power-on " + s.powerOnShown;
+  }
+  EXPECT_EQ(powerOn["Variation / Room Size"], "2.6 m, power-on 3.1 m");
+  EXPECT_EQ(powerOn["Variation / Initial Delay"], "25.3 ms, power-on 25.3 ms");
+  EXPECT_EQ(powerOn["Reverb / Reverb Time"], "2.8 s, power-on 2.8 s");
+  EXPECT_EQ(powerOn[kDrum36 + " / Level"], "100, power-on 127");
+  EXPECT_EQ(powerOn["Drum Setup 1, note 41 (F1, Low Floor Tom) / Level"], "123, power-on 123");
+  EXPECT_EQ(powerOn["Drum Setup 2, note 36 (C1, Bass Drum 1) / Level"], "119, power-on 119");
+  result.explanation.file = "song.mid";
+  const std::string text = explain::RenderText(result.explanation, false);
+  EXPECT_NE(text.find("8 settings differ from power-on.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, VQ "
+                      "parameter change; power-on 3.1 m\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("note 41"), std::string::npos) << text;
 }
 
 // ---- diff ----
@@ -328,31 +454,36 @@ TEST(GeneratedDumps, AFileItsSetUpFileAndItsSongSetUpTheSame) {
       ASSERT_TRUE(made.made) << made.refusal;
       EXPECT_EQ(RealDifferences(file, made.bytes, level), 0u);
 
-      // explain --first-note of the set-up file lists what explain of the file sends, with the
-      // same values; and everything else it lists the dump holds too.
-      const FileExplanation setup = explain::ExplainFirstNote(dump.setup, level);
-      ASSERT_EQ(setup.outcome, FileExplanation::Outcome::kExplained);
-      std::map<std::string, const explain::Setting*> listed;
-      for (const explain::Setting& s : setup.explanation.settings) {
-        if (s.differs && s.channel < 0) listed[explain::HexText({s.address, 3})] = &s;
-      }
-      std::map<std::string, const explain::Setting*> read;
+      // explain --first-note of the set-up file, and explain of the song, list what explain
+      // of the file sends, with the same values and power-on values (a drum note's its kit's, an
+      // effect parameter's its type's), and nothing else; a Level 3 voice sent with bank LSB 0
+      // is listed with that LSB.
+      std::map<std::string, const explain::Setting*> sent;
       for (const explain::Setting& s : dump.explanation.settings) {
-        read[explain::HexText({s.address, 3})] = &s;
-        const auto powerOn =
-            state::PowerOnValue(state::MakeAddress(s.address[0], s.address[1], s.address[2]));
-        const bool offPowerOn =
-            !std::equal(s.value.begin(), s.value.end(), powerOn.begin(), powerOn.end());
-        if (!s.Sent() || !offPowerOn || s.bankLsbCleared) continue;
-        const auto found = listed.find(explain::HexText({s.address, 3}));
-        ASSERT_NE(found, listed.end()) << s.name;
-        EXPECT_EQ(found->second->shown, s.shown) << s.name;
+        if (s.Sent() && s.differs) sent[explain::HexText({s.address, 3})] = &s;
       }
-      for (const auto& [address, s] : listed) {
-        const auto found = read.find(address);
-        ASSERT_NE(found, read.end()) << s->name;
-        if (found->second->bankLsbCleared) continue;
-        EXPECT_EQ(found->second->value, s->value) << s->name;
+      for (const Bytes& set : {dump.setup, made.bytes}) {
+        const FileExplanation setup = explain::ExplainFirstNote(set, level);
+        ASSERT_EQ(setup.outcome, FileExplanation::Outcome::kExplained);
+        std::map<std::string, const explain::Setting*> listed;
+        for (const explain::Setting& s : setup.explanation.settings) {
+          if (s.differs && s.channel < 0) listed[explain::HexText({s.address, 3})] = &s;
+        }
+        for (const auto& [address, s] : sent) {
+          const auto found = listed.find(address);
+          ASSERT_NE(found, listed.end()) << s->group << " / " << s->name;
+          const explain::Setting& l = *found->second;
+          EXPECT_EQ(l.group + " / " + l.shortName, s->group + " / " + s->shortName);
+          EXPECT_EQ(l.powerOnShown, s->powerOnShown) << s->name;
+          if (s->bankLsbCleared) {
+            EXPECT_EQ(l.value, (Bytes{s->value[0], 0, s->value[2]})) << s->name;
+          } else {
+            EXPECT_EQ(l.shown, s->shown) << s->name;
+          }
+        }
+        for (const auto& [address, s] : listed) {
+          EXPECT_EQ(sent.count(address), 1u) << s->group << " / " << s->name << " = " << s->shown;
+        }
       }
     }
   }

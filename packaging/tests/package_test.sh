@@ -73,6 +73,15 @@ esac
 case $depends in
   *-dev*) fail "the package depends on a -dev package: $depends" ;;
 esac
+# The synthesizer's library, read off its module, and a SoundFont for it to play with.
+case $depends in
+  *libfluidsynth*) ;;
+  *) fail "the package does not depend on the synthesizer's library: Depends: $depends" ;;
+esac
+case $(field Recommends) in
+  *sf2-soundfont-gm*) ;;
+  *) fail "the package does not recommend a General MIDI SoundFont: $(field Recommends)" ;;
+esac
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's:^\./:/:; s:/$::' | grep -v '^$' >"$work/paths"
 for path in /usr/bin/pellum /usr/share/man/man1/pellum.1.gz \
@@ -82,6 +91,8 @@ for path in /usr/bin/pellum /usr/share/man/man1/pellum.1.gz \
 done
 grep -Eqx '/usr/lib/([^/]+/)?pellum/pellum-midi\.so' "$work/paths" ||
   fail "the package lacks the MIDI port module pellum-midi.so"
+grep -Eqx '/usr/lib/([^/]+/)?pellum/pellum-synth\.so' "$work/paths" ||
+  fail "the package lacks the synthesizer module pellum-synth.so"
 if grep -qx /usr/bin/pellum-gui "$work/paths"; then
   for path in /usr/share/applications/pellum.desktop /usr/share/icons/hicolor/48x48/apps/pellum.png \
     /usr/share/metainfo/org.pellum.pellum.metainfo.xml; do

@@ -259,10 +259,10 @@ TEST_F(ConversionRunTest, SameInputGivesTheSameBytesAtEveryLevelAndFormat) {
 }
 
 TEST_F(ConversionRunTest, DamagedInputsConvertWhatTheyHold) {
-  // A track count of 0x8000 or more loads no track.
-  dumpgen::SmfSpec negative = Spec({DumpTrack()});
-  negative.trackCount = 0x8001;
-  EXPECT_EQ(Convert(WriteInput(negative, "n.mid")).outcome, RunReport::Outcome::NoBulkData);
+  // A track count of 0x8000 or more is a count like any other: the tracks there are are read.
+  dumpgen::SmfSpec large = Spec({DumpTrack()});
+  large.trackCount = 0x8001;
+  EXPECT_EQ(Convert(WriteInput(large, "n.mid")).outcome, RunReport::Outcome::Written);
   // A truncated file: the dump block that is whole still counts.
   Bytes bytes = dumpgen::BuildSmf(Spec({DumpTrack()}));
   bytes.resize(bytes.size() - 3);

@@ -75,7 +75,8 @@ TEST_F(SmfFileTest, LoadsTracksInFileOrderSkippingOtherChunks) {
   file->Destroy();
 }
 
-TEST_F(SmfFileTest, MissingTracksStayEmptyAndExtraTracksAreCappedAt16) {
+TEST_F(SmfFileTest, EveryTrackTheHeaderCountsIsReadAndNoneIsMadeForMissingOnes) {
+  // Three counted, two held: the third place holds no track, and the image is built as it was.
   auto three = Hex("4D 54 68 64 00 00 00 06 00 01 00 03 01 E0");
   for (const char* part : {kTrackA, kTrackB}) {
     auto chunk = Hex(part);
@@ -83,19 +84,22 @@ TEST_F(SmfFileTest, MissingTracksStayEmptyAndExtraTracksAreCappedAt16) {
   }
   SmfFile* file = Loaded(three);
   EXPECT_EQ(file->trackCount, 3);
-  EXPECT_EQ(BytesOf(blocks, file->GetTrack(2)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
+  EXPECT_EQ(file->GetTrack(2), nullptr);
+  EXPECT_EQ(Built(file), three);
   file->Destroy();
 
+  // Twenty tracks, all of them; one more chunk than the header counts is left out.
   auto twenty = Hex("4D 54 68 64 00 00 00 06 00 01 00 14 01 E0");
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 21; ++i) {
     auto chunk = Hex("4D 54 72 6B 00 00 00 03 00 C0 00");
     chunk.back() = static_cast<std::uint8_t>(i);
     twenty.insert(twenty.end(), chunk.begin(), chunk.end());
   }
   file = Loaded(twenty);
-  EXPECT_EQ(file->trackCount, 16);
-  EXPECT_EQ(file->GetHeader()->GetField(1), 20);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ((*file->GetTrack(i)->data)[10], i);
+  EXPECT_EQ(file->trackCount, 20);
+  EXPECT_EQ(file->tracks.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ((*file->GetTrack(i)->data)[10], i);
+  EXPECT_EQ(Built(file), std::vector<std::uint8_t>(twenty.begin(), twenty.end() - 11));
   file->Destroy();
 }
 
@@ -112,14 +116,21 @@ TEST_F(SmfFileTest, ImagesWithoutHeaderReadAsAFreshFile) {
   file->Destroy();
 }
 
-TEST_F(SmfFileTest, NegativeTrackCountLoadsNoTrackAndLeaksNothing) {
-  auto bytes = Hex("4D 54 68 64 00 00 00 06 00 01 80 00 01 E0");
-  auto chunk = Hex(kTrackA);
-  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-  SmfFile* file = Loaded(bytes);
-  EXPECT_LT(file->trackCount, 0);
-  EXPECT_EQ(BytesOf(blocks, file->GetTrack(0)->data), Hex("4D 54 72 6B 00 00 00 04 00 FF 2F 00"));
-  file->Destroy();  // the teardown checks that the fresh track 0 was freed too
+TEST_F(SmfFileTest, TrackCountIsUnsignedAndAHugeClaimMakesNothingUpFront) {
+  // 0x8000 and 0xFFFF tracks counted, one held: that one is read, and no other track is made.
+  for (const char* count : {"80 00", "FF FF"}) {
+    auto bytes = Hex(std::string("4D 54 68 64 00 00 00 06 00 01 ") + count + " 01 E0");
+    auto chunk = Hex(kTrackA);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    const std::int32_t slotsBefore = BlockSlotsInUse(blocks);
+    SmfFile* file = Loaded(bytes);
+    EXPECT_EQ(file->trackCount, count[0] == '8' ? 0x8000 : 0xFFFF);
+    EXPECT_EQ(file->tracks.size(), 1u);
+    EXPECT_EQ(BytesOf(blocks, file->GetTrack(0)->data), Hex(kTrackA));
+    EXPECT_EQ(file->GetTrack(1), nullptr);
+    EXPECT_LE(BlockSlotsInUse(blocks) - slotsBefore, 2) << "the header and the one track";
+    file->Destroy();  // the teardown checks that every block was freed
+  }
 }
 
 TEST_F(SmfFileTest, ChunkRunningPastTheImageIsTakenWithTheBytesThatAreThere) {

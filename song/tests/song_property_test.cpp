@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 #include "song/dump_blocks.h"
 #include "song/song.h"
@@ -248,12 +250,36 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
       ASSERT_TRUE(outEvents.back().IsEndOfTrack(out.file));
       std::vector<Compared> want;
       std::vector<Compared> got;
+      // The notes at T of an earlier track, or of the dump track before its first block,
+      // follow the set-up: each Note On, and after it a Note Off or key pressure of its key
+      // and channel pressure of its channel; after the events of their track that stay there,
+      // in their order.
+      std::set<int> keys, channels;
+      const auto musicAtStart = [&](const song::SongEvent& event) {
+        const std::uint8_t kind = event.status & 0xF0;
+        if (static_cast<int>(t) > generated.dumpTrack || event.tick != start) return false;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xA0 && kind != 0xD0) return false;
+        const Bytes bytes = event.Full(in.file);
+        if (kind == 0xD0) return channels.count(event.status & 0x0F) > 0;
+        const int key = (event.status & 0x0F) * 128 + bytes[1];
+        if (kind == 0x90 && bytes[2] != 0) {
+          keys.insert(key);
+          channels.insert(event.status & 0x0F);
+          return true;
+        }
+        return keys.count(key) > 0;
+      };
+      std::vector<bool> atStart;
+      for (const song::SongEvent& event : inEvents) atStart.push_back(musicAtStart(event));
       if (static_cast<int>(t) == generated.dumpTrack) {
         // The set-up events, those of the set-up file in their order, follow the events before
-        // the first block. A set-up whose System On messages go to the start has them in front
-        // of every event but the meta events at tick 0.
+        // the first block but its notes at T. A set-up whose System On messages go to the
+        // start has them in front of every event but the meta events at tick 0.
         std::size_t before = 0;
-        while (!song::IsBulkDumpBlock(in, inEvents[before])) ++before;
+        std::size_t music = 0;
+        for (; !song::IsBulkDumpBlock(in, inEvents[before]); ++before) {
+          music += atStart[before] ? 1 : 0;
+        }
         std::size_t head = 0;
         while (startCount > 0 && head < before && inEvents[head].tick == 0 &&
                inEvents[head].IsMeta()) {
@@ -263,7 +289,7 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         for (std::size_t i = head; i < head + startCount; ++i) {
           EXPECT_TRUE(song::IsSystemOn(out, outEvents[i])) << i;
         }
-        const std::size_t setupAt = before + startCount;
+        const std::size_t setupAt = before - music + startCount;
         for (std::size_t i = 0; i < setupCount; ++i) {
           const song::SongEvent& event = outEvents[setupAt + i];
           if (result.fromPowerOn) {
@@ -276,9 +302,12 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         }
         // Without them, and without the shift after them, the track is its input without the
         // blocks (the End of Track aside, which stays after the last event).
-        for (std::size_t i = 0; i + 1 < inEvents.size(); ++i) {
-          if (!song::IsBulkDumpBlock(in, inEvents[i])) {
-            want.push_back({inEvents[i].tick, ToHex(inEvents[i].Full(in.file))});
+        for (int pass = 0; pass < 3; ++pass) {
+          for (std::size_t i = 0; i + 1 < inEvents.size(); ++i) {
+            const int order = i >= before ? 2 : atStart[i] ? 1 : 0;
+            if (order == pass && !song::IsBulkDumpBlock(in, inEvents[i])) {
+              want.push_back({inEvents[i].tick, ToHex(inEvents[i].Full(in.file))});
+            }
           }
         }
         for (std::size_t i = 0; i + 1 < outEvents.size(); ++i) {
@@ -294,10 +323,13 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
       }
       // Another track: every event with its bytes as they stood, running status too; from
       // the first one after T (or at T in a later track, and neither a meta event nor a System
-      // On) on, moved by the shift.
+      // On) on, moved by the shift, and so are the notes at T of an earlier track, written
+      // after the events that stay (the End of Track last).
       ASSERT_EQ(outEvents.size(), inEvents.size());
       bool follows = false;
       bool movedForStart = false;
+      std::vector<Compared> stay, notes, rest;
+      std::vector<bool> running[3];
       for (std::size_t i = 0; i < inEvents.size(); ++i) {
         const song::SongEvent& event = inEvents[i];
         movedForStart = movedForStart || event.tick > 0 || !event.IsMeta();
@@ -305,15 +337,62 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
         follows = follows || event.tick > start ||
                   (event.tick == start && static_cast<int>(t) > generated.dumpTrack &&
                    !event.IsMeta() && !song::IsSystemOn(in, event));
-        if (follows && !event.IsEndOfTrack(in.file)) {
-          earliestFollowing = std::min(earliestFollowing, outEvents[i].tick);
+        const bool note = !follows && atStart[i];
+        if ((follows || note) && !event.IsEndOfTrack(in.file)) {
+          earliestFollowing = std::min(earliestFollowing, event.tick + startShift + shift);
         }
-        const std::uint64_t moved = (movedForStart ? startShift : 0) + (follows ? shift : 0);
-        want.push_back({event.tick + moved, ToHex(event.Full(in.file))});
+        const std::uint64_t moved =
+            (movedForStart ? startShift : 0) + (follows || note ? shift : 0);
+        const int group = follows || event.IsEndOfTrack(in.file) ? 2 : note ? 1 : 0;
+        (group == 0   ? stay
+         : group == 1 ? notes
+                      : rest)
+            .push_back({event.tick + moved, ToHex(event.Full(in.file))});
+        running[group].push_back(event.runningStatus);
+      }
+      want = stay;
+      want.insert(want.end(), notes.begin(), notes.end());
+      want.insert(want.end(), rest.begin(), rest.end());
+      std::vector<bool> wantRunning = running[0];
+      for (int g : {1, 2})
+        wantRunning.insert(wantRunning.end(), running[g].begin(), running[g].end());
+      for (std::size_t i = 0; i < outEvents.size(); ++i) {
         got.push_back({outEvents[i].tick, ToHex(outEvents[i].Full(out.file))});
-        EXPECT_EQ(outEvents[i].runningStatus, event.runningStatus) << i;
+        // A moved note may need its status byte where it now follows another status.
+        if (notes.empty()) {
+          EXPECT_EQ(outEvents[i].runningStatus, wantRunning[i]) << i;
+        } else {
+          EXPECT_TRUE(wantRunning[i] || !outEvents[i].runningStatus) << i;
+        }
       }
       EXPECT_EQ(got, want);
+    }
+
+    // Every note from T on keeps its length: the ticks from each Note On to the Note Off that
+    // ends it (the next of its channel and key in its track) are those of the original. (A note
+    // that sounds across T is held longer by the shift.)
+    {
+      const auto lengths = [](const song::Song& file, std::uint64_t from) {
+        std::vector<std::uint64_t> all;
+        for (const song::SongTrack& track : file.tracks) {
+          std::map<int, std::uint64_t> sounding;  // channel * 128 + key -> its Note On's tick
+          for (const song::SongEvent& event : song_testing::EventsOf(file, track)) {
+            const std::uint8_t kind = event.status & 0xF0;
+            if (kind != 0x80 && kind != 0x90) continue;
+            const Bytes bytes = event.Full(file.file);
+            const int key = (event.status & 0x0F) * 128 + bytes[1];
+            const bool on = kind == 0x90 && bytes[2] != 0;
+            if (const auto it = sounding.find(key); it != sounding.end()) {
+              if (it->second >= from) all.push_back(event.tick - it->second);
+              sounding.erase(it);
+            }
+            if (on) sounding[key] = event.tick;
+          }
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+      };
+      EXPECT_EQ(lengths(out, start + startShift), lengths(in, start));
     }
 
     // On the tone generator's state the song ends as its original does.

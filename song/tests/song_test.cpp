@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
 #include "state/tone_state.h"
@@ -129,11 +132,11 @@ std::vector<SongCase> SongCases() {
        SongFile({TrackOf({{0, kBlock}, {4, dumpgen::TextMetaEvent(0x06, "x")}, {8, kBlock}})}, 0),
        {{"0: " + kGm, "480: " + kVq, "1924: FF 06 01 78", "1928: " + kEnd}},
        1},
-      {"the set-up waits for the dump track's events before the dump",
+      {"the set-up waits for the dump track's events before the dump, but for a note at T",
        SongFile({TrackOf({{0, kName}, {0, Note(60)}, {0, kBlock}, {1920, Note(60, 0)}})}, 0),
-       {{"0: FF 03 04 53 6F 6E 67", "0: 90 3C 40", "0: " + kGm, "480: " + kVq, "1920: 90 3C 00",
-         "1920: " + kEnd}},
-       0},
+       {{"0: FF 03 04 53 6F 6E 67", "0: " + kGm, "480: " + kVq, "1920: 90 3C 40", "3840: 90 3C 00",
+         "3840: " + kEnd}},
+       1},
       {"a System On in an earlier track at T plays before the dump and stays before the set-up",
        SongFile({TrackOf({{0, Hex(kGm)}}), TrackOf({{0, kBlock}}), TrackOf({{100, Note(60)}})}),
        {{"0: " + kGm, "0: " + kEnd},
@@ -178,13 +181,15 @@ TEST(SongTest, RunningStatusStaysOnlyWhereEveryReaderReadsItAlike) {
     00 FF 2F 00)");
   const song::SongResult result = SongOf(input);
   ASSERT_TRUE(result.made) << result.refusal;
+  // The note at the dump's tick follows the set-up, with its status after the System On; the
+  // song moves by a bar to make room.
   const Bytes expected = Hex(R"(
     4D 54 68 64 00 00 00 06 00 00 00 01 01 E0
-    4D 54 72 6B 00 00 00 24
-    00 90 3C 40
+    4D 54 72 6B 00 00 00 25
     00 F0 05 7E 7F 09 01 F7
     83 60 F0 08 43 10 4C 00 00 7E 00 F7
-    83 60 90 3E 40
+    8B 20 90 3C 40
+    87 40 90 3E 40
     00 3F 40
     00 FF 2F 00)");
   EXPECT_EQ(ToHex(result.bytes), ToHex(expected));
@@ -231,10 +236,136 @@ TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
   EXPECT_EQ(ToHex(Bytes(result.bytes.begin() + 14, result.bytes.begin() + 24)), ToHex(foreign));
   const Listing listing = ListEvents(result.bytes);
   ASSERT_EQ(listing.size(), 20u);
-  // At the dump's tick the first track plays before it and stays; the later ones follow.
-  EXPECT_EQ(listing[0], (std::vector<std::string>{"0: 90 3C 40", "0: " + kEnd}));
-  for (int t : {2, 19})
+  // At the dump's tick the notes of the first track and of the later ones follow the set-up.
+  for (int t : {0, 2, 19})
     EXPECT_EQ(listing[t], (std::vector<std::string>{"1920: 90 3C 40", "1920: " + kEnd}));
+}
+
+// The ticks from each Note On to the Note Off that ends it, per track, and the play-order
+// position of the last System On and of the first Note On of a song.
+struct NotesOf {
+  std::vector<std::vector<std::uint64_t>> lengths;
+  std::size_t lastSystemOn = 0;
+  std::vector<std::pair<std::size_t, std::uint64_t>> noteOns;  // play position, tick
+};
+NotesOf Notes(const Bytes& file) {
+  NotesOf notes;
+  state::PlayOrder play(file);
+  std::vector<std::map<int, std::uint64_t>> sounding;
+  std::size_t position = 0;
+  for (state::PlayedEvent event; play.Next(event); ++position) {
+    if (event.track >= notes.lengths.size()) {
+      notes.lengths.resize(event.track + 1);
+      sounding.resize(event.track + 1);
+    }
+    const std::string hex = ToHex(Bytes(event.bytes.begin(), event.bytes.end()));
+    if (hex == kGm || hex == "F0 43 10 4C 00 00 7E 00 F7") notes.lastSystemOn = position;
+    const std::uint8_t kind = event.bytes[0] & 0xF0;
+    if (kind != 0x80 && kind != 0x90) continue;
+    const int key = (event.bytes[0] & 0x0F) * 128 + event.bytes[1];
+    auto& track = sounding[event.track];
+    if (const auto it = track.find(key); it != track.end()) {
+      notes.lengths[event.track].push_back(event.tick - it->second);
+      track.erase(it);
+    }
+    if (kind == 0x90 && event.bytes[2] != 0) {
+      track[key] = event.tick;
+      notes.noteOns.push_back({position, event.tick});
+    }
+  }
+  return notes;
+}
+
+TEST(SongTest, NotesAtTheDumpsTickMoveWithTheSong) {
+  // Notes at the dump's tick (1920) in an earlier and a later track; the set-up (the GM and
+  // the VQ System On, half a second apart) moves the song by a bar. The earlier track's notes
+  // at T follow the set-up with the later track's, and keep their lengths; its note before T
+  // stays, ended at T where it was. Its channel pressure at T goes with its note.
+  const Bytes input =
+      SongFile({TrackOf({{0, kName}, {0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                TrackOf({{0, Note(64)},
+                         {1920, Note(64, 0)},
+                         {1920, Note(60)},
+                         {1920, Hex("D0 40")},
+                         {2160, Note(60, 0)}}),
+                TrackOf({{1920, kBlock}}), TrackOf({{1920, Note(67)}, {2400, Hex("80 43 00")}})});
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.bars, 1u);
+  EXPECT_EQ(ListEvents(result.bytes),
+            (Listing{{"0: FF 03 04 53 6F 6E 67", "0: FF 58 04 04 02 18 08", "0: FF 51 03 07 A1 20",
+                      "0: " + kEnd},
+                     {"0: 90 40 40", "1920: 90 40 00", "3840: 90 3C 40", "3840: D0 40",
+                      "4080: 90 3C 00", "4080: " + kEnd},
+                     {"1920: " + kGm, "2400: " + kVq, "3840: " + kEnd},
+                     {"3840: 90 43 40", "4320: 80 43 00", "4320: " + kEnd}}));
+  const NotesOf in = Notes(input);
+  const NotesOf out = Notes(result.bytes);
+  EXPECT_EQ(out.lengths, in.lengths);
+  // Nothing is silenced: every note but the one before the dump plays after the last System On.
+  ASSERT_EQ(out.noteOns.size(), 3u);
+  EXPECT_LT(out.noteOns[0].first, out.lastSystemOn);
+  for (std::size_t i = 1; i < 3; ++i) EXPECT_GT(out.noteOns[i].first, out.lastSystemOn) << i;
+}
+
+TEST(SongTest, AtTheDumpsTickTheSongsOwnSetUpStaysAndItsNotesFollow) {
+  // The song sends its own System On, then at the dump's tick, in an earlier track, a note in
+  // among its own set-up of channel 1: volume, pan and pitch bend stay before the set-up (in
+  // their order), the note follows it, and the dump's volume of part 1 wins as in the
+  // original. The notes of the dump track before its first block follow the set-up too.
+  // The dump sets the volume of parts 1 and 2: two set-up events, which make the song move.
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  const Bytes second = dumpgen::BulkBlock(0, 0x08010B, Hex("50"));
+  const Bytes input = SongFile(
+      {TrackOf({{0, Hex(kGm)}, {0, kFourFour}}),
+       TrackOf({{1920, Hex("B0 07 64")},
+                {1920, Note(60)},
+                {1920, Hex("B0 0A 30")},
+                {1920, Hex("E0 00 50")},
+                {2160, Note(60, 0)}}),
+       TrackOf(
+           {{1920, Hex("91 3E 40")}, {1920, volume}, {1920, second}, {2400, Hex("91 3E 00")}})});
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  EXPECT_EQ(result.startEvents, 0u);
+  const Listing out = ListEvents(result.bytes);
+  ASSERT_EQ(result.bars, 1u);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1],
+            (std::vector<std::string>{"1920: B0 07 64", "1920: B0 0A 30", "1920: E0 00 50",
+                                      "3840: 90 3C 40", "4080: 90 3C 00", "4080: " + kEnd}));
+  // The dump track: the set-up from 1920, then its note, a bar later.
+  ASSERT_GE(out[2].size(), 3u + result.setupEvents);
+  EXPECT_EQ(out[2][0].substr(0, 6), "1920: ");
+  EXPECT_EQ(out[2][result.setupEvents], "3840: 91 3E 40");
+  EXPECT_EQ(out[2][result.setupEvents + 1], "4320: 91 3E 00");
+  EXPECT_EQ(out[2][0], "1920: B0 07 50");
+  EXPECT_EQ(Notes(result.bytes).lengths, Notes(input).lengths);
+}
+
+TEST(SongTest, EveryTrackIsReadTheDumpInTheTwentyFourthToo) {
+  const Bytes input = song_testing::ManyTrackSong(24);
+  const ConversionResult setup = SetupOf(input);
+  ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(setup.dumpTrack, 23);
+  // The set-up file is the dump's alone: the same as with the dump in the second track.
+  const ConversionResult early = SetupOf(song_testing::ManyTrackSong(24, 1));
+  ASSERT_EQ(early.outcome, ConversionResult::Outcome::Converted);
+  EXPECT_EQ(early.dumpTrack, 1);
+  EXPECT_EQ(ToHex(setup.output), ToHex(early.output));
+
+  const song::SongResult result = SongOf(input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_EQ(result.trackCount, 24u);
+  EXPECT_EQ(result.removedBlocks, 204u);
+  const Listing in = ListEvents(input);
+  const Listing out = ListEvents(result.bytes);
+  ASSERT_EQ(out.size(), 24u);
+  for (std::size_t t = 0; t < 23; ++t) EXPECT_EQ(out[t].size(), in[t].size()) << t;
+  // The last track: its name, the set-up in place of the 204 blocks, its End of Track.
+  EXPECT_EQ(out[23].size(), 1 + result.startEvents + result.setupEvents + 1);
+  for (const std::string& line : out[23]) EXPECT_EQ(line.find("F0 43 00 4C"), std::string::npos);
 }
 
 // Songs that cannot be rewritten without losing or changing something.
@@ -302,6 +433,14 @@ state::ToneState StateBeforeFirstNote(const Bytes& file) {
     if (bytes.size() == 3 && (bytes[0] & 0xF0) == 0x90 && bytes[2] != 0) break;
     now.Apply(bytes);
   }
+  return now;
+}
+
+// The state at the end of a file.
+state::ToneState StateAtTheEnd(const Bytes& file) {
+  state::ToneState now;
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) now.Apply(event.bytes);
   return now;
 }
 
@@ -433,9 +572,149 @@ TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
   EXPECT_TRUE(made.made) << made.refusal;
 }
 
+// A song as sequencers write them: its set-up spread over tracks, with display text, another
+// model's messages, parameters of later models, a pedal, and a voice by parameter changes one
+// byte at a time, then a dump in a track of its own.
+struct MessySong {
+  Bytes input;
+  std::vector<Bytes> outside;  // the events outside the model, in play order
+};
+
+MessySong MessySongWith(const Bytes& extra) {
+  const Bytes display = Hex("F0 0C 43 10 4C 06 00 00 48 65 6C 6C 6F F7");
+  const Bytes otherModel = Hex("F0 07 43 10 49 00 00 7E F7");
+  const Bytes laterPart = Hex("F0 08 43 10 4C 08 01 72 40 F7");
+  const Bytes softPedal = Hex("B1 43 7F");
+  const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  MessySong song;
+  song.input = SongFile({TrackOf({{0, kFourFour}, {0, dumpgen::TempoEvent(500000)}}),
+                         TrackOf({{0, Hex(kGm)},
+                                  {0, display},
+                                  {10, otherModel},
+                                  {20, Hex("F0 08 43 10 4C 08 01 01 00 F7")},
+                                  {22, Hex("F0 08 43 10 4C 08 01 02 00 F7")},
+                                  {24, Hex("F0 08 43 10 4C 08 01 03 50 F7")},
+                                  {30, extra},
+                                  {1920, Note(62)}}),
+                         TrackOf({{0, Hex("B1 63 01")},
+                                  {0, Hex("B1 62 30")},
+                                  {0, Hex("B1 06 44")},
+                                  {5, laterPart},
+                                  {6, softPedal},
+                                  {7, Hex("B1 63 01")},
+                                  {7, Hex("B1 62 20")},
+                                  {7, Hex("B1 06 50")},
+                                  {1920, Note(60)}}),
+                         TrackOf({{480, volume}})});
+  song.outside = {display, Hex("B1 06 44"), laterPart, softPedal, otherModel};
+  return song;
+}
+
+TEST(SongOnTheStateTest, EventsOutsideTheModelStayAndAreCountedOnce) {
+  const MessySong messy = MessySongWith(Hex("B1 07 60"));
+  const song::SongResult result = SongOf(messy.input);
+  ASSERT_TRUE(result.made) << result.refusal;
+  EXPECT_FALSE(result.fromPowerOn);
+  EXPECT_EQ(result.outsideEvents, messy.outside.size());
+  EXPECT_EQ(result.firstOutside,
+            "track 2, tick 0, a VQ parameter change to 06 00 00, an address no table holds");
+  // Each stays in the song, byte for byte.
+  const Listing listing = ListEvents(result.bytes);
+  for (const Bytes& event : messy.outside) {
+    bool found = false;
+    for (const std::vector<std::string>& track : listing) {
+      for (const std::string& line : track) found = found || line.ends_with(": " + ToHex(event));
+    }
+    EXPECT_TRUE(found) << ToHex(event);
+  }
+  // The voice by its three bytes and the cutoff by 01/20 are followed: before its first note
+  // the song holds them, with the dump's volume.
+  const state::ToneState held = StateBeforeFirstNote(result.bytes);
+  EXPECT_EQ(ToHex(Bytes(held.Parameter(0x080101).begin(), held.Parameter(0x080101).end())),
+            "00 00 50");
+  EXPECT_EQ(held.Parameter(0x080118)[0], 0x50);
+  EXPECT_EQ(held.Parameter(0x08000B)[0], 0x50);
+}
+
+TEST(SongOnTheStateTest, OnlyWhatTheModelCannotFollowRefusesAMessySong) {
+  for (const char* event : {"B1 4C 40", "F0 05 7E 7F 09 03 F7", "F0 06 41 10 42 12 40 F7"}) {
+    SCOPED_TRACE(event);
+    const song::SongResult result = SongOf(MessySongWith(Hex(event)).input);
+    EXPECT_FALSE(result.made);
+    EXPECT_EQ(result.refusal.rfind("track 2 at tick 30 holds ", 0), 0u) << result.refusal;
+  }
+}
+
+// The song's own check compares what the song will hear: a channel's selected parameter only
+// where a later data entry reads it, the parts' element reserve and the voices as the song
+// leaves them where the set-up goes.
+TEST(SongOnTheStateTest, TheCheckComparesWhatTheSongWillHear) {
+  struct Case {
+    const char* name;
+    std::vector<At> before;  // track 2, before the dump at tick 10 in track 3
+    std::vector<At> after;   // track 2, after it
+    Bytes block;
+    std::vector<Held> parameters;  // at the end of the written song
+  };
+  const Case cases[] = {
+      {"another parameter selected after the set-up, and selected again before its entry",
+       {{0, Hex("B1 63 01")}, {0, Hex("B1 62 08")}, {0, Hex("B1 06 50")}},
+       {{960, Hex("B1 63 01")}, {960, Hex("B1 62 0A")}, {960, Hex("B1 06 30")}},
+       dumpgen::BulkBlock(0, 0x080116, Hex("52")),
+       {{0x080115, {0x50}}, {0x080116, {0x52}}, {0x080117, {0x30}}}},
+      {"an element reserve set before a dump of other parts",
+       {{0, Hex("F0 08 43 10 4C 08 05 00 06 F7")}},
+       {},
+       dumpgen::BulkBlock(0, 0x080000, Hex("04")),
+       {{0x080500, {0x06}}, {0x080000, {0x04}}}},
+      {"a bank select held across the dump for a program change after it",
+       {{0, Hex("B1 00 08")}},
+       {{20, Hex("C1 10")}},
+       dumpgen::BulkBlock(0, 0x080101, Hex("00 00 30")),
+       {{0x080101, {0x08, 0x00, 0x10}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first note after the dump at 480, where the songs are compared.
+    std::vector<At> second = c.before;
+    for (const At& event : c.after) second.push_back(event);
+    second.push_back({480, Note(60)});
+    std::stable_sort(second.begin(), second.end(),
+                     [](const At& a, const At& b) { return a.tick < b.tick; });
+    const Bytes input = SongFile(
+        {TrackOf({{0, kFourFour}}), TrackOf(second), TrackOf({{10, c.block}, {1920, Note(64)}})});
+    const song::SongResult result = SongOf(input);
+    if (!result.made) {
+      ADD_FAILURE() << result.refusal;
+      continue;
+    }
+    const state::ToneState held = StateAtTheEnd(result.bytes);
+    for (const Held& parameter : c.parameters) {
+      const auto value = held.Parameter(parameter.address);
+      EXPECT_EQ(ToHex(Bytes(value.begin(), value.end())), ToHex(parameter.value))
+          << std::hex << parameter.address;
+    }
+  }
+  // A data entry that reads the selection the set-up changed: the song would sound otherwise.
+  const Bytes reads = SongFile({TrackOf({{0, kFourFour}}),
+                                TrackOf({{0, Hex("B1 63 01")},
+                                         {0, Hex("B1 62 08")},
+                                         {0, Hex("B1 06 50")},
+                                         {960, Note(60)},
+                                         {1000, Hex("B1 06 30")}}),
+                                TrackOf({{10, dumpgen::BulkBlock(0, 0x080116, Hex("52"))}})});
+  const song::SongResult refused = SongOf(reads);
+  EXPECT_FALSE(refused.made);
+  EXPECT_EQ(refused.refusal,
+            "the song's set-up does not reproduce its dump: Channel 2 Parameter "
+            "Selected");
+}
+
 TEST(SongOnTheStateTest, ABlockAtAnAddressNoTableHoldsStaysInTheSong) {
   const Bytes unknown = dumpgen::BulkBlock(0, 0x050000, Hex("01 02"));
+  // The dump sets the volume of parts 1 and 2: two set-up events, which make the song move.
   const Bytes volume = dumpgen::BulkBlock(0, 0x08000B, Hex("50"));
+  const Bytes second = dumpgen::BulkBlock(0, 0x08010B, Hex("50"));
   const Bytes input = SongFile({TrackOf({{0, volume}, {4, unknown}, {1920, Note(60)}})}, 0);
   const song::SongResult result = SongOf(input);
   ASSERT_TRUE(result.made) << result.refusal;

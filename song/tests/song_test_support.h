@@ -9,7 +9,9 @@
 #include "song/song.h"
 #include "song/song_reader.h"
 #include "tests/support/hex.h"
+#include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/smf_writer.h"
+#include "tools/dumpgen/song_events.h"
 
 namespace song_testing {
 
@@ -33,6 +35,60 @@ inline song::SongResult SongOf(const Bytes& input, std::int16_t level = 0) {
   song::SongOptions options;
   options.level = level;
   return song::MakeSong(input, setup.output, setup.dumpTrack, options);
+}
+
+// A song of `tracks` tracks (at least 3) as a sequencer writes one, its dump in the last: a
+// conductor track (name, 4/4, 120 beats a minute), then tracks of notes on channels 1-16 and
+// round again, each with its name and, at the start, a voice, volume and pan of its own (the
+// set-up spread over the tracks), with running status, pitch bends and a note every quarter
+// from the first bar on; the last track holds its name and the example's whole dump at the
+// start of the second bar (tick 1920), where the earlier tracks play notes too. With
+// `dumpTrack` another track (0 for the conductor track) holds the dump instead; the last then
+// holds notes as the others do.
+inline Bytes ManyTrackSong(int tracks, int dumpTrack = -1) {
+  if (dumpTrack < 0) dumpTrack = tracks - 1;
+  constexpr std::uint32_t kDumpTick = 1920;
+  dumpgen::SmfSpec spec;
+  spec.runningStatus = true;
+  for (int t = 0; t < tracks; ++t) {
+    dumpgen::Track track;
+    std::uint32_t now = 0;
+    const auto add = [&](std::uint32_t tick, Bytes bytes) {
+      track.events.push_back({tick - now, std::move(bytes)});
+      now = tick;
+    };
+    add(0, dumpgen::TrackNameEvent(t == 0 ? "Conductor" : "Track " + std::to_string(t + 1)));
+    if (t == 0) {
+      add(0, dumpgen::TimeSignatureEvent(4, 2));
+      add(0, dumpgen::TempoEvent(500000));
+    }
+    const bool dumps = t == dumpTrack;
+    const bool plays = t > 0 && !dumps;
+    const auto channel = static_cast<std::uint8_t>((t - 1) % 16);
+    if (plays) {
+      add(0, dumpgen::ControlChange(channel, 0, 0));
+      add(0, dumpgen::ProgramChange(channel, static_cast<std::uint8_t>(t * 5 % 128)));
+      add(0, dumpgen::ControlChange(channel, 7, static_cast<std::uint8_t>(80 + t)));
+      add(0, dumpgen::ControlChange(channel, 10, static_cast<std::uint8_t>(20 + 4 * t)));
+    }
+    if (dumps) {
+      std::uint32_t tick = kDumpTick;
+      for (dumpgen::Event& block : dumpgen::DumpEvents(dumpgen::ExampleSettings(), 0, 2)) {
+        tick += block.delta;
+        add(tick, std::move(block.bytes));
+      }
+    }
+    if (plays) {
+      const auto key = static_cast<std::uint8_t>(48 + t % 24);
+      for (std::uint32_t tick = 0; tick < 4 * 1920; tick += 480) {
+        if (tick % 1920 == 960) add(tick, dumpgen::PitchBend(channel, 8192 + 512 * (t % 4)));
+        add(tick, {static_cast<std::uint8_t>(0x90 | channel), key, 100});
+        add(tick + 240, {static_cast<std::uint8_t>(0x90 | channel), key, 0});
+      }
+    }
+    spec.tracks.push_back(std::move(track));
+  }
+  return dumpgen::BuildSmf(spec);
 }
 
 // Every event of every track as "tick: HEX" (status byte always present); a file the strict

@@ -124,7 +124,8 @@ TEST_P(MessageTest, SetsWhatTheConverterSendsItFor) {
   const ToneState before = state;
   const ApplyResult result = state.Apply(c.message);
   EXPECT_EQ(result.outcome, c.outcome) << result.reason;
-  EXPECT_EQ(result.reason.empty(), c.outcome != Outcome::kCannotFollow);
+  EXPECT_EQ(result.reason.empty(),
+            c.outcome == Outcome::kFollowed || c.outcome == Outcome::kNoEffect);
   if (c.address != 0) {
     EXPECT_EQ(ValueAt(state, c.address), c.expected);
   }
@@ -278,7 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {}},
         MessageCase{
-            "ControllerTheModelDoesNotHold", {}, Hex("B0 54 40"), Outcome::kCannotFollow, 0, {}},
+            "ControllerNoParameterAnswersTo", {}, Hex("B0 54 40"), Outcome::kOutsideModel, 0, {}},
+        MessageCase{"ControllerSomeModelsTakeForTheDecay",
+                    {},
+                    Hex("B0 4B 40"),
+                    Outcome::kCannotFollow,
+                    0,
+                    {}},
         MessageCase{"AnotherMakersSystemExclusive",
                     {},
                     Hex("F0 41 10 42 12 40 00 7F 00 41 F7"),
@@ -288,21 +295,81 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"AnotherModel",
                     {},
                     Hex("F0 43 10 27 30 00 00 7E 00 F7"),
-                    Outcome::kCannotFollow,
+                    Outcome::kOutsideModel,
                     0,
                     {}},
         MessageCase{"ParameterChangeWhereNoTableReaches",
                     {},
                     Hex("F0 43 10 4C 05 00 00 01 F7"),
-                    Outcome::kCannotFollow,
+                    Outcome::kOutsideModel,
                     0,
                     {}},
         MessageCase{"ParameterChangeInsideAParameter",
                     {},
-                    Hex("F0 43 10 4C 08 00 02 01 F7"),
+                    Hex("F0 43 10 4C 02 01 01 05 F7"),
                     Outcome::kCannotFollow,
-                    0x080001,
-                    {0, 0, 0}},
+                    0x020100,
+                    {0x01, 0x00}},
+        MessageCase{"BankMsbAlone",
+                    {},
+                    Hex("F0 43 10 4C 08 01 01 08 F7"),
+                    Outcome::kFollowed,
+                    0x080101,
+                    {0x08, 0x00, 0x00}},
+        MessageCase{"BankLsbAlone",
+                    {Hex("F0 43 10 4C 08 01 03 50 F7")},
+                    Hex("F0 43 10 4C 08 01 02 0C F7"),
+                    Outcome::kFollowed,
+                    0x080101,
+                    {0x00, 0x0C, 0x50}},
+        MessageCase{"ProgramAlone",
+                    {Hex("F0 43 10 4C 08 01 01 08 F7")},
+                    Hex("F0 43 10 4C 08 01 03 50 F7"),
+                    Outcome::kFollowed,
+                    0x080101,
+                    {0x08, 0x00, 0x50}},
+        MessageCase{"ProgramAndReceiveChannel",
+                    {},
+                    Hex("F0 43 10 4C 08 01 03 50 05 F7"),
+                    Outcome::kFollowed,
+                    0x080104,
+                    {0x05}},
+        MessageCase{"BankLsbAndProgram",
+                    {},
+                    Hex("F0 43 10 4C 08 01 02 0C 50 F7"),
+                    Outcome::kFollowed,
+                    0x080101,
+                    {0x00, 0x0C, 0x50}},
+        MessageCase{"CutoffByNonRegisteredParameter",
+                    {Hex("B1 63 01"), Hex("B1 62 20")},
+                    Hex("B1 06 50"),
+                    Outcome::kFollowed,
+                    0x080118,
+                    {0x50}},
+        MessageCase{"ResonanceByNonRegisteredParameter",
+                    {Hex("B1 63 01"), Hex("B1 62 21")},
+                    Hex("B1 06 51"),
+                    Outcome::kFollowed,
+                    0x080119,
+                    {0x51}},
+        MessageCase{"AttackByNonRegisteredParameter",
+                    {Hex("B1 63 01"), Hex("B1 62 63")},
+                    Hex("B1 06 52"),
+                    Outcome::kFollowed,
+                    0x08011A,
+                    {0x52}},
+        MessageCase{"DecayByNonRegisteredParameter",
+                    {Hex("B1 63 01"), Hex("B1 62 64")},
+                    Hex("B1 06 53"),
+                    Outcome::kFollowed,
+                    0x08011B,
+                    {0x53}},
+        MessageCase{"ReleaseByNonRegisteredParameter",
+                    {Hex("B1 63 01"), Hex("B1 62 66")},
+                    Hex("B1 06 54"),
+                    Outcome::kFollowed,
+                    0x08011C,
+                    {0x54}},
         MessageCase{"ParameterChangeCutShort",
                     {},
                     Hex("F0 43 10 4C 00 00 00 01 02 F7"),
@@ -312,13 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"BulkBlockWhereNoTableReaches",
                     {},
                     Bulk(0x050000, {1, 2}),
-                    Outcome::kCannotFollow,
+                    Outcome::kOutsideModel,
                     0,
                     {}},
         MessageCase{"BulkBlockOfADrumSetUpTheModelDoesNotHold",
                     {},
                     Bulk(0x342400, {1, 2}),
-                    Outcome::kCannotFollow,
+                    Outcome::kOutsideModel,
                     0,
                     {}},
         MessageCase{"BulkBlockWhoseCountReachesPastItsData",
@@ -354,10 +421,39 @@ TEST(DrumKits, AKitChosenForADrumPartLoadsItsRows) {
   EXPECT_EQ(Drum36(state, 1)[2], (*dumpgen::DrumKitRow(0x7F0010, 36))[2]);
   EXPECT_EQ(Drum36(state, 0), analog36);
 
+  // The program alone, by a parameter change, chooses the kit as well.
+  state.Apply(Hex("F0 43 10 4C 08 01 03 19 F7"));
+  EXPECT_EQ(state.DrumSetupKit(1), 0x7F0019u);
+  EXPECT_EQ(Drum36(state, 1), analog36);
+
   // A voice that is no kit plays the standard kit's rows.
   state.Apply(Hex("B9 00 00"));
   state.Apply(Hex("C9 05"));
   EXPECT_EQ(Drum36(state, 0)[2], (*dumpgen::DrumKitRow(0x7F0000, 36))[2]);
+}
+
+// Two parts in one drum set-up: the set-up holds the kit chosen last, whichever part chose it,
+// and keeps it (and the notes set since) until a part in it chooses another.
+TEST(DrumKits, ADrumSetUpOfTwoPartsHoldsTheKitChosenLast) {
+  const std::uint8_t rock40 = (*dumpgen::DrumKitRow(0x7F0010, 40))[2];
+  const std::uint8_t standard40 = (*dumpgen::DrumKitRow(0x7F0000, 40))[2];
+  ASSERT_NE(rock40, standard40);
+  ToneState state;
+  // Part 5 into drum set-up 1 beside the tenth part, then the rock kit for it.
+  for (const char* message : {"F0 43 10 4C 08 04 07 02 F7", "B4 00 7F", "C4 10"}) {
+    state.Apply(Hex(message));
+  }
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0010u);
+  EXPECT_EQ(Drum36(state, 0), KitRow(0x7F0010, 36));
+  state.Apply(Hex("F0 43 10 4C 30 28 02 10 F7"));  // note 40's level
+  state.Apply(Hex("C4 10"));                       // the same kit again: the note stays
+  state.Apply(Hex("F0 43 10 4C 08 04 07 00 F7"));  // part 5 leaves the set-up: the kit stays
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0010u);
+  EXPECT_EQ(state.Parameter(0x302802)[0], 0x10);
+  // The tenth part chooses the standard kit: the set-up starts again from its rows.
+  state.Apply(Hex("C9 00"));
+  EXPECT_EQ(state.DrumSetupKit(0), 0x7F0000u);
+  EXPECT_EQ(state.Parameter(0x302802)[0], standard40);
 }
 
 TEST(Channels, ControllersThatNoParameterHoldsAreTheChannelsUntilAReset) {

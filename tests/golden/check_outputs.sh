@@ -19,6 +19,7 @@ mkdir "$work/in"
 "$dumpgen" example "$work/in/gen-example.mid" >/dev/null
 "$dumpgen" song "$work/in/gen-song.mid" >/dev/null
 "$dumpgen" dense "$work/in/gen-dense-dump-last.mid" --size 200000 --tracks 4 --dump-last >/dev/null
+"$dumpgen" dense "$work/in/gen-dense-24-tracks-dump-last.mid" --size 60000 --tracks 24 --dump-last >/dev/null
 for seed in "$top"/fuzz/corpus/conversion/*; do
   tail -c +2 "$seed" >"$work/in/corpus-$(basename "$seed")"
 done

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/dumpgen/random.h"
+
 namespace dumpgen {
 namespace {
 
@@ -15,23 +17,6 @@ constexpr std::uint32_t kDumpSpacing = 4;          // ticks between two dump blo
 constexpr std::size_t kHeaderChunkSize = 14;
 constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kEndOfTrackSize = 4;  // 00 FF 2F 00
-
-// A small, fixed pseudo-random sequence (splitmix64), the same on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  // A number from 0 to n - 1.
-  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
-
- private:
-  std::uint64_t state_;
-};
 
 std::uint8_t U8(unsigned value) { return static_cast<std::uint8_t>(value); }
 

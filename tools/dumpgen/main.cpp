@@ -1,4 +1,5 @@
-// pellum-dumpgen: writes the bundled example and benchmark inputs as Standard MIDI Files.
+// pellum-dumpgen: writes the bundled example, benchmark inputs and generated songs as Standard
+// MIDI Files.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/file.h"
 #include "tools/dumpgen/generated_files.h"
+#include "tools/dumpgen/real_song.h"
 
 namespace {
 
@@ -28,6 +30,14 @@ constexpr const char* kUsage =
     "                    starts every track's notes in the second measure\n"
     "  song OUT.mid      a typical song of about 200 KB: a set-up measure with the dump in\n"
     "                    the first track, then twelve tracks of notes\n"
+    "  realsong OUT.mid --seed N\n"
+    "                    a song as a sequencer writes it (seed N, 0 to 2^64-1): 4 to 24\n"
+    "                    tracks, a set-up spread over them (System On or not, voices by\n"
+    "                    program change or byte by byte, controllers, parameter numbers,\n"
+    "                    messages no table holds), a whole or partial bulk dump after the\n"
+    "                    set-up, in a track of its own or at the very start, then notes;\n"
+    "                    one seed in 50 (N % 50 == 25) also sends, before the dump, an event\n"
+    "                    that cannot be followed. Prints what the song holds.\n"
     "\n"
     "Output is the same on every run. Exit status: 0 written, 2 bad arguments, 3 the file\n"
     "could not be written.\n";
@@ -92,6 +102,41 @@ int Dense(const std::string& path, const std::vector<std::string_view>& options)
   return Write(path, dumpgen::DenseFile(dense));
 }
 
+// What a real song holds, in one line per fact, for the person who asked for it.
+void DescribeRealSong(const dumpgen::RealSong& song) {
+  std::printf("  %d tracks; the dump in track %d at tick %u, %s\n", song.trackCount,
+              song.dumpTrack + 1, song.dumpTick,
+              std::string(dumpgen::DumpPlaceName(song.place)).c_str());
+  std::string kinds;
+  for (int k = 0; k < dumpgen::kSongKindCount; ++k) {
+    const auto kind = static_cast<dumpgen::SongKind>(k);
+    if (!song.Holds(kind)) continue;
+    kinds += (kinds.empty() ? "" : ", ") + std::string(dumpgen::SongKindName(kind));
+  }
+  std::printf("  holds: %s\n", kinds.c_str());
+  for (const dumpgen::RealSong::Unfollowable& event : song.cannotFollow) {
+    std::printf("  cannot be followed: %s in track %d at tick %u\n",
+                std::string(dumpgen::SongKindName(event.kind)).c_str(), event.track + 1,
+                event.tick);
+  }
+}
+
+int RealSongCommand(const std::string& path, const std::vector<std::string_view>& options) {
+  if (options.size() != 2 || options[0] != "--seed") {
+    return BadArguments(options.empty() || options[0] == "--seed"
+                            ? "realsong needs --seed N"
+                            : "unexpected argument '" + std::string(options[0]) + "'");
+  }
+  std::uint64_t seed = 0;
+  if (!ParseNumber(options[1], seed)) {
+    return BadArguments("not a number: '" + std::string(options[1]) + "'");
+  }
+  const dumpgen::RealSong song = dumpgen::MakeRealSong(seed);
+  const int written = Write(path, song.bytes);
+  if (written == 0) DescribeRealSong(song);
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +147,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string_view command = args[0];
-  if (command != "example" && command != "dense" && command != "song") {
+  if (command != "example" && command != "dense" && command != "song" && command != "realsong") {
     return BadArguments("unknown command '" + std::string(command) + "'");
   }
   if (args.size() < 2 || args[1].starts_with("--")) {
@@ -111,6 +156,7 @@ int main(int argc, char** argv) {
   const std::string path(args[1]);
   const std::vector<std::string_view> options(args.begin() + 2, args.end());
   if (command == "dense") return Dense(path, options);
+  if (command == "realsong") return RealSongCommand(path, options);
   if (!options.empty()) {
     return BadArguments("unexpected argument '" + std::string(options[0]) + "'");
   }

@@ -46,6 +46,16 @@ std::vector<Bytes> PitchBendRange(std::uint8_t channel, std::uint8_t semitones) 
           ControlChange(channel, 100, 127)};
 }
 
+std::vector<Bytes> NonRegisteredParameter(std::uint8_t channel, std::uint8_t msb, std::uint8_t lsb,
+                                          std::uint8_t value) {
+  return {ControlChange(channel, 99, msb), ControlChange(channel, 98, lsb),
+          ControlChange(channel, 6, value)};
+}
+
+std::vector<Bytes> NullParameter(std::uint8_t channel) {
+  return {ControlChange(channel, 101, 127), ControlChange(channel, 100, 127)};
+}
+
 std::vector<Event> PartialDumpEvents(const DumpSettings& settings, DumpPart part,
                                      std::uint32_t firstDelta, std::uint32_t spacing) {
   std::vector<Event> events;

@@ -24,6 +24,12 @@ Bytes ProgramChange(std::uint8_t channel, std::uint8_t program);
 Bytes PitchBend(std::uint8_t channel, std::uint16_t value);  // 14 bits, 8192 the centre
 // Registered parameter 0/0, the semitones as data entry, then the null parameter 127/127.
 std::vector<Bytes> PitchBendRange(std::uint8_t channel, std::uint8_t semitones);
+// Non-registered parameter msb/lsb (control changes 99 and 98), then the value as data entry
+// (control change 6).
+std::vector<Bytes> NonRegisteredParameter(std::uint8_t channel, std::uint8_t msb, std::uint8_t lsb,
+                                          std::uint8_t value);
+// The null parameter, registered 127/127: nothing selected for the next data entry.
+std::vector<Bytes> NullParameter(std::uint8_t channel);
 
 // Which blocks of the dump a partial dump holds.
 struct DumpPart {

@@ -84,6 +84,16 @@ std::optional<Bytes> EffectDefaultRow(std::string_view name, std::uint16_t typeW
   return std::nullopt;
 }
 
+std::vector<std::uint16_t> EffectTypesWithRows(std::string_view name) {
+  std::vector<std::uint16_t> types;
+  const std::optional<Rows> rows = LoadRows(name);
+  if (!rows || rows->size < 2) return types;
+  for (std::size_t r = 0; r < rows->count; ++r) {
+    types.push_back(static_cast<std::uint16_t>(rows->Row(r)[0] << 8 | rows->Row(r)[1]));
+  }
+  return types;
+}
+
 std::string_view DrumKitTableName(Kit kit) {
   for (const KitTable& entry : kKitTables) {
     if (entry.kit == kit) return entry.name;

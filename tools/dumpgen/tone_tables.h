@@ -34,6 +34,8 @@ std::optional<DescriptionTable> LoadDescriptionTable(std::string_view name);
 // The default bytes of the row for `typeWord` (effect type MSB * 256 + LSB) in the effect
 // default table `name` (EFDF_...): rowSize - 2 bytes; nothing when no row has that type.
 std::optional<Bytes> EffectDefaultRow(std::string_view name, std::uint16_t typeWord);
+// The types (MSB * 256 + LSB) that have a row in the effect default table `name`, in its order.
+std::vector<std::uint16_t> EffectTypesWithRows(std::string_view name);
 
 // A drum kit as bank MSB * 65536 + bank LSB * 256 + program, e.g. 0x7F0000.
 using Kit = std::uint32_t;

@@ -228,6 +228,9 @@
     if (explanation.notFollowed.length > 0) {
       summary += `; ${plural(explanation.notFollowed.length, 'event')} not followed`;
     }
+    if (explanation.outsideModel.length > 0) {
+      summary += `; ${plural(explanation.outsideModel.length, 'event')} outside the model`;
+    }
     details.querySelector('summary').textContent = summary;
 
     const table = document.createElement('table');
@@ -257,10 +260,13 @@
                               cell('td', from));
     }
     body.append(table);
-    if (explanation.notFollowed.length > 0) {
+    if (explanation.notFollowed.length > 0 || explanation.outsideModel.length > 0) {
       const list = document.createElement('ul');
       for (const event of explanation.notFollowed) {
         list.append(cell('li', `Not followed: track ${event.track}, tick ${event.tick}: ${event.what}`));
+      }
+      for (const event of explanation.outsideModel) {
+        list.append(cell('li', `Outside the model: track ${event.track}, tick ${event.tick}: ${event.what}`));
       }
       body.append(list);
     }
