@@ -161,7 +161,7 @@ DumpForSongs PrepareDump(std::span<const std::uint8_t> file, Bytes setupFile, in
     state::ApplyResult applied = scratch.Apply(event.bytes);
     if (applied.kind != state::MessageKind::kBulkDump) continue;
     const std::span<const std::uint8_t> block = event.bytes;  // F0 43 0n 4C count address ...
-    if (applied.outcome == state::Outcome::kCannotFollow && block.size() >= 9) {
+    if (applied.outcome != state::Outcome::kFollowed && block.size() >= 9) {
       dump.unknown.push_back(
           {(std::uint32_t{block[6]} << 16) | (std::uint32_t{block[7]} << 8) | block[8],
            std::uint32_t{block[4]} * 128 + block[5]});

@@ -38,7 +38,7 @@ struct DumpForSongs {
   int dumpTrack = -1;                  // the track its set-up comes from
   std::int16_t level = 0;              // 0 STANDARD, 1 Level 2, 2 Level 3
   std::vector<Bytes> blocks;           // its blocks in order, as the model takes them
-  // Blocks whose parameters the set-up does not carry (the model cannot follow them): where
+  // Blocks whose parameters the set-up does not carry (the model does not follow them): where
   // they write, and why, in the model's words.
   std::vector<AddressRange> unknown;
   std::vector<std::string> leftOut;
