@@ -13,7 +13,7 @@ PREFIX ?= /usr/local
 DEPS ?= test
 TESTS ?=
 
-.PHONY: all deps configure build demo test install deb bench fuzz sanitize clean web install-plan
+.PHONY: all deps configure build demo test install deb bench fuzz fuzz-long sanitize clean web install-plan
 
 all: build
 
@@ -108,3 +108,18 @@ fuzz: deps
 	  fuzz_fast_path fuzz_state \
 	  -- --no-print-directory
 	@bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# make fuzz-long: the same targets FUZZ_LONG_SECONDS each (FUZZ_TARGETS="song state" for some),
+# going on from the corpus the runs before grew, which is then minimised and kept in
+# fuzz/corpus-long/ with the totals of every run (see fuzz/README.md).
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_TARGETS ?=
+
+fuzz-long: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLUM_FUZZ=ON \
+	  -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target \
+	  $(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),fuzz_smf_load fuzz_conversion \
+	  fuzz_bulk_dump fuzz_cli_parser fuzz_profile fuzz_conversion_real_memory fuzz_song \
+	  fuzz_fast_path fuzz_state) -- --no-print-directory
+	@FUZZ_TARGETS="$(FUZZ_TARGETS)" bash fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS)

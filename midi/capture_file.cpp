@@ -1,6 +1,10 @@
 #include "midi/capture_file.h"
 
+#include <climits>
+#include <cstdint>
 #include <ctime>
+
+#include "smf/block.h"
 
 namespace midi {
 namespace {
@@ -13,11 +17,13 @@ void AppendBigEndian(Bytes& out, std::uint32_t value, int bytes) {
   }
 }
 
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  int shift = 21;
-  while (shift > 0 && (value >> shift) == 0) shift -= 7;
-  for (; shift > 0; shift -= 7) out.push_back(static_cast<std::uint8_t>(0x80 | (value >> shift)));
-  out.push_back(static_cast<std::uint8_t>(value & 0x7F));
+// Appends a variable-length number; false, with nothing appended, for one of 2^28 or more.
+bool AppendVarLen(Bytes& out, std::size_t value) {
+  if (value > static_cast<std::size_t>(kVarLenMax)) return false;
+  std::uint8_t buffer[4];
+  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
+  out.insert(out.end(), buffer, buffer + size);
+  return size > 0;
 }
 
 }  // namespace
@@ -32,10 +38,11 @@ std::vector<std::uint8_t> CaptureFileImage(std::span<const Message> messages) {
     AppendVarLen(track, first ? 0 : kCaptureSpacing);
     first = false;
     track.push_back(0xF0);
-    AppendVarLen(track, static_cast<std::uint32_t>(message.size() - 1));
+    if (!AppendVarLen(track, message.size() - 1)) return {};
     track.insert(track.end(), message.begin() + 1, message.end());
   }
   track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  if (track.size() > UINT32_MAX) return {};
 
   Bytes image = {'M', 'T', 'h', 'd'};
   AppendBigEndian(image, 6, 4);
@@ -49,7 +56,12 @@ std::vector<std::uint8_t> CaptureFileImage(std::span<const Message> messages) {
 }
 
 platform::FileResult WriteCaptureFile(const std::string& path, std::span<const Message> messages) {
-  return platform::ReplaceFile(path, CaptureFileImage(messages));
+  const std::vector<std::uint8_t> image = CaptureFileImage(messages);
+  if (image.empty()) {
+    return platform::FileResult::Failure(platform::FileStatus::CannotWrite, path,
+                                         "a message received is longer than a MIDI file holds");
+  }
+  return platform::ReplaceFile(path, image);
 }
 
 std::string DefaultCaptureName() {

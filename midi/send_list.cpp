@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note: 120
 constexpr std::uint8_t kTempoType = 0x51;
+constexpr std::uint8_t kSustain = 64;
+constexpr std::uint8_t kAllSoundOff = 120;
 constexpr std::uint8_t kAllNotesOff = 123;
 
 // The file's ticks against real time, by its division and the tempo in force.
@@ -137,11 +139,14 @@ SendList ListToSend(std::span<const std::uint8_t> image, std::optional<std::uint
   return list;
 }
 
-std::vector<Message> AllNotesOff(std::uint16_t channels) {
+std::vector<Message> SilenceMessages(std::uint16_t channels) {
   std::vector<Message> messages;
   for (std::uint8_t channel = 0; channel < 16; ++channel) {
     if ((channels >> channel & 1u) == 0) continue;
-    messages.push_back({static_cast<std::uint8_t>(0xB0 | channel), kAllNotesOff, 0x00});
+    const auto status = static_cast<std::uint8_t>(0xB0 | channel);
+    for (const std::uint8_t controller : {kSustain, kAllSoundOff, kAllNotesOff}) {
+      messages.push_back({status, controller, 0x00});
+    }
   }
   return messages;
 }
