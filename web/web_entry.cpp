@@ -132,7 +132,7 @@ std::string Explanation(std::span<const std::uint8_t> input, const std::string& 
       setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
   explained.explanation.file = shown;
-  return explain::RenderJson(explained.explanation, false);
+  return explain::RenderJson(explained.explanation, false, true);
 }
 
 // The whole work of pellum_convert.
