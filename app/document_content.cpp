@@ -14,6 +14,14 @@ QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
                     static_cast<qsizetype>(bytes.size()));
 }
 
+// Printable characters, spaces and line ends, and UTF-8's bytes: what an editor writes.
+bool LooksLikeText(std::span<const std::uint8_t> file) {
+  const std::span head = file.first(std::min<std::size_t>(file.size(), 4096));
+  return std::all_of(head.begin(), head.end(), [](std::uint8_t byte) {
+    return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r';
+  });
+}
+
 }  // namespace
 
 DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preferences& choices) {
@@ -23,6 +31,10 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
   // The song is made from the format 0 set-up, as Do Converting makes it.
   if (content.song) content.choices.outputSMFFormat = 0;
 
+  if (file.size() >= 10 && std::equal(file.begin(), file.begin() + 4, "MThd")) {
+    content.fileFormat = file[8] * 256 + file[9];
+  }
+
   ConversionContext context(content.choices);
   explain::Collector collector(content.choices.outputVQLevel);
   context.observer = &collector;
@@ -31,6 +43,8 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
     case ConversionResult::Outcome::NoBulkData: {
       content.outcome = DocumentContent::Outcome::NoBulkData;
       content.notMidi = !converted.headerChunk;
+      content.empty = file.empty();
+      content.text = !file.empty() && LooksLikeText(file);
       if (content.notMidi) return content;
       explain::FileExplanation setUp =
           explain::ExplainFirstNote(file, content.choices.outputVQLevel);
