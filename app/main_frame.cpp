@@ -247,19 +247,21 @@ void CMainFrame::readSettings() {
   const QByteArray stored = QByteArray::fromBase64(QByteArray::fromStdString(
       profile::GetProfileString(app_.ProfilePath(), kWindowSection, kGeometryKey)));
   const QRect available = screen()->availableGeometry();
-  if (!stored.isEmpty() && restoreGeometry(stored)) {
-    if (isMaximized() || isFullScreen()) return;
-    const QRect frame = frameGeometry();
-    const QRect fitted = FitOnScreen(frame, available);
-    if (fitted == frame) return;
-    // The frame's edges (title bar, borders) stay outside the client area.
-    const QSize edges = frame.size() - size();
-    resize((fitted.size() - edges).expandedTo(minimumSize()));
-    move(fitted.topLeft());
-    return;
-  }
+  if (!stored.isEmpty() && restoreGeometry(stored)) return;  // kept on the screen when shown
   resize(DefaultSize(available));
   move(available.center() - rect().center());
+}
+
+// Once the frame's edges are known (the window is shown), the whole frame goes on the screen.
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_ || isMaximized() || isFullScreen()) return;
+  shownOnce_ = true;
+  const QRect frame = frameGeometry();
+  const QRect fitted = FitOnScreen(frame, screen()->availableGeometry());
+  if (fitted == frame) return;
+  resize((fitted.size() - (frame.size() - size())).expandedTo(minimumSize()));
+  move(fitted.topLeft());
 }
 
 // The size and place are a convenience: when the profile cannot be written, nothing is said.

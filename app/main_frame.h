@@ -56,6 +56,7 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -83,6 +84,7 @@ class CMainFrame : public QMainWindow {
   CPellumApp& app_;
   HintArea* mdiArea_;
   ReportLabel* report_ = nullptr;
+  bool shownOnce_ = false;
 
   // The File menu shown without a document window, and its Help menu.
   QMenu* fileMenu_ = nullptr;

@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
           translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan))) {
     QCoreApplication::installTranslator(japanese.get());
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    translation::UseProportionalFonts(QLocale(QLocale::Japanese, QLocale::Japan));
     trial.suffix = "-ja.png";
     ok = TakeTrial(trial) && ok;
     QCoreApplication::removeTranslator(japanese.get());

@@ -261,6 +261,11 @@
         showExplanation(entry, result.explanation);
         break;
       case Outcome.NO_BULK_DATA:
+        // No MIDI file at all: what is wrong, first and in one sentence, as the desktop says it.
+        if (result.notMidi) {
+          show(entry, 'not-midi', result.message);
+          break;
+        }
         show(entry, 'no-dump', 'No bulk dump in this file', { message: result.message });
         showExplanation(entry, result.explanation);  // what a song without one sets up
         break;
@@ -279,6 +284,9 @@
     }
     const parts = [`${count('written')} converted`];
     if (count('no-dump') > 0) parts.push(`${count('no-dump')} without a bulk dump`);
+    if (count('not-midi') > 0) {
+      parts.push(`${count('not-midi')} not ${count('not-midi') === 1 ? 'a MIDI file' : 'MIDI files'}`);
+    }
     if (count('failed') > 0) parts.push(`${count('failed')} not converted`);
     summary.textContent = `${plural(entries.length, 'file')}: ${parts.join(', ')}.`;
   }
