@@ -210,11 +210,15 @@ void DocumentHeaderTest::aFileThatIsNoMidiFileIsToldFirstWithTheWarningsIcon() {
       },
       true);
   for (const char* name : {"empty.mid", "notes.txt", "noise.mid"}) QVERIFY(Open(name) == nullptr);
+  // Do Converting says the same of the file it was given.
+  files_->Answer(Path("notes.txt"));
+  app_->OnDoConverting();
   QCOMPARE(texts, (QStringList{"empty.mid is empty: it holds no MIDI data.",
                                "notes.txt holds text, not MIDI data.",
                                "noise.mid is not a Standard MIDI File: it does not start with a "
-                               "MIDI header."}));
-  QCOMPARE(icons, QList<QMessageBox::Icon>(3, QMessageBox::Warning));
+                               "MIDI header.",
+                               "notes.txt holds text, not MIDI data."}));
+  QCOMPARE(icons, QList<QMessageBox::Icon>(4, QMessageBox::Warning));
 }
 
 void DocumentHeaderTest::japaneseSentenceEndsStayTogether() {
