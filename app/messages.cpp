@@ -89,8 +89,8 @@ QString NoMidiSystemText(const std::string& problem) {
   if (const qsizetype advice = reason.indexOf(QStringLiteral(". On a desktop")); advice >= 0) {
     reason.truncate(advice);
   }
-  for (const QString& lead : {QStringLiteral("no MIDI system can be reached: "),
-                              QStringLiteral("no MIDI system: ")}) {
+  for (const QString& lead :
+       {QStringLiteral("no MIDI system can be reached: "), QStringLiteral("no MIDI system: ")}) {
     if (reason.startsWith(lead)) reason.remove(0, lead.size());
   }
   return Messages::tr("No MIDI system can be reached on this computer (%1).").arg(reason) +
