@@ -190,13 +190,15 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
     unknown.push_back({kept.address, kept.count});
   }
   // A channel's selected parameter counts where the song reads it later: asked only of the
-  // channels where the two differ.
+  // channels where the two differ, and not where the written song has the pitch bend range
+  // selected, which the comparison leaves out in any case (FirstDifference).
   std::uint16_t selectionDiffers = 0;
   for (int channel = 0; channel < 16; ++channel) {
     const state::ChannelState& a = original.state.Channel(channel);
     const state::ChannelState& b = made.state.Channel(channel);
-    if (a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
-        a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb) {
+    const bool differs = a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
+                         a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb;
+    if (differs && !PitchBendRangeSelected(b)) {
       selectionDiffers |= static_cast<std::uint16_t>(1u << channel);
     }
   }
