@@ -218,9 +218,11 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   bool found = false;
   {
     state::ToneState scratch;
-    TrackEvents events(song, song.tracks[dumpIndex]);
+    const SongTrack& track = song.tracks[dumpIndex];
+    TrackEvents events(song, track);
     std::uint64_t index = 0;
     for (SongEvent event; events.Next(event); ++index) {
+      if (track.checked && index > track.lastBlockIndex) break;  // no block follows
       if (!IsBulkDumpBlock(song, event)) continue;
       plan.lastBlockIndex = index;
       if (!found) plan.setupStart = event.tick;

@@ -62,6 +62,11 @@ PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
 std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
                                             std::uint16_t channels);
 
+// True when the channel has the pitch bend range (registered parameter 0/0) selected. The
+// set-up file's pitch bend range leaves it so, as the file always has: a rule of the set-up like
+// the others the comparison leaves out, whatever the song reads later.
+bool PitchBendRangeSelected(const state::ChannelState& channel);
+
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
 // carries; "" when there is none.
