@@ -3,7 +3,7 @@
 # folders from the bottom layer up and, for each, the folders its code may include (and through
 # them what those may include) and what its tests may also include. Every C++ source of the tree
 # must lie in a folder of the table, and every folder of the table must be in the tree.
-#   check-layers.sh [ROOT]   (ROOT: the project's folder, by default the one holding this script)
+#   check-layers.sh [ROOT]   (ROOT: the project's folder; by default the one of this script)
 # Exit status: 0 the includes keep the layers, 1 an include (or a folder) does not, 2 the table
 # cannot be read.
 set -euo pipefail
@@ -66,9 +66,8 @@ function cell_rows(cell, row, line, below,    rest, name, list, i) {
     name = substr(rest, RSTART + 1, RLENGTH - 2)
     rest = substr(rest, RSTART + RLENGTH)
     if (rest ~ /^ \([^()]*\)/) sub(/^ \([^()]*\)/, "", rest)
-    if (!(name in row_of)) fail_table(line, "`" name "` is not a folder of the table" (below ? " below this row" : ""))
-    if (below && row_of[name] >= row)
-      fail_table(line, "`" name "` is not below " folders[row] " in the table")
+    if (!(name in row_of) || (below && row_of[name] >= row))
+      fail_table(line, "`" name "` is not the folder of a row" (below ? " below " folders[row] : ""))
     list = list row_of[name] " "
   }
   if (list == " " || trim(rest) != "")
