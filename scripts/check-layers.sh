@@ -20,7 +20,7 @@ case ${1:-} in
 esac
 [ $# -le 1 ] || { echo "check-layers: one folder at most (check-layers.sh [ROOT])" >&2; exit 2; }
 root=${1:-$(dirname "$0")/..}
-root=$(cd "$root" 2>/dev/null && pwd) || { echo "check-layers: $1: no such folder" >&2; exit 2; }
+root=$(cd "$root" 2>/dev/null && pwd -P) || { echo "check-layers: $1: no such folder" >&2; exit 2; }
 readme=$root/README.md
 [ -f "$readme" ] || { echo "check-layers: $readme: no such file" >&2; exit 2; }
 
