@@ -138,8 +138,9 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     platform::FileBytes& input = inputs[worker];
     if (input.capacity > kKeptInputMemory) input = {};
     platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
-    outcomes[index] =
-        std::make_unique<FileOutcome>(ConvertFile(items[index], rules, *contexts[worker], &input));
+    outcomes[index] = std::make_unique<FileOutcome>(
+        settings.convertFile ? settings.convertFile(items[index], rules, *contexts[worker], &input)
+                             : ConvertFile(items[index], rules, *contexts[worker], &input));
   };
   // A conversion that failed by an exception (memory running out, above all) fails that file
   // alone; the run goes on with the next.

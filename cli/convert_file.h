@@ -44,6 +44,8 @@ struct FileOutcome {
   std::string firstOutside;       // the first: "track 1, tick 1465, a message for ..."
   bool setupAtStart = false;      // the dump, and so the set-up, lies at tick 0
   std::vector<int> otherDumpTracks;  // later tracks that keep their dump
+  std::string report;                // Written into a song (--into): the line that tells it,
+  std::string reportNote;            // and what it says of the events outside the model
   // Written: the place of the converted track (0 for the first) and how it ends; one that ends
   // before its End of Track is told as a warning.
   int dumpTrack = -1;

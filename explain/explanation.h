@@ -179,6 +179,8 @@ std::string Summary(const Explanation& explanation);
 // With `all`, every parameter of the dump.
 std::string RenderText(const Explanation& explanation, bool all);
 // The same as one JSON document.
-std::string RenderJson(const Explanation& explanation, bool all);
+// With `sentWords`, each setting also says in words whether the level sends it ("sentWords",
+// as the page shows it); the command's documents leave it out.
+std::string RenderJson(const Explanation& explanation, bool all, bool sentWords = false);
 
 }  // namespace explain

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "explain/explanation.h"
+#include "explain/sent_words.h"
 #include "explain/value_format.h"
 #include "tables/hex_text.h"
 
@@ -125,7 +126,7 @@ std::string RenderSetupJson(const Explanation& explanation, bool all) {
 
 }  // namespace
 
-std::string RenderJson(const Explanation& explanation, bool all) {
+std::string RenderJson(const Explanation& explanation, bool all, bool sentWords) {
   if (explanation.source == Explanation::Source::kFirstNote) {
     return RenderSetupJson(explanation, all);
   }
@@ -152,7 +153,10 @@ std::string RenderJson(const Explanation& explanation, bool all) {
                     [](const Setting& s) { return s.bankLsbCleared; }));
   ordered_json settings = ordered_json::array();
   for (const Setting& setting : explanation.settings) {
-    if (all || setting.Listed()) settings.push_back(SettingJson(setting));
+    if (!all && !setting.Listed()) continue;
+    ordered_json item = SettingJson(setting);
+    if (sentWords) item["sentWords"] = SentWords(setting);
+    settings.push_back(std::move(item));
   }
   document["settings"] = std::move(settings);
   // A file name need not be UTF-8: a byte that is not becomes U+FFFD instead of an exception.

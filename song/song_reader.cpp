@@ -33,11 +33,18 @@ class TrackCheck {
       : file_(file), number_(number), begin_(begin), end_(end) {}
 
   // Fills the track's summary; gives the refusal, or "" when the track reads cleanly.
-  std::string Check(SongTrack& track) {
+  // `checkedBytes` (when given) hears every ~64 KB how far the track reads cleanly.
+  std::string Check(SongTrack& track, CheckedBytes* checkedBytes) {
+    constexpr std::uint32_t kPiece = 64 * 1024;  // well within a core's own cache
     EventScanner scanner(file_.subspan(begin_, end_ - begin_));
     std::uint64_t tick = 0;
+    std::uint32_t told = begin_;
     for (;;) {
       const auto before = static_cast<std::uint32_t>(begin_ + scanner.Position());
+      if (checkedBytes != nullptr && before - told >= kPiece) {
+        checkedBytes->CheckedUpTo(before);
+        told = before;
+      }
       const std::uint8_t runningStatus = scanner.RunningStatus();
       ScannedEvent scanned;
       if (!scanner.Next(scanned)) return WhyItStops(before, runningStatus);
@@ -60,12 +67,13 @@ class TrackCheck {
         }
       }
       tick += scanned.delta;
-      ++track.eventCount;
-      if (scanned.status == 0xF0 && !track.holdsBulkDump) {
-        track.holdsBulkDump =
-            ::IsBulkDumpBlock(file_.data() + eventAt,
-                              static_cast<std::uint32_t>(dataAt + scanned.data.size() - eventAt));
+      if (scanned.status == 0xF0 &&
+          ::IsBulkDumpBlock(file_.data() + eventAt,
+                            static_cast<std::uint32_t>(dataAt + scanned.data.size() - eventAt))) {
+        track.holdsBulkDump = true;
+        track.lastBlockIndex = track.eventCount;
       }
+      ++track.eventCount;
 
       if (scanned.status == 0xFF && scanned.data[0] == 0x2F) {
         if (!IsEndOfTrack(scanned) || scanned.data.size() != 2) {
@@ -75,6 +83,8 @@ class TrackCheck {
         if (after != end_) return Where("holds bytes after its End of Track", after);
         track.endTick = tick;
         track.dataEnd = end_;
+        track.checked = true;
+        if (checkedBytes != nullptr) checkedBytes->CheckedUpTo(end_);
         return {};
       }
     }
@@ -196,7 +206,7 @@ bool TrackEvents::Next(SongEvent& event) {
   return true;
 }
 
-SongReading ReadSong(std::span<const std::uint8_t> file) {
+SongReading ReadSongChunks(std::span<const std::uint8_t> file) {
   if (file.size() > 0xFFFFFFFFu) return Refuse("it is larger than 4 GiB");
   const auto size = static_cast<std::uint32_t>(file.size());
   if (size < 14 || LoadBigEndian32(file.data() + 0) != kTagHeader) {
@@ -207,11 +217,16 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
   song.file = file;
   std::uint16_t declaredTracks = 0;
   std::uint32_t at = 0;
+  // What the chunks or the header say against the file; it holds when no track is damaged.
+  const auto refuseAfterTracks = [&](std::string reason) -> SongReading {
+    return {std::move(song), std::move(reason)};
+  };
   while (at + 8 <= size) {
     const std::uint32_t tag = LoadBigEndian32(file.data() + at);
     const std::uint32_t length = LoadBigEndian32(file.data() + at + 4);
     if (std::uint64_t{at} + 8 + length > size) {
-      return Refuse("the chunk at byte " + std::to_string(at) + " runs past the end of the file");
+      return refuseAfterTracks("the chunk at byte " + std::to_string(at) +
+                               " runs past the end of the file");
     }
     SongChunk chunk{at, length + 8, -1};
     if (at == 0) {
@@ -221,15 +236,13 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
       song.division = LoadBigEndian16(file.data() + 12);
       song.header = chunk;
     } else if (tag == kTagHeader) {
-      return Refuse("it holds a second header chunk (byte " + std::to_string(at) + ")");
+      return refuseAfterTracks("it holds a second header chunk (byte " + std::to_string(at) + ")");
     } else {
       if (tag == kTagTrack) {
         chunk.track = static_cast<int>(song.tracks.size());
         SongTrack track;
         track.chunkAt = at;
-        TrackCheck check(file, chunk.track, at + 8, at + 8 + length);
-        std::string damage = check.Check(track);
-        if (!damage.empty()) return Refuse(std::move(damage));
+        track.dataEnd = at + 8 + length;
         song.tracks.push_back(track);
       }
       song.chunks.push_back(chunk);
@@ -239,18 +252,49 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
   song.trailingAt = at;
 
   if (song.format == 2) {
-    return Refuse("it is of format 2, whose tracks are independent patterns without a common time");
+    return refuseAfterTracks(
+        "it is of format 2, whose tracks are independent patterns without a common time");
   }
-  if (song.format > 2) return Refuse("its header names format " + std::to_string(song.format));
+  if (song.format > 2) {
+    return refuseAfterTracks("its header names format " + std::to_string(song.format));
+  }
   if (song.tracks.size() != declaredTracks) {
-    return Refuse("its header names " + std::to_string(declaredTracks) + " tracks, but it holds " +
-                  std::to_string(song.tracks.size()));
+    return refuseAfterTracks("its header names " + std::to_string(declaredTracks) +
+                             " tracks, but it holds " + std::to_string(song.tracks.size()));
   }
   const bool smpte = (song.division & 0x8000) != 0;
   if ((!smpte && song.division == 0) || (smpte && (song.division & 0xFF) == 0)) {
-    return Refuse("its division is 0 ticks");
+    return refuseAfterTracks("its division is 0 ticks");
   }
   return {std::move(song), {}};
+}
+
+std::string CheckTrack(Song& song, std::size_t track, CheckedBytes* checkedBytes) {
+  SongTrack& summary = song.tracks[track];
+  if (summary.checked) return {};
+  SongTrack checked;
+  checked.chunkAt = summary.chunkAt;
+  TrackCheck check(song.file, static_cast<int>(track), summary.DataAt(), summary.dataEnd);
+  std::string damage = check.Check(checked, checkedBytes);
+  if (damage.empty()) summary = checked;
+  return damage;
+}
+
+std::string CheckTracks(Song& song) {
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    if (std::string damage = CheckTrack(song, t); !damage.empty()) return damage;
+  }
+  return {};
+}
+
+SongReading ReadSong(std::span<const std::uint8_t> file) {
+  SongReading reading = ReadSongChunks(file);
+  if (!reading.song) return reading;
+  if (std::string damage = CheckTracks(*reading.song); !damage.empty()) {
+    return Refuse(std::move(damage));
+  }
+  if (!reading.refusal.empty()) return Refuse(std::move(reading.refusal));
+  return reading;
 }
 
 }  // namespace song

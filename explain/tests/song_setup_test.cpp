@@ -318,10 +318,10 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
           {"Variation", "Room Size", "2.6 m", "track 2, tick 10, VQ parameter change"},
           {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
            "track 3, tick 20, program change on channel 1"},
-          {kPart2, "Voice", "bank 127/0, program 16",
+          {kPart2, "Voice", "bank 127/0, program 16 (Power Kit)",
            "track 3, tick 20, program change on channel 2"},
           {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, VQ parameter change"},
-          {kPart10, "Voice", "bank 127/0, program 8",
+          {kPart10, "Voice", "bank 127/0, program 8 (Room Kit)",
            "track 2, tick 10, program change on channel 10"},
           {kDrum36, "Level", "100", "track 2, tick 10, control change 6 on channel 10"}}));
 
