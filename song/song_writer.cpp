@@ -71,7 +71,10 @@ bool AppendShiftedTrack(Bytes& out, const Song& song, const SongTrack& track,
   std::size_t count = 0;
   if (startMoved && startShift > 0) changes[count++] = {&*startMoved, startShift};
   if (following && shift > 0) {
-    if (count > 0 && changes[0].event->deltaAt == following->deltaAt) {
+    // With the set-up at tick 0, the first event that follows it may be one of the meta events
+    // at tick 0 before the first that moves for the start: those stay at tick 0, and the first
+    // that moves takes both shifts.
+    if (count > 0 && changes[0].event->deltaAt >= following->deltaAt) {
       changes[0].by += shift;
     } else {
       changes[count++] = {&*following, shift};

@@ -112,6 +112,18 @@ std::vector<IntoCase> IntoCases() {
        "Wrote OUT: the song (format 1, 4 tracks) with 1 set-up event in a track of its own "
        "(track 4), just before its first note (track 2, tick 0); the song starts 2 bars later to "
        "make room for the set-up."},
+      {"a note at tick 0 and a later track's name at tick 0 after it in play order: the name "
+       "stays at tick 0, the track's events from its first that moves on move by both shifts",
+       SongFile({TrackOf({{0, dumpgen::ControlChange(0, 7, 90)}, {0, Note(60)}}),
+                 TrackOf({{0, dumpgen::TrackNameEvent("Bass")},
+                          {0, dumpgen::ProgramChange(1, 5)},
+                          {480, {0x91, 64, 64}}})}),
+       {{"1920: B0 07 5A", "3840: 90 3C 40", "3840: " + kEnd},
+        {"0: FF 03 04 42 61 73 73", "3840: C1 05", "4320: 91 40 40", "4320: " + kEnd},
+        {"0: " + kSetupName, "0: " + kGm, "480: " + kVq, "1920: B0 07 50", "1920: " + kEnd}},
+       "Wrote OUT: the song (format 1, 3 tracks) with 1 set-up event in a track of its own "
+       "(track 3), just before its first note (track 1, tick 0); the song starts 2 bars later to "
+       "make room for the set-up."},
       {"a song without notes: the set-up after its last event",
        SongFile({TrackOf({{0, name}}, 960)}),
        {{"0: FF 03 04 53 6F 6E 67", "960: " + kEnd},
