@@ -247,6 +247,28 @@ TEST(SongIntoTest, WhatCannotBeMadeIsRefusedWithTheReason) {
             "cannot put the set-up of d.mid into s.mid: why; nothing was written");
 }
 
+// The same songs as --song takes them, their dump recorded apart.
+TEST(SongIntoTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
+  for (const song_testing::SharedChannelCase& c : song_testing::SharedChannelCases()) {
+    SCOPED_TRACE(c.name);
+    dumpgen::Track track = song_testing::SetUpTrack(c);
+    track.events.push_back({1920, Note(60)});
+    const Bytes input = SongFile({TrackOf({{0, dumpgen::TrackNameEvent("Song")}}), track});
+    dumpgen::Track dump = TrackOf({{0, dumpgen::TempoEvent(500000)}});
+    for (dumpgen::Event& block : dumpgen::PartialDumpEvents(c.settings, {false, c.dumpParts})) {
+      dump.events.push_back(std::move(block));
+    }
+    const Bytes dumpFile = SongFile({dump}, 0);
+    for (std::int16_t level = 0; level < 3; ++level) {
+      SCOPED_TRACE(level);
+      const song::IntoResult result = Into(input, dumpFile, level);
+      ASSERT_TRUE(result.song.made) << result.song.refusal;
+      EXPECT_FALSE(result.song.fromPowerOn);
+      song_testing::ExpectParts(song::PlayToFirstNoteAfter(result.song.bytes, {0, 0}).state, c);
+    }
+  }
+}
+
 TEST(SongIntoTest, ASetUpBrokenOnPurposeIsRefusedByTheCheck) {
   const Bytes input =
       SongFile({TrackOf({{0, dumpgen::ControlChange(0, 7, 90)}, {1920, Note(60)}})}, 0);
