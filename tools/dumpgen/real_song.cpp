@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "tables/device_layout.h"
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/random.h"
 #include "tools/dumpgen/song_events.h"
@@ -370,7 +371,7 @@ void SongBuilder::LayeredParts() {
     const std::uint8_t data[] = {channel};
     const auto at = layering_.Below(static_cast<unsigned>(conductor.size() + 1));
     conductor.insert(conductor.begin() + static_cast<std::ptrdiff_t>(at),
-                     {{ParameterChange(0, PartAddress(part, part_param::kReceiveChannel), data)}});
+                     {{ParameterChange(0, PartAddress(part, tables::part_head::kReceiveChannel), data)}});
   }
 }
 
