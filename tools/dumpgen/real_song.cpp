@@ -370,8 +370,9 @@ void SongBuilder::LayeredParts() {
     const auto part = U8((channel + layering_.Between(1, 15)) % 16);
     const std::uint8_t data[] = {channel};
     const auto at = layering_.Below(static_cast<unsigned>(conductor.size() + 1));
-    conductor.insert(conductor.begin() + static_cast<std::ptrdiff_t>(at),
-                     {{ParameterChange(0, PartAddress(part, tables::part_head::kReceiveChannel), data)}});
+    conductor.insert(
+        conductor.begin() + static_cast<std::ptrdiff_t>(at),
+        {{ParameterChange(0, PartAddress(part, tables::part_head::kReceiveChannel), data)}});
   }
 }
 
