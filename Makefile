@@ -1,7 +1,8 @@
 # make demo: install what building needs, build, convert the bundled example and show the result.
-# make test: install what the tests need too, build with the tests, run every test (the desktop
-# application's too, headless) and name the tests that did not run all their checks; with
-# CI=true these fail (scripts/run-tests.sh).
+# make test: install what the tests need too, check that no include runs against the layers
+# (make layers), build with the tests, run every test (the desktop application's too, headless)
+# and name the tests that did not run all their checks; with CI=true these fail
+# (scripts/run-tests.sh).
 # make install: copy pellum, pellum-gui, their man pages, the desktop entry and the icons under
 # PREFIX (default /usr/local; DESTDIR=... puts them in a staging folder).
 BUILD ?= build
@@ -13,7 +14,8 @@ PREFIX ?= /usr/local
 DEPS ?= test
 TESTS ?=
 
-.PHONY: all deps configure build demo test install deb bench fuzz fuzz-long sanitize clean web install-plan
+.PHONY: all deps configure build demo test install deb bench fuzz fuzz-long sanitize clean web install-plan \
+	layers
 
 all: build
 
@@ -36,12 +38,17 @@ demo: build web
 	@echo "The web page: open $(CURDIR)/$(WEB_BUILD)/site/index.html in a browser"
 
 test: TESTS = ON
-test: install-plan build web node_modules/.package-lock.json
+test: install-plan layers build web node_modules/.package-lock.json
 	@QT_QPA_PLATFORM=offscreen bash scripts/run-tests.sh $(BUILD) --output-on-failure -j $(JOBS)
 
 # The package groups install in their order without apt removing a package (simulated).
 install-plan: deps
 	@bash scripts/check-install-plan.sh
+
+# No include runs up the layers or sideways (the README's Layout table says which folder may
+# include which).
+layers:
+	@bash scripts/check-layers.sh
 
 install: DEPS = build
 install: build

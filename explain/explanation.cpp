@@ -6,6 +6,8 @@
 
 #include "explain/value_format.h"
 #include "state/tone_state.h"
+#include "tables/device_layout.h"
+#include "tables/hex_text.h"
 #include "tables/names.h"
 
 namespace explain {
@@ -64,8 +66,8 @@ const tables::EffectParameterName* EffectParameterRow(const Setting& setting) {
 }
 
 constexpr bool IsHeadBlockTable(std::uint32_t key) { return key == 0x080000 || key == 0x080900; }
-constexpr std::uint32_t kReceiveChannel = 0x04;  // head block table indexes
-constexpr std::uint32_t kPartMode = 0x07;
+using tables::part_head::kPartMode;  // head block table indexes
+using tables::part_head::kReceiveChannel;
 
 std::string Number(const char* prefix, long value) {
   std::string text(prefix);
@@ -230,11 +232,8 @@ std::string TrackEndingNote(const TrackEnding& ending, int track) {
   note += ending.blocks == 1 ? std::string("1 block of its bulk dump was read")
                              : Number("", ending.blocks) + " blocks of its bulk dump were read";
   if (ending.blocks > 0) {
-    char last[12];
-    std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
-                  ending.lastBlock[2]);
     note += ", the last at ";
-    note += last;
+    note += tables::HexText(ending.lastBlock);
   }
   return note + "; nothing after that point was read";
 }

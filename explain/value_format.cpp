@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "tables/hex_text.h"
+
 namespace explain {
 namespace {
 
@@ -231,10 +233,8 @@ std::string NoteName(unsigned note) {
 std::string HexText(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "0x%02X", byte);
     if (!text.empty()) text += ' ';
-    text += digits;
+    text += "0x" + tables::HexByte(byte);
   }
   return text;
 }

@@ -17,15 +17,6 @@ void AppendBigEndian(Bytes& out, std::uint32_t value, int bytes) {
   }
 }
 
-// Appends a variable-length number; false, with nothing appended, for one of 2^28 or more.
-bool AppendVarLen(Bytes& out, std::size_t value) {
-  if (value > static_cast<std::size_t>(kVarLenMax)) return false;
-  std::uint8_t buffer[4];
-  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
-  out.insert(out.end(), buffer, buffer + size);
-  return size > 0;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> CaptureFileImage(std::span<const Message> messages) {

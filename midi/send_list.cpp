@@ -4,6 +4,7 @@
 
 #include "smf/block.h"
 #include "state/play_order.h"
+#include "tables/system_exclusive.h"
 
 namespace midi {
 namespace {
@@ -68,8 +69,10 @@ std::optional<std::span<const std::uint8_t>> MetaData(std::span<const std::uint8
   return rest.first(length);
 }
 
+// A VQ message of a kind the classifier knows, whose device byte carries the device number.
 bool IsVq(const Message& message) {
-  return message.size() >= 4 && message[0] == 0xF0 && message[1] == 0x43 && message[3] == 0x4C;
+  return message.size() >= 2 && message[0] == 0xF0 &&
+         tables::IsVqMessage(tables::ClassifySystemExclusive(std::span(message).subspan(1)).kind);
 }
 
 // A channel message with as many data bytes as its kind has, each below 0x80.

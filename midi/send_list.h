@@ -35,8 +35,9 @@ struct SendList {
 //   - any other F7 event (an escape) as the bytes it holds, when they begin with a status byte;
 //   - meta events are not sent: the tempo changes time what follows, in every track.
 // With a division in ticks per quarter note the tempo is 120 until the first tempo change; an
-// SMPTE division counts frames and ticks per frame. `device` gives every VQ message (43 xn 4C)
-// that device number instead of its own.
+// SMPTE division counts frames and ticks per frame. `device` gives every VQ message (a bulk dump
+// block, parameter change or request: 43 0n-3n 4C) that device number instead of its own;
+// other messages, of other kinds and models, keep their bytes.
 SendList ListToSend(std::span<const std::uint8_t> image, std::optional<std::uint8_t> device = {});
 
 // What silences each channel of `channels` (as SendList::channels), in channel order: on each

@@ -3,18 +3,11 @@
 #include <string_view>
 
 #include "convert/bulk_dump.h"
+#include "smf/block.h"
+#include "tables/hex_text.h"
 
 namespace song {
 namespace {
-
-std::uint32_t LoadBigEndian32(std::span<const std::uint8_t> file, std::uint64_t at) {
-  return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) |
-         (std::uint32_t{file[at + 2]} << 8) | std::uint32_t{file[at + 3]};
-}
-
-std::uint16_t LoadBigEndian16(std::span<const std::uint8_t> file, std::uint64_t at) {
-  return static_cast<std::uint16_t>((file[at] << 8) | file[at + 1]);
-}
 
 // The bytes of a variable-length number at `at`, read from [at, end) and at most five of them:
 // 1-4 for a number that can be written back, 5 for a longer one, 0 when it runs to `end`.
@@ -30,11 +23,6 @@ std::uint32_t VarLenSize(std::span<const std::uint8_t> file, std::uint32_t at, s
 std::uint32_t ChannelDataBytes(std::uint8_t status) {
   const std::uint8_t kind = status & 0xF0;
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-}
-
-std::string HexByte(std::uint8_t byte) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
 // Checks one track chunk with the scanner, event by event; the scanner itself ends a track at
@@ -130,9 +118,9 @@ class TrackCheck {
       if (p >= end_) return Where("is cut short in a meta event");
       return CutSized(p + 1, "meta event");
     } else {
-      return Where(
-          "holds the status byte " + HexByte(status) + ", which has no place in a MIDI file",
-          p - 1);
+      return Where("holds the status byte " + tables::HexByte(status) +
+                       ", which has no place in a MIDI file",
+                   p - 1);
     }
     return Where("is damaged", at);  // not reached: the scanner reads such an event
   }
@@ -221,7 +209,7 @@ bool TrackEvents::Next(SongEvent& event) {
 SongReading ReadSongChunks(std::span<const std::uint8_t> file) {
   if (file.size() > 0xFFFFFFFFu) return Refuse("it is larger than 4 GiB");
   const auto size = static_cast<std::uint32_t>(file.size());
-  if (size < 14 || LoadBigEndian32(file, 0) != kTagHeader) {
+  if (size < 14 || LoadBigEndian32(file.data() + 0) != kTagHeader) {
     return Refuse("it does not start with a MIDI file header (MThd)");
   }
 
@@ -234,8 +222,8 @@ SongReading ReadSongChunks(std::span<const std::uint8_t> file) {
     return {std::move(song), std::move(reason)};
   };
   while (at + 8 <= size) {
-    const std::uint32_t tag = LoadBigEndian32(file, at);
-    const std::uint32_t length = LoadBigEndian32(file, at + 4);
+    const std::uint32_t tag = LoadBigEndian32(file.data() + at);
+    const std::uint32_t length = LoadBigEndian32(file.data() + at + 4);
     if (std::uint64_t{at} + 8 + length > size) {
       return refuseAfterTracks("the chunk at byte " + std::to_string(at) +
                                " runs past the end of the file");
@@ -243,9 +231,9 @@ SongReading ReadSongChunks(std::span<const std::uint8_t> file) {
     SongChunk chunk{at, length + 8, -1};
     if (at == 0) {
       if (length < 6) return Refuse("its header chunk is shorter than six bytes");
-      song.format = LoadBigEndian16(file, 8);
-      declaredTracks = LoadBigEndian16(file, 10);
-      song.division = LoadBigEndian16(file, 12);
+      song.format = LoadBigEndian16(file.data() + 8);
+      declaredTracks = LoadBigEndian16(file.data() + 10);
+      song.division = LoadBigEndian16(file.data() + 12);
       song.header = chunk;
     } else if (tag == kTagHeader) {
       return refuseAfterTracks("it holds a second header chunk (byte " + std::to_string(at) + ")");

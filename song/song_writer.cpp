@@ -9,7 +9,6 @@
 namespace song {
 namespace {
 
-constexpr std::uint64_t kVarLenMax = 0x0FFFFFFF;
 // The set-up's own track: its name, as a sequencer shows it, and its end.
 const Bytes kSetupTrackName = {0xFF, 0x03, 0x06, 'S', 'e', 't', '-', 'u', 'p'};
 const Bytes kEndOfTrack = {0xFF, 0x2F, 0x00};
@@ -21,13 +20,6 @@ void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
     throw std::bad_alloc();
   }
   bytes.reserve(size);
-}
-
-// Appends a variable-length number of at most kVarLenMax.
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  std::uint8_t buffer[4];
-  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
-  out.insert(out.end(), buffer, buffer + size);
 }
 
 void AppendBigEndian32(Bytes& out, std::uint32_t value) {
@@ -80,7 +72,10 @@ bool ShiftedDeltas(const std::optional<SongEvent>& startMoved, std::uint64_t sta
   std::size_t count = 0;
   if (startMoved && startShift > 0) moves[count++] = {&*startMoved, startShift};
   if (following && shift > 0) {
-    if (count > 0 && moves[0].event->deltaAt == following->deltaAt) {
+    // With the set-up at tick 0, the first event that follows it may be one of the meta events
+    // at tick 0 before the first that moves for the start: those stay at tick 0, and the first
+    // that moves takes both shifts.
+    if (count > 0 && moves[0].event->deltaAt >= following->deltaAt) {
       moves[0].by += shift;
     } else {
       moves[count++] = {&*following, shift};
@@ -89,7 +84,7 @@ bool ShiftedDeltas(const std::optional<SongEvent>& startMoved, std::uint64_t sta
   changes.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t delta = moves[i].event->delta + moves[i].by;
-    if (delta > kVarLenMax) return false;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
     DeltaChange change;
     change.from = moves[i].event->deltaAt;
     change.to = moves[i].event->eventAt;
@@ -157,7 +152,7 @@ class TrackWriter {
  private:
   bool AddDelta(std::uint64_t tick, const SongEvent* original) {
     const std::uint64_t delta = tick - now_;
-    if (delta > kVarLenMax) return false;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
     if (original != nullptr && original->delta == delta) {
       AppendRange(out_, file_, original->deltaAt, original->eventAt);
     } else {
