@@ -4,13 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QWidget>
 #include <functional>
 
 #include "app/desktop_run_ui.h"
 #include "app/file_chooser.h"
-#include "app/main_frame.h"
 #include "app/messages.h"
-#include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "convert/conversion_context.h"
 #include "explain/explain_file.h"
@@ -123,17 +122,18 @@ QList<IntoOutcome> PutSetupInto(const CPellumDoc& dump, const QStringList& songs
   return outcomes;
 }
 
-int PutSetupIntoSongs(CPellumApp& app, const CPellumDoc& dump) {
-  CMainFrame* frame = app.MainFrame();
-  const QStringList songs = app.Files().ChooseFiles(FileDialogKind::IntoSongs, frame);
-  if (songs.isEmpty()) return 0;
+QString PutSetupIntoSongs(QWidget* owner, FileChooser& files, const CPellumDoc& dump,
+                          const std::function<void(CPellumDoc*)>& open) {
+  const QStringList songs = files.ChooseFiles(FileDialogKind::IntoSongs, owner);
+  if (songs.isEmpty()) return {};
+  const QString caption = owner->window()->windowTitle();
   // Songs are made one at a time; the progress shows when they take a while.
   QList<IntoOutcome> outcomes;
   {
     QProgressDialog progress(
         IntoRun::tr("Putting the set-up of %1 into the songs...").arg(dump.Title()), QString(), 0,
-        static_cast<int>(songs.size()), frame);
-    progress.setWindowTitle(CMainFrame::Caption());
+        static_cast<int>(songs.size()), owner);
+    progress.setWindowTitle(caption);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     outcomes = PutSetupInto(dump, songs,
@@ -147,23 +147,19 @@ int PutSetupIntoSongs(CPellumApp& app, const CPellumDoc& dump) {
       refusals.append(outcome.refusal);
       continue;
     }
-    auto* document = new CPellumDoc(frame);
+    auto* document = new CPellumDoc(owner);
     document->OpenInto(outcome.song, QFileInfo(ProposedOutputPath(outcome.song, true)).fileName(),
                        std::move(outcome.content));
-    frame->AddDocumentWindow(document);
+    open(document);
     ++opened;
   }
-  if (opened > 0) {
-    frame->ShowReport(
-        opened == 1
-            ? IntoRun::tr("The set-up of %1 is in 1 song; Save As writes it.").arg(dump.Title())
-            : IntoRun::tr("The set-up of %1 is in %2 songs; Save As writes "
-                          "each of them.")
-                  .arg(dump.Title())
-                  .arg(opened));
-  }
   if (!refusals.isEmpty()) {
-    messages::ShowFileError(frame, CMainFrame::Caption(), refusals.join(QStringLiteral("\n\n")));
+    messages::ShowFileError(owner, caption, refusals.join(QStringLiteral("\n\n")));
   }
-  return opened;
+  if (opened == 0) return {};
+  return opened == 1
+             ? IntoRun::tr("The set-up of %1 is in 1 song; Save As writes it.").arg(dump.Title())
+             : IntoRun::tr("The set-up of %1 is in %2 songs; Save As writes each of them.")
+                   .arg(dump.Title())
+                   .arg(opened);
 }

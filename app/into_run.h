@@ -12,8 +12,9 @@
 
 #include "app/document_content.h"
 
-class CPellumApp;
 class CPellumDoc;
+class FileChooser;
+class QWidget;
 
 // What one song became: a document's content, or the message that says why not.
 struct IntoOutcome {
@@ -28,6 +29,8 @@ struct IntoOutcome {
 QList<IntoOutcome> PutSetupInto(const CPellumDoc& dump, const QStringList& songs,
                                 const std::function<void(qsizetype)>& step = {});
 
-// The command: asks for the songs, then opens a tab for each one made and tells the refusals.
-// Gives the number of tabs opened.
-int PutSetupIntoSongs(CPellumApp& app, const CPellumDoc& dump);
+// The command: asks `files` for the songs (its dialogs and messages over `owner`), gives each
+// song made to `open` as a new document, and tells the songs refused in one message. Gives the
+// status bar's line, or nothing when no song was made.
+QString PutSetupIntoSongs(QWidget* owner, FileChooser& files, const CPellumDoc& dump,
+                          const std::function<void(CPellumDoc*)>& open);

@@ -120,9 +120,12 @@ void CMainFrame::createActions() {
   connect(sendAct_, &QAction::triggered, this, &CMainFrame::OnFileSend);
   putIntoAct_ = newCommand(command::kPutIntoSong, tr("Put Set-up &Into Song..."));
   connect(putIntoAct_, &QAction::triggered, this, [this] {
-    if (CPellumView* view = ActiveView(); view != nullptr && view->GetDocument()->HoldsDump()) {
-      PutSetupIntoSongs(app_, *view->GetDocument());
-    }
+    CPellumView* view = ActiveView();
+    if (view == nullptr || !view->GetDocument()->HoldsDump()) return;
+    const QString told =
+        PutSetupIntoSongs(this, app_.Files(), *view->GetDocument(),
+                          [this](CPellumDoc* document) { AddDocumentWindow(document); });
+    if (!told.isEmpty()) ShowReport(told);
   });
   recentAct_ = newCommand(command::kFileRecent, tr("Recent File"));
   recentAct_->setEnabled(false);
