@@ -9,18 +9,6 @@ struct Report {
   Q_DECLARE_TR_FUNCTIONS(Report)
 };
 
-QString Tracks(std::size_t count) {
-  return count == 1 ? Report::tr("1 track") : Report::tr("%1 tracks").arg(count);
-}
-
-QString Events(std::size_t count) {
-  return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
-}
-
-QString Bars(std::uint64_t count) {
-  return count == 1 ? Report::tr("1 bar") : Report::tr("%1 bars").arg(count);
-}
-
 QString Blocks(std::size_t count) {
   return count == 1 ? Report::tr("1 block") : Report::tr("%1 blocks").arg(count);
 }
@@ -56,6 +44,18 @@ void NoteRead(WrittenReport& report, int level, const ReadFacts& read) {
 }
 
 }  // namespace
+
+QString TracksText(std::size_t count) {
+  return count == 1 ? Report::tr("1 track") : Report::tr("%1 tracks").arg(count);
+}
+
+QString EventsText(std::size_t count) {
+  return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
+}
+
+QString BarsText(std::uint64_t count) {
+  return count == 1 ? Report::tr("1 bar") : Report::tr("%1 bars").arg(count);
+}
 
 QString EndingText(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
@@ -105,7 +105,7 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
                         .arg(format)
-                        .arg(Tracks(tracks), Events(events), LevelText(level));
+                        .arg(TracksText(tracks), EventsText(events), LevelText(level));
   NoteRead(report, level, read);
   return report;
 }
@@ -120,23 +120,23 @@ WrittenReport SongWritten(const QString& fileName, const song::SongResult& song,
     timing = Report::tr("its timing is unchanged.");
   } else if (song.setupStart == 0 || song.bars == 0) {
     timing = Report::tr("the song starts %1 later to make room for the set-up.")
-                 .arg(Bars(song.bars + song.startBars));
+                 .arg(BarsText(song.bars + song.startBars));
   } else if (song.startBars > 0) {
     timing = Report::tr(
                  "the song starts %1 later, and from its bulk dump on it plays %2 more later, to "
                  "make room for the set-up.")
-                 .arg(Bars(song.startBars), Bars(song.bars));
+                 .arg(BarsText(song.startBars), BarsText(song.bars));
   } else {
     timing =
         Report::tr("from its bulk dump on the song plays %1 later to make room for the set-up.")
-            .arg(Bars(song.bars));
+            .arg(BarsText(song.bars));
   }
   report.headline =
       Report::tr("Wrote %1: the song (format %2, %3) with %4 in place of its bulk dump (%5); %6")
           .arg(fileName)
           .arg(song.format)
-          .arg(Tracks(song.trackCount), Events(song.setupEvents), Blocks(song.removedBlocks),
-               timing);
+          .arg(TracksText(song.trackCount), EventsText(song.setupEvents),
+               Blocks(song.removedBlocks), timing);
   report.warns = song.bars + song.startBars > 0;
   for (int track : song.otherDumpTracks) {
     // Tracks are counted from 1, as sequencers show them.
