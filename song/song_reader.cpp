@@ -40,10 +40,14 @@ class TrackCheck {
     std::uint64_t tick = 0;
     std::uint32_t told = begin_;
     for (;;) {
+      // The plain channel messages, most of the track, in the scanner's own loop up to the end
+      // of the piece; they pass every check below. Then one event of another kind, checked.
+      track.eventCount += scanner.StepChannelMessages(told + kPiece - begin_, tick);
       const auto before = static_cast<std::uint32_t>(begin_ + scanner.Position());
-      if (checkedBytes != nullptr && before - told >= kPiece) {
-        checkedBytes->CheckedUpTo(before);
+      if (before - told >= kPiece) {
+        if (checkedBytes != nullptr) checkedBytes->CheckedUpTo(before);
         told = before;
+        continue;
       }
       const std::uint8_t runningStatus = scanner.RunningStatus();
       ScannedEvent scanned;
