@@ -119,7 +119,8 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 
 namespace {
 
-ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_t> input) {
+ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_t> input,
+                         int firstTrack) {
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   ConversionResult result;
   {
@@ -134,7 +135,7 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
 
     result.dumpTrack = ConvertTracks(context, input, output,
                                      static_cast<std::uint16_t>(preferences.outputVQLevel + 1),
-                                     &result.dumpEnding);
+                                     &result.dumpEnding, firstTrack);
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
       result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
@@ -153,13 +154,14 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
 
 }  // namespace
 
-ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input) {
+ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input,
+                              int firstTrack) {
   // Sizes are 32-bit signed in the block table.
   if (input.size() > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory();
   context.StartRun();
   ConversionResult result;
   try {
-    result = Convert(context, input);
+    result = Convert(context, input, firstTrack);
   } catch (const std::bad_alloc&) {
     // An object of the conversion could not be made. The blocks it left behind go back with
     // the table's; the objects that held them are not reached again.
@@ -175,7 +177,7 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
 }
 
 int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
-                  std::uint16_t level, TrackEnding* ending) {
+                  std::uint16_t level, TrackEnding* ending, int firstTrack) {
   const int destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
   const int count = ReadInputHeader(input).trackCount;
@@ -185,6 +187,7 @@ int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> inpu
   // costs nothing, as the walk ends there.
   for (int place = 0; place < count; ++place) {
     if (!chunks.Next(kTagMTrk, track)) break;
+    if (place < firstTrack) continue;
     auto* destination = new TrackChunk(context.blocks);
     destination->Initialize();
     TrackEnding trackEnding;
