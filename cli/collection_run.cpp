@@ -4,12 +4,15 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "cli/collection_report.h"
 #include "cli/exit_status.h"
+#include "cli/output_batches.h"
 #include "cli/parallel.h"
 #include "convert/conversion_context.h"
 #include "platform/file.h"
@@ -114,6 +117,10 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   Totals totals;
   HeldSignals signals;
   bool interrupted = false;
+  // The outputs are put in place a batch at a time; an item is reported once its output is.
+  OutputBatches batches;
+  std::deque<std::size_t> waiting;  // finished items, in order, not yet reported
+
   ParallelWork work;
   work.count = items.size();
   work.threads = jobs;
@@ -121,17 +128,19 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     platform::FileBytes& input = inputs[worker];
     if (input.capacity > kKeptInputMemory) input = {};
     platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
-    // Memory running out fails this file alone; the run goes on with the next.
+    // Memory running out fails this file alone; the run goes on with the next. The outcome is
+    // made first, so that nothing can fail once the output is staged.
     try {
-      outcomes[index] = std::make_unique<FileOutcome>(
-          ConvertFile(items[index], rules, *contexts[worker], &input));
-    } catch (const std::bad_alloc&) {
       outcomes[index] = std::make_unique<FileOutcome>();
+      *outcomes[index] =
+          ConvertFile(items[index], rules, *contexts[worker], &input, &batches, index);
+    } catch (const std::bad_alloc&) {
+      if (outcomes[index] == nullptr) outcomes[index] = std::make_unique<FileOutcome>();
       outcomes[index]->kind = FileOutcome::Kind::Failed;
       outcomes[index]->message = "pellum: out of memory converting " + items[index].input;
     }
   };
-  work.done = [&](std::size_t index) {
+  auto report = [&](std::size_t index) {
     const FileOutcome& outcome = *outcomes[index];
     totals.Count(outcome);
     if (outcome.kind == FileOutcome::Kind::Failed) {
@@ -145,7 +154,32 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     }
     if (!settings.json) outcomes[index].reset();
   };
+  // Reports the finished items in order as far as their outputs are in place; with `commit`,
+  // first puts in place the batch that the next one waits for, however full it is.
+  auto reportReady = [&](bool commit) {
+    while (!waiting.empty()) {
+      const std::size_t index = waiting.front();
+      FileOutcome& outcome = *outcomes[index];
+      if (outcome.staged) {
+        std::optional<platform::FileResult> written = batches.Take(index);
+        if (!written && commit) {
+          batches.CommitAll();
+          commit = false;
+          written = batches.Take(index);
+        }
+        if (!written) return;
+        FinishStaged(outcome, *written);
+      }
+      waiting.pop_front();
+      report(index);
+    }
+  };
+  work.done = [&](std::size_t index) {
+    waiting.push_back(index);
+    reportReady(false);
+  };
   work.tick = [&] {
+    reportReady(true);
     if (signals.Arrived(&errors)) {
       if (!interrupted && !settings.quiet) {
         clearProgress();
@@ -164,6 +198,8 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     return false;
   };
   const std::size_t done = RunParallel(work);
+  batches.CommitAll();
+  reportReady(false);
   if (signals.Arrived(nullptr)) interrupted = true;
   clearProgress();
 

@@ -8,9 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <random>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -70,7 +68,8 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& temp, i
 
 // Calls `each` for 0 to count - 1, on up to `threads` threads (the calling one among them).
 // Where no thread can be started, the calling thread does it all.
-void InParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& each) {
+template <typename Each>
+void InParallel(std::size_t count, unsigned threads, const Each& each) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t index; (index = next.fetch_add(1)) < count;) each(index);
@@ -80,7 +79,7 @@ void InParallel(std::size_t count, unsigned threads, const std::function<void(st
   for (std::size_t i = 1; i < wanted; ++i) {
     try {
       helpers.emplace_back(work);
-    } catch (const std::system_error&) {
+    } catch (...) {  // no thread to be had (std::system_error), or no memory for one
       break;
     }
   }
@@ -165,8 +164,12 @@ FileResult StageReplacement(const std::string& path, std::span<const std::uint8_
 }
 
 std::vector<FileResult> CommitReplacements(std::span<StagedReplacement> staged) {
+  // All the memory the commit takes, before anything is flushed: once the first file is renamed
+  // nothing is left that could fail half-way through.
   std::vector<FileResult> results(staged.size());
+  std::vector<std::string> folders(staged.size());  // of each file put in place
   for (std::size_t i = 0; i < staged.size(); ++i) {
+    folders[i] = FolderOf(staged[i].target_);
     results[i] = staged[i].Pending() ? FileResult{FileStatus::Ok, staged[i].path_, {}}
                                      : FileResult::Failure(FileStatus::CannotWrite, staged[i].path_,
                                                            "nothing was written");
@@ -179,7 +182,6 @@ std::vector<FileResult> CommitReplacements(std::span<StagedReplacement> staged) 
       results[i] = staged[i].Abandon(SystemReason());
   });
 
-  std::vector<std::string> folders;
   for (std::size_t i = 0; i < staged.size(); ++i) {
     StagedReplacement& file = staged[i];
     if (!file.Pending()) continue;
@@ -200,13 +202,16 @@ std::vector<FileResult> CommitReplacements(std::span<StagedReplacement> staged) 
     }
     file.temp_.clear();
     ForgetTemporaryFile(std::exchange(file.ticket_, -1));
-    folders.push_back(FolderOf(file.target_));
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (!results[i].ok()) folders[i].clear();
   }
 
   // The renames last only once their folders are on disk too. Some file systems cannot flush a
   // folder; the files are in place either way, so this is not reported.
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  if (!folders.empty() && folders.front().empty()) folders.erase(folders.begin());
   InParallel(folders.size(), kFlushThreads, [&](std::size_t i) {
     if (FaultInjected(FileFault::FolderSync)) return;
     const int folder = ::open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
