@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +44,14 @@ class MemPool {
   static constexpr int kLimit = 256;
   MemBlock* kept[kLimit] = {};
   int keptCount = 0;
+
+  // The resources loaded from this pool in their used form (LoadPreparedResource), each made
+  // once and kept for the pool's life, by the resource they were made from.
+  struct PreparedResource {
+    const void* resource;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<PreparedResource> prepared;
 
  private:
   std::uint32_t limit_ = 0;
