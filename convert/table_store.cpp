@@ -53,8 +53,13 @@ constexpr const char* kEffectDefaultTables[] = {
 };
 
 // Characters 1 to 6 of an address key (behind its length byte) against a six-character key.
+// A key has no zero byte, so the first mismatch ends the comparison before the end of a
+// shorter text; by hand rather than strncmp, as it runs for every table of every bulk block.
 bool AddressKeyMatches(const char* addressKey, const char* key) {
-  return std::strncmp(addressKey + 1, key, 6) == 0;
+  for (int i = 0; i < 6; ++i) {
+    if (addressKey[1 + i] != key[i]) return false;
+  }
+  return true;
 }
 
 template <std::size_t N>

@@ -21,8 +21,12 @@ BlockMap BuildBlocks() {
   const detail::ModelTables& tables = detail::ModelTables::Get();
   BlockMap map;
   std::uint32_t offset = 0;
+  // The blocks that follow one another share their table (the drum notes' 512 above all).
+  Address lastKey = 0xFFFFFFFF;
+  const detail::Description* description = nullptr;
   auto add = [&](Address address, Address key, BlockGroup group, int index, int note) {
-    const detail::Description* description = tables.DescriptionOf(key);
+    if (key != lastKey) description = tables.DescriptionOf(key);
+    lastKey = key;
     MemoryBlock block;
     block.address = address;
     block.size = static_cast<std::uint16_t>(description == nullptr ? 0 : description->EntryCount());

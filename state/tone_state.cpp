@@ -145,8 +145,12 @@ class Updates {
   // effects at their types' rows, the drum set-ups at their kits' rows.
   void PowerOn() {
     const ModelTables& tables = ModelTables::Get();
+    const detail::Description* shared = nullptr;  // of the block before, which often shares it
     for (const MemoryBlock& block : MemoryBlocks()) {
-      const detail::Description& description = *tables.DescriptionOf(block.tableKey);
+      if (shared == nullptr || shared->key != block.tableKey) {
+        shared = tables.DescriptionOf(block.tableKey);
+      }
+      const detail::Description& description = *shared;
       std::uint8_t* bytes = At(block);
       std::copy(description.defaults.begin(), description.defaults.end(), bytes);
       if (block.group == BlockGroup::kPart && block.address % 0x100 == 0) {
