@@ -47,7 +47,7 @@ class MemPool {
   // And a few larger heap blocks, of up to kKeptLargeCapacity bytes: the tables a conversion
   // loads and gives back again for every bulk block.
   static constexpr std::uint32_t kKeptLargeCapacity = 4096;
-  static constexpr int kLargeLimit = 16;
+  static constexpr int kLargeLimit = 4;
   MemBlock* keptLarge[kLargeLimit] = {};
   int keptLargeCount = 0;
 
