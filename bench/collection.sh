@@ -3,7 +3,7 @@
 # the floor of reading every file, and beside a shell loop of one `pellum convert` per file.
 #
 #   bench/collection.sh [--files N] [--sample N] [--runs N] [--jobs N] [--work DIR]
-#                       [--build DIR | --pellum PATH --dumpgen PATH]
+#                       [--summary FILE] [--build DIR | --pellum PATH --dumpgen PATH]
 #
 # Without the two binaries it configures and builds a Release tree in build-bench (or DIR) and
 # takes pellum and pellum-dumpgen from there.
@@ -29,7 +29,8 @@
 # smallest file) plus JOBS times what converting the largest file adds to it. The lines under
 # the table say which targets are met: the collection within 2x its floor (on the disk and on
 # the tmpfs), its peak memory within 16 MB. The first line gives the load average before and
-# after.
+# after. --summary FILE also writes one line there for bench/run.sh: the files, the set-ups
+# written, and the medians in seconds of the run on the disk, on the tmpfs (or -) and the floor.
 set -euo pipefail
 
 files=10000
@@ -37,6 +38,7 @@ sample=200
 runs=3
 jobs=""
 work=""
+summary=""
 build=""
 pellum=""
 dumpgen=""
@@ -47,6 +49,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
+    --summary) summary="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --pellum) pellum="$2"; shift 2 ;;
     --dumpgen) dumpgen="$2"; shift 2 ;;
@@ -188,6 +191,9 @@ if [[ -x /usr/bin/time ]]; then
     true) 2>&1 >/dev/null | tail -1)
 fi
 written=$(find "$work/out" -type f | wc -l)
+if [[ -n $summary ]]; then
+  echo "$files $written $collection_s ${shm_s:--} $floor_s" >"$summary"
+fi
 
 printf '\nCollection: %s files, %s MB, %s set-ups written, %s threads; %s (%s CPUs);\n' \
   "$files" "$(echo "$bytes / 1000000" | bc)" "$written" "$threads" \

@@ -2,8 +2,9 @@
 # Whole-process benchmark of `pellum convert` and of `pellum --version`, measured beside the
 # floor program.
 #
-#   bench/run.sh [--runs N] [--output-dir DIR] [--build DIR]
-#   bench/run.sh [--runs N] [--output-dir DIR] --pellum PATH --dumpgen PATH --floor PATH
+#   bench/run.sh [--runs N] [--output-dir DIR] [--collection-files N] [--build DIR]
+#   bench/run.sh [--runs N] [--output-dir DIR] [--collection-files N] --pellum PATH
+#                --dumpgen PATH --floor PATH
 #
 # Without the three binaries it configures and builds a Release tree in build-bench (or DIR)
 # with PELLUM_BENCH=ON and takes pellum, pellum-dumpgen and pellum-floor from there.
@@ -21,6 +22,13 @@
 #                                       on (--set-up-measure), written as the song with its
 #                                       set-up (`--song`): read, checked, planned, checked on the
 #                                       tone generator's state and written as a second image
+#   collection-3000                     bench/collection.sh's collection of N songs (default
+#                                       3,000, one in ten with a dump; --collection-files N),
+#                                       `pellum convert COLLECTION --output-dir OUT` with OUT in
+#                                       the temporary folder, on the same disk as the songs,
+#                                       beside the floor of reading every file with as many
+#                                       readers (xargs -P); the same run with OUT on a tmpfs is
+#                                       on a line above the table
 #
 # Each case times `pellum convert INPUT -o OUT --force` (for version: `pellum --version`) and
 # the floor program (which reads the whole file into memory and sums its bytes; it is linked
@@ -30,9 +38,10 @@
 # gives the medians, the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak
 # memory beside its target of 1.2 x the input + 16 MB (2.2 x for the dense song, whose output
 # is a second image); the lines under it say which targets are met: the large cases within
-# 1.3x the floor, the typical song within 2x the floor and under 3 ms, pellum --version within
+# 1.3x the floor, the typical song within 1.5x the floor and under 3 ms, pellum --version within
 # 1.3x the floor, the time per MB at 100 MB within 1.3x that at 10 MB, the dense song within 3x
-# the floor. The first lines give the machine and its load average before and after.
+# the floor, the collection within 2x its floor. The first lines give the machine and its load
+# average before and after.
 #
 # The build uses $JOBS parallel jobs (default: the number of CPUs).
 #
@@ -42,6 +51,7 @@
 set -euo pipefail
 
 runs=7
+collection_files=3000
 build=""
 output_dir=""
 pellum=""
@@ -52,6 +62,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --output-dir) output_dir="$2"; shift 2 ;;
+    --collection-files) collection_files="$2"; shift 2 ;;
     --pellum) pellum="$2"; shift 2 ;;
     --dumpgen) dumpgen="$2"; shift 2 ;;
     --floor) floor="$2"; shift 2 ;;
@@ -205,6 +216,18 @@ for entry in "${cases[@]}"; do
   echo "$name $bytes $pellum_s $floor_s $peak_kib" >>"$results"
 done
 
+# The collection, with its outputs on the disk that holds the songs (the temporary folder).
+echo "Timing a collection of $collection_files songs ..." >&2
+bash "$root/bench/collection.sh" --files "$collection_files" --runs "$runs" --sample 20 \
+  --work "$work/collection" --summary "$work/collection-summary" --pellum "$pellum" \
+  --dumpgen "$dumpgen" >"$work/collection-report" 2>&1 ||
+  { cat "$work/collection-report" >&2; echo "run.sh: bench/collection.sh failed" >&2; exit 1; }
+read -r c_files c_written c_disk c_shm c_floor <"$work/collection-summary"
+c_bytes=$(find "$work/collection/collection" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+c_peak=$(sed -n 's/^| peak memory | \([0-9.]*\) MB.*/\1/p' "$work/collection-report")
+echo "collection-$c_files $c_bytes $c_disk $c_floor $(awk -v mb="${c_peak:-0}" 'BEGIN { printf "%d", mb * 1024 }')" \
+  >>"$results"
+
 cpu=$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')
 memory=$(free -h | awk '/^Mem:/ { print $2 }')
 timer=$(command -v hyperfine >/dev/null && echo "hyperfine" || echo "own loop")
@@ -212,6 +235,10 @@ echo
 filesystem=$(df --output=fstype "$(dirname "$output")" | tail -n 1)
 echo "Machine: $(nproc) CPUs, $cpu, $memory memory; $runs runs each ($timer), medians;"
 echo "output written to $filesystem; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
+echo "collection: $c_files songs, $c_written set-ups written, outputs on $(df --output=fstype "$work" | tail -n 1) (the songs' disk);"
+if [[ "$c_shm" != - ]]; then
+  echo "the same with the outputs on a tmpfs: $(awk -v s="$c_shm" -v f="$c_floor" 'BEGIN { printf "%.0f ms, %.2fx the floor", s * 1000, s / f }')"
+fi
 echo
 awk '
   BEGIN {
@@ -221,7 +248,13 @@ awk '
   {
     mb = $2 / 1e6; pellum = $3 * 1000; floor = $4 * 1000; peak = $5 * 1024 / 1e6
     target = ($1 == "dense-song-100MB" ? 2.2 : 1.2) * mb + 16
-    if (mb > 0) {
+    if ($1 ~ /^collection-/) {
+      # Many files at once: no time per MB of one file, and a memory target of its own (16 MB).
+      target = 16
+      printf "%-16s %9.1f %11.2f %10.2f %7.2f %9s %10.1f %10.1f\n", $1, mb, pellum, floor,
+             pellum / floor, "", peak, target
+      collection = $1
+    } else if (mb > 0) {
       printf "%-16s %9.1f %11.2f %10.2f %7.2f %9.2f %10.1f %10.1f\n", $1, mb, pellum, floor,
              pellum / floor, pellum / mb, peak, target
     } else {
@@ -241,7 +274,7 @@ awk '
     verdict("time per MB at 100 MB within 1.3x that at 10 MB", linear <= 1.3,
             sprintf("%.2fx", linear))
     verdict("typical song under 3 ms", ms["song-200KB"] < 3, sprintf("%.1f ms", ms["song-200KB"]))
-    verdict("typical song within 2x the floor", ratio["song-200KB"] <= 2,
+    verdict("typical song within 1.5x the floor", ratio["song-200KB"] <= 1.5,
             sprintf("%.2fx", ratio["song-200KB"]))
     verdict("pellum --version within 1.3x the floor on an empty file", ratio["version"] <= 1.3,
             sprintf("%.2fx", ratio["version"]))
@@ -250,6 +283,8 @@ awk '
     verdict("peak memory of the dense song within 2.2 x input + 16 MB",
             memoryMet["dense-song-100MB"],
             sprintf("%.1f MB of %.1f", peakOf["dense-song-100MB"], targetOf["dense-song-100MB"]))
+    verdict("the collection, outputs on the disk of its songs, within 2x a parallel read",
+            ratio[collection] <= 2, sprintf("%.2fx", ratio[collection]))
     verdict("peak memory at 100 MB within 1.2 x input + 16 MB",
             memoryMet["worst-100MB"] && memoryMet["dump-last-100MB"],
             sprintf("%.1f and %.1f MB of %.1f", peakOf["worst-100MB"], peakOf["dump-last-100MB"],

@@ -4,13 +4,16 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "cli/collection_report.h"
 #include "cli/exit_status.h"
+#include "cli/output_batches.h"
 #include "cli/parallel.h"
 #include "convert/conversion_context.h"
 #include "platform/file.h"
@@ -131,6 +134,10 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   Totals totals;
   HeldSignals signals;
   bool interrupted = false;
+  // The outputs are put in place a batch at a time; an item is reported once its output is.
+  OutputBatches batches;
+  std::deque<std::size_t> waiting;  // finished items, in order, not yet reported
+
   ParallelWork work;
   work.count = items.size();
   work.threads = jobs;
@@ -138,15 +145,14 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     platform::FileBytes& input = inputs[worker];
     if (input.capacity > kKeptInputMemory) input = {};
     platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
-    outcomes[index] = std::make_unique<FileOutcome>(
-        settings.convertFile ? settings.convertFile(items[index], rules, *contexts[worker], &input)
-                             : ConvertFile(items[index], rules, *contexts[worker], &input));
+    // The outcome is made first, so that nothing can fail once the output is staged.
+    outcomes[index] = std::make_unique<FileOutcome>();
+    *outcomes[index] =
+        settings.convertFile
+            ? settings.convertFile(items[index], rules, *contexts[worker], &input)
+            : ConvertFile(items[index], rules, *contexts[worker], &input, &batches, index);
   };
-  // A conversion that failed by an exception (memory running out, above all) fails that file
-  // alone; the run goes on with the next.
-  work.done = [&](std::size_t index, std::exception_ptr failure) {
-    if (failure)
-      outcomes[index] = std::make_unique<FileOutcome>(FailedOutcome(items[index], failure));
+  auto report = [&](std::size_t index) {
     const FileOutcome& outcome = *outcomes[index];
     totals.Count(outcome);
     if (outcome.kind == FileOutcome::Kind::Failed) {
@@ -160,7 +166,36 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     }
     if (!settings.json) outcomes[index].reset();
   };
+  // Reports the finished items in order as far as their outputs are in place; with `commit`,
+  // first puts in place the batch that the next one waits for, however full it is.
+  auto reportReady = [&](bool commit) {
+    while (!waiting.empty()) {
+      const std::size_t index = waiting.front();
+      FileOutcome& outcome = *outcomes[index];
+      if (outcome.staged) {
+        std::optional<platform::FileResult> written = batches.Take(index);
+        if (!written && commit) {
+          batches.CommitAll();
+          commit = false;
+          written = batches.Take(index);
+        }
+        if (!written) return;
+        FinishStaged(outcome, *written);
+      }
+      waiting.pop_front();
+      report(index);
+    }
+  };
+  // A conversion that failed by an exception (memory running out, above all) fails that file
+  // alone; the run goes on with the next.
+  work.done = [&](std::size_t index, std::exception_ptr failure) {
+    if (failure)
+      outcomes[index] = std::make_unique<FileOutcome>(FailedOutcome(items[index], failure));
+    waiting.push_back(index);
+    reportReady(false);
+  };
   work.tick = [&] {
+    reportReady(true);
     if (signals.Arrived(&errors)) {
       if (!interrupted && !settings.quiet) {
         clearProgress();
@@ -188,6 +223,8 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
            << (jobs > 1 ? ", try fewer with --jobs" : "") << '\n';
     return kExitFileError;
   }
+  batches.CommitAll();
+  reportReady(false);
   if (signals.Arrived(nullptr)) interrupted = true;
   clearProgress();
 

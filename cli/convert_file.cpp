@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "cli/output_batches.h"
 #include "cli/output_paths.h"
 #include "cli/song_report.h"
 #include "cli/standard_input.h"
@@ -101,8 +102,14 @@ std::string EndingWarning(const std::string& shownInput, const FileOutcome& outc
   return "pellum: warning: " + shownInput + ": " + note;
 }
 
+void FinishStaged(FileOutcome& outcome, const FileResult& written) {
+  outcome.staged = false;
+  if (!written.ok()) outcome = Failure(FileErrorMessage(written, FileRole::Output));
+}
+
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
-                        ConversionContext& context, platform::FileBytes* inputMemory) {
+                        ConversionContext& context, platform::FileBytes* inputMemory,
+                        OutputBatches* batches, std::size_t index) {
   if (!item.refusal.empty()) return Failure(item.refusal);
   if (rules.skipExisting && item.output != "-") {
     struct stat existing {};
@@ -176,12 +183,14 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
   if (auto refusal = OutputRefusal(item.output, rules, item.found); !refusal.empty()) {
     return Failure(std::move(refusal));
   }
-  const FileResult written = item.output == "-"
-                                 ? WriteStandardOutput(converted.output)
-                                 : platform::ReplaceFile(item.output, converted.output);
+  const bool staged = batches != nullptr && item.output != "-";
+  const FileResult written = item.output == "-" ? WriteStandardOutput(converted.output)
+                             : staged ? batches->Stage(index, item.output, converted.output)
+                                      : platform::ReplaceFile(item.output, converted.output);
   if (!written.ok()) return Failure(FileErrorMessage(written, FileRole::Output));
   if (song.song) outcome = std::move(song);
   outcome.kind = FileOutcome::Kind::Written;
+  outcome.staged = staged;
   outcome.dumpTrack = converted.dumpTrack;
   outcome.ending = converted.dumpEnding;
   if (outcome.song) return outcome;

@@ -16,9 +16,12 @@
 struct ConversionContext;
 namespace platform {
 struct FileBytes;
-}
+struct FileResult;
+}  // namespace platform
 
 namespace cli {
+
+class OutputBatches;
 
 struct FileOutcome {
   enum class Kind {
@@ -50,6 +53,9 @@ struct FileOutcome {
   // before its End of Track is told as a warning.
   int dumpTrack = -1;
   TrackEnding ending;
+  // Written: the output is staged in the run's batches and not yet in place; FinishStaged
+  // gives the outcome once its batch is committed.
+  bool staged = false;
   std::string message;  // Failed: why, "pellum: ...", without a line end
 };
 
@@ -76,8 +82,14 @@ std::string EndingWarning(const std::string& shownInput, const FileOutcome& outc
 // Converts one item within `context` (which the calling thread alone uses). The input "-" is
 // standard input, the output "-" standard output. A named input is read into `inputMemory`
 // when it is given (memory a run over many files keeps from file to file), else into memory
-// of the call's own.
+// of the call's own. A named output is written in place at once, or with `batches` staged
+// there as item `index` (the outcome then `staged`, see FinishStaged).
 FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
-                        ConversionContext& context, platform::FileBytes* inputMemory = nullptr);
+                        ConversionContext& context, platform::FileBytes* inputMemory = nullptr,
+                        OutputBatches* batches = nullptr, std::size_t index = 0);
+
+// The outcome of a staged output once its batch is committed with `written`: as it was, or
+// Failed with the reason when the output could not be put in place.
+void FinishStaged(FileOutcome& outcome, const platform::FileResult& written);
 
 }  // namespace cli

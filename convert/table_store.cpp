@@ -53,8 +53,13 @@ constexpr const char* kEffectDefaultTables[] = {
 };
 
 // Characters 1 to 6 of an address key (behind its length byte) against a six-character key.
+// A key has no zero byte, so the first mismatch ends the comparison before the end of a
+// shorter text; by hand rather than strncmp, as it runs for every table of every bulk block.
 bool AddressKeyMatches(const char* addressKey, const char* key) {
-  return std::strncmp(addressKey + 1, key, 6) == 0;
+  for (int i = 0; i < 6; ++i) {
+    if (addressKey[1 + i] != key[i]) return false;
+  }
+  return true;
 }
 
 template <std::size_t N>
@@ -65,10 +70,10 @@ const char* FindKeyed(const KeyedTable (&tables)[N], const char* addressKey) {
   return nullptr;
 }
 
-}  // namespace
-
-void TableStore::FindTableName(std::uint32_t tableClass, const char* key, std::uint16_t number,
-                               std::string& name, std::uint32_t* fixedLength) {
+// The name of the table of that class and key or number, or null; sets fixedLength (0 but
+// for class "VQEx").
+const char* FoundTableName(std::uint32_t tableClass, const char* key, std::uint16_t number,
+                           std::uint32_t* fixedLength) {
   *fixedLength = 0;
   const char* found = nullptr;
   if (tableClass == kClassStartEvents) {
@@ -94,20 +99,33 @@ void TableStore::FindTableName(std::uint32_t tableClass, const char* key, std::u
   } else if (tableClass == kClassString) {
     found = "STR_VQTIMERESOLUTION";
   }
-  if (found != nullptr) name = found;
+  return found;
+}
+
+// A loaded copy of a table in its used form: every pair of its stored form exchanged.
+void ExchangeStoredPairs(platform::MemHandle copy, std::uint32_t size) {
+  TableStore::SwapBytePairs(copy, size);
+}
+
+}  // namespace
+
+void TableStore::FindTableName(std::uint32_t tableClass, const char* key, std::uint16_t number,
+                               std::string& name, std::uint32_t* fixedLength) {
+  if (const char* found = FoundTableName(tableClass, key, number, fixedLength)) name = found;
 }
 
 BlockHandle TableStore::Load(BlockTable& blocks, std::uint32_t tableClass, const char* key,
                              std::uint16_t number) {
-  std::string name;
   std::uint32_t fixedLength = 0;
-  FindTableName(tableClass, key, number, name, &fixedLength);
+  const char* name = FoundTableName(tableClass, key, number, &fixedLength);
   // A table that does not exist could be loaded into no slot at all.
-  const platform::ResourceEntry* entry = name.empty() ? nullptr : tables::FindResource(name);
+  const platform::ResourceEntry* entry = name == nullptr ? nullptr : tables::FindResource(name);
   if (entry == nullptr) return nullptr;
   for (std::int32_t index = BlockFirstFreeSlot(blocks, 0); index >= 0;
        index = BlockFirstFreeSlot(blocks, index + 1)) {
-    platform::MemHandle resource = platform::LoadResource(*entry, blocks.pool);
+    // In its used form at once: the pool exchanges each table's pairs the first time only.
+    platform::MemHandle resource =
+        platform::LoadPreparedResource(*entry, blocks.pool, ExchangeStoredPairs);
     if (resource == nullptr) continue;
     BlockSlot& slot = *BlockSlotAt(blocks, index);
     slot.inUse = 1;
@@ -116,7 +134,6 @@ BlockHandle TableStore::Load(BlockTable& blocks, std::uint32_t tableClass, const
     slot.size = static_cast<std::int32_t>(entry->stored.size());
     slot.address = platform::MemLock(resource);  // locked for as long as it is loaded
     BlockSlotTaken(blocks, index);
-    SwapBytePairs(resource, static_cast<std::uint32_t>(entry->stored.size()));
     if (fixedLength != 0) slot.size = static_cast<std::int32_t>(fixedLength);
     return &slot.address;
   }

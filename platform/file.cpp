@@ -7,13 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <random>
-#include <string_view>
 
-#include "platform/interrupted_writes.h"
+#include "platform/file_fault.h"
 
 namespace platform {
 namespace {
@@ -22,14 +19,18 @@ namespace {
 // operation it aims at may run on another.
 std::atomic<FileFault> injectedFault = FileFault::None;
 
-// True (and errno set) when the test seam wants this step to fail.
-bool Injected(FileFault step) {
+}  // namespace
+
+bool FaultInjected(FileFault step) {
   if (injectedFault.load() != step) return false;
   errno = step == FileFault::Open ? EACCES : (step == FileFault::Write ? ENOSPC : EIO);
   return true;
 }
 
-// The system's text for errno, from strerror_r: strerror shares one buffer between threads.
+void WaitWhileStalled() {
+  while (injectedFault.load() == FileFault::Stall) ::usleep(1000);
+}
+
 std::string SystemReason() {
   char buffer[256];
   const int error = errno;
@@ -40,15 +41,6 @@ std::string SystemReason() {
   return buffer;
 #endif
 }
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
 
 FileResult FileResult::Failure(FileStatus status, std::string path, std::string reason) {
   return FileResult{status, std::move(path), std::move(reason)};
@@ -61,7 +53,7 @@ ReadableFile::~ReadableFile() { Close(); }
 FileResult ReadableFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  if (Injected(FileFault::Open))
+  if (FaultInjected(FileFault::Open))
     return FileResult::Failure(FileStatus::CannotOpen, path, SystemReason());
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused just below.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -85,7 +77,7 @@ FileResult ReadableFile::Open(const std::string& path) {
 FileResult ReadableFile::ReadAll(std::uint8_t* dest, std::uint64_t size) {
   std::uint64_t done = 0;
   while (done < size) {
-    if (Injected(FileFault::Read))
+    if (FaultInjected(FileFault::Read))
       return FileResult::Failure(FileStatus::ShortRead, path_, SystemReason());
     const ssize_t got = ::pread(fd_, dest + done, size - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
@@ -147,108 +139,6 @@ void PreferLargePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std:
   const std::uintptr_t last = (start + size) / kLargePage * kLargePage;
   if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
-}
-
-namespace {
-
-constexpr int kMaxLinks = 40;  // as many links as the system follows in one path
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The path with every symbolic link at its end followed, also to a file that does not exist
-// yet. False (errno ELOOP) when the links go round.
-bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int followed = 0; followed <= kMaxLinks; ++followed) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-    if (length < 0) return true;  // gone meanwhile: write the path as it is
-    link.resize(static_cast<std::size_t>(length));
-    target = !link.empty() && link[0] == '/' ? link : Joined(FolderOf(target), link);
-  }
-  errno = ELOOP;
-  return false;
-}
-
-// A new, empty temporary file beside `target`, opened for writing and closed on exec, and
-// registered for removal should a signal end the process; its mode is `mode` less the umask.
-// -1 (errno set) when it cannot be made.
-int CreateTemporary(const std::string& target, mode_t mode, std::string& temp, int& ticket) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, ".pellum-%08x%08x", random(), random());
-    temp = Joined(FolderOf(target), name);
-    const int fd = CreateTemporaryFile(temp.c_str(), mode, ticket);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-}  // namespace
-
-FileResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  auto fail = [&](std::string reason) {
-    return FileResult::Failure(FileStatus::CannotWrite, path, std::move(reason));
-  };
-  std::string target;
-  if (!FollowLinks(path, target)) return fail(SystemReason());
-  struct stat info {};
-  const bool existed = ::stat(target.c_str(), &info) == 0;
-  if (existed && !S_ISREG(info.st_mode)) {
-    return FileResult::Failure(
-        FileStatus::NotRegularFile, path,
-        S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-  }
-
-  // A new file is made with 0666, which the system reduces by the umask; an existing file's
-  // permissions are given to the replacement once it is written.
-  std::string temp;
-  if (Injected(FileFault::Create)) return fail(SystemReason());
-  int ticket = -1;
-  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp, ticket);
-  if (fd < 0 && errno == EAGAIN) return fail("too many files are being written at once");
-  if (fd < 0) return fail(SystemReason());
-  auto abandon = [&](std::string reason, bool open) {
-    if (open) ::close(fd);
-    ::unlink(temp.c_str());
-    ForgetTemporaryFile(ticket);
-    return fail(std::move(reason));
-  };
-
-  while (injectedFault.load() == FileFault::Stall) ::usleep(1000);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    if (Injected(FileFault::Write)) return abandon(SystemReason(), true);
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return abandon(put < 0 ? SystemReason() : "nothing could be written", true);
-    done += static_cast<std::size_t>(put);
-  }
-  if (Injected(FileFault::Sync) || ::fsync(fd) != 0) return abandon(SystemReason(), true);
-  if (existed && ::fchmod(fd, info.st_mode & 07777) != 0) return abandon(SystemReason(), true);
-  if (Injected(FileFault::Close)) {
-    const std::string reason = SystemReason();
-    ::close(fd);
-    return abandon(reason, false);
-  }
-  if (::close(fd) != 0) return abandon(SystemReason(), false);
-  if (Injected(FileFault::Rename) || ::rename(temp.c_str(), target.c_str()) != 0)
-    return abandon(SystemReason(), false);
-  ForgetTemporaryFile(ticket);
-
-  // The rename lasts only once the folder is on disk too. Some file systems cannot flush a
-  // folder; the file is in place either way, so this is not reported.
-  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return {FileStatus::Ok, path, {}};
 }
 
 }  // namespace platform

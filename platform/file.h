@@ -73,7 +73,9 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& file,
 void PreferLargePages(std::uint8_t* data, std::size_t size);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
-// the target, so that an existing file is either replaced whole or left as it was. A symbolic
+// the target, then flushes the folder, so that an existing file is either replaced whole or
+// left as it was, after a power cut too. Many files are replaced together, each flush paid
+// once, by the replacements of platform/replace_files.h, which this is one of. A symbolic
 // link is followed: the file it names is replaced and the link stays. An existing file keeps
 // its permissions; a new one gets 0666 less the umask. The temporary file is removed when the
 // write fails, and when a signal ends the process while it is written (SIGINT, SIGTERM,
@@ -86,9 +88,9 @@ bool PathExists(const std::string& path);
 
 // Test seam: the next file operations fail at the given step, as if the system refused
 // (Stall: a write waits once its temporary file is made, as a slow disk would make it wait,
-// until the seam is set to something else). The seam holds for every thread until it is set to
-// None.
-enum class FileFault { None, Open, Read, Create, Write, Sync, Rename, Close, Stall };
+// until the seam is set to something else; FolderSync: the flush of the folder after the
+// rename, which is not reported). The seam holds for every thread until it is set to None.
+enum class FileFault { None, Open, Read, Create, Write, Sync, Rename, Close, Stall, FolderSync };
 void InjectFileFaultForTesting(FileFault fault);
 
 }  // namespace platform

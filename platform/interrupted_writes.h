@@ -9,7 +9,8 @@
 namespace platform {
 
 // How many temporary files can be registered at once: as many as files can be written at once
-// (a collection writes at most one file per thread, and runs at most this many threads).
+// (a collection runs at most this many threads and keeps at most this many outputs written
+// but not yet in place).
 inline constexpr int kMaxWritesAtOnce = 256;
 
 // The signals that end the process by default and are sent to it from outside (SIGHUP, SIGINT,

@@ -97,6 +97,7 @@ void Release(MemBlock* block) {
 
 MemPool::~MemPool() {
   while (keptCount > 0) Release(kept[--keptCount]);
+  while (keptLargeCount > 0) Release(keptLarge[--keptLargeCount]);
 }
 
 MemHandle MemAlloc(std::uint32_t size, MemPool& pool) {
@@ -106,6 +107,21 @@ MemHandle MemAlloc(std::uint32_t size, MemPool& pool) {
     std::memset(block->data, 0, kPooledCapacity);  // a constant size: a few stores, no call
     block->lockCount = 0;
     return block;
+  }
+  if (size > kPooledCapacity && size <= MemPool::kKeptLargeCapacity && pool.keptLargeCount > 0) {
+    // The smallest kept block that holds it.
+    int best = -1;
+    for (int i = 0; i < pool.keptLargeCount; ++i) {
+      const std::uint32_t capacity = pool.keptLarge[i]->capacity;
+      if (capacity >= size && (best < 0 || capacity < pool.keptLarge[best]->capacity)) best = i;
+    }
+    if (best >= 0) {
+      MemBlock* block = pool.keptLarge[best];
+      pool.keptLarge[best] = pool.keptLarge[--pool.keptLargeCount];
+      std::memset(block->data, 0, block->capacity);
+      block->lockCount = 0;
+      return block;
+    }
   }
   if (size >= kMappedSize) {
     const std::size_t length = PageRounded(size);
@@ -168,6 +184,12 @@ void MemFree(MemHandle block, MemPool& pool) {
   if (block == nullptr) return;
   if (block->capacity == kPooledCapacity && pool.keptCount < MemPool::kLimit) {
     pool.kept[pool.keptCount++] = block;
+    return;
+  }
+  if (block->mappedLength == 0 && block->capacity > kPooledCapacity &&
+      block->capacity <= MemPool::kKeptLargeCapacity &&
+      pool.keptLargeCount < MemPool::kLargeLimit) {
+    pool.keptLarge[pool.keptLargeCount++] = block;
     return;
   }
   Release(block);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +44,20 @@ class MemPool {
   static constexpr int kLimit = 256;
   MemBlock* kept[kLimit] = {};
   int keptCount = 0;
+  // And a few larger heap blocks, of up to kKeptLargeCapacity bytes: the tables a conversion
+  // loads and gives back again for every bulk block.
+  static constexpr std::uint32_t kKeptLargeCapacity = 4096;
+  static constexpr int kLargeLimit = 4;
+  MemBlock* keptLarge[kLargeLimit] = {};
+  int keptLargeCount = 0;
+
+  // The resources loaded from this pool in their used form (LoadPreparedResource), each made
+  // once and kept for the pool's life, by the resource they were made from.
+  struct PreparedResource {
+    const void* resource;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<PreparedResource> prepared;
 
  private:
   std::uint32_t limit_ = 0;
@@ -66,7 +81,8 @@ std::uint8_t* MemAddress(MemHandle block);
 MemHandle MemReAlloc(MemHandle block, std::uint32_t size, MemPool& pool);
 // The actual size of the block, which may be larger than was asked for.
 std::uint32_t MemSize(MemHandle block);
-// Releases the block. Small blocks are kept in the pool for the pool's next MemAlloc.
+// Releases the block. Small blocks, and a few of up to 4 KB, are kept in the pool for the
+// pool's next MemAlloc.
 void MemFree(MemHandle block, MemPool& pool);
 // The current lock count.
 int MemLockCount(MemHandle block);

@@ -20,4 +20,12 @@ struct ResourceEntry {
 // Mem* calls and the same pool.
 MemHandle LoadResource(const ResourceEntry& entry, MemPool& pool);
 
+// As LoadResource, but the copy is in the resource's used form, which `prepare` makes of a copy
+// of the stored bytes in place. The pool keeps the used form of each resource it has prepared,
+// so that a resource loaded again and again (a conversion's tables, for every bulk block) is
+// prepared once and then copied. Each load is one request of the pool's memory, as with
+// LoadResource.
+MemHandle LoadPreparedResource(const ResourceEntry& entry, MemPool& pool,
+                               void (*prepare)(MemHandle copy, std::uint32_t size));
+
 }  // namespace platform

@@ -11,17 +11,23 @@
 namespace state {
 namespace {
 
-struct Map {
+// The blocks and the parameters are made apart, each the first time it is asked for: the
+// power-on state needs the blocks alone (a few hundred), while the parameters, one for every
+// entry of every block and most of them the drum notes', take half a megabyte.
+struct BlockMap {
   std::vector<MemoryBlock> blocks;
-  std::vector<ParameterInfo> parameters;
 };
 
-Map BuildMap() {
+BlockMap BuildBlocks() {
   const detail::ModelTables& tables = detail::ModelTables::Get();
-  Map map;
+  BlockMap map;
   std::uint32_t offset = 0;
+  // The blocks that follow one another share their table (the drum notes' 512 above all).
+  Address lastKey = 0xFFFFFFFF;
+  const detail::Description* description = nullptr;
   auto add = [&](Address address, Address key, BlockGroup group, int index, int note) {
-    const detail::Description* description = tables.DescriptionOf(key);
+    if (key != lastKey) description = tables.DescriptionOf(key);
+    lastKey = key;
     MemoryBlock block;
     block.address = address;
     block.size = static_cast<std::uint16_t>(description == nullptr ? 0 : description->EntryCount());
@@ -60,61 +66,71 @@ Map BuildMap() {
     }
   }
 
-  map.parameters.reserve(offset);  // at most one for each entry of every block
-  // The names of a table's entries, looked up once for all the blocks that share the table
-  // (the 512 drum notes share one).
-  std::map<Address, std::vector<const tables::ParameterName*>> namesOf;
-  for (const MemoryBlock& block : map.blocks) {
-    const detail::Description* description = tables.DescriptionOf(block.tableKey);
-    std::vector<const tables::ParameterName*>& names = namesOf[block.tableKey];
-    if (names.size() < block.size) {
-      names.resize(block.size);
-      for (std::size_t entry = 0; entry < block.size; ++entry) {
-        names[entry] = tables::FindParameterName(block.tableKey, static_cast<std::uint32_t>(entry));
-      }
-    }
-    for (std::size_t entry = 0; entry < block.size; ++entry) {
-      const auto size = static_cast<std::int8_t>(description->sizes[entry]);
-      if (size <= 0) continue;
-      ParameterInfo parameter;
-      parameter.address = block.address + static_cast<Address>(entry);
-      parameter.size = static_cast<std::uint8_t>(size);
-      parameter.entry = static_cast<std::uint8_t>(entry);
-      const std::uint8_t levelCategory = description->levelCategory[entry];
-      parameter.lowestLevel = static_cast<std::uint8_t>(levelCategory & 0x0F);
-      // Drum set-ups 3 and 4 go out at Level 3 only.
-      if (block.group == BlockGroup::kDrumSetup && block.index >= 2) parameter.lowestLevel = 3;
-      parameter.category = static_cast<std::uint8_t>(levelCategory >> 4);
-      parameter.mapping = description->Mapping(entry);
-      if (const tables::ParameterName* name = names[entry]) {
-        parameter.name = name->name;
-        parameter.format = name->format;
-      }
-      map.parameters.push_back(parameter);
-    }
-  }
-  // The blocks are final now: point the parameters at them.
-  std::size_t next = 0;
-  for (const MemoryBlock& block : map.blocks) {
-    while (next < map.parameters.size() &&
-           map.parameters[next].address < block.address + block.size) {
-      map.parameters[next++].block = &block;
-    }
-  }
   return map;
 }
 
-const Map& TheMap() {
-  static const Map map = BuildMap();
+const BlockMap& TheBlocks() {
+  static const BlockMap map = BuildBlocks();
   return map;
+}
+
+std::vector<ParameterInfo> BuildParameters() {
+  const detail::ModelTables& tables = detail::ModelTables::Get();
+  const std::vector<MemoryBlock>& blocks = TheBlocks().blocks;
+  std::vector<ParameterInfo> parameters;
+  parameters.reserve(blocks.empty() ? 0 : blocks.back().offset + blocks.back().size);
+  // Each table's parameters are made once, at addresses from the block's start (with the names
+  // of its entries), and copied to every block that uses the table: the 512 drum notes share
+  // one, the parts two.
+  std::map<Address, std::vector<ParameterInfo>> parametersOf;
+  for (const MemoryBlock& block : blocks) {
+    std::vector<ParameterInfo>& rows = parametersOf[block.tableKey];
+    if (rows.empty()) {
+      const detail::Description* description = tables.DescriptionOf(block.tableKey);
+      for (std::size_t entry = 0; entry < block.size; ++entry) {
+        const auto size = static_cast<std::int8_t>(description->sizes[entry]);
+        if (size <= 0) continue;
+        ParameterInfo parameter;
+        parameter.address = static_cast<Address>(entry);
+        parameter.size = static_cast<std::uint8_t>(size);
+        parameter.entry = static_cast<std::uint8_t>(entry);
+        const std::uint8_t levelCategory = description->levelCategory[entry];
+        parameter.lowestLevel = static_cast<std::uint8_t>(levelCategory & 0x0F);
+        parameter.category = static_cast<std::uint8_t>(levelCategory >> 4);
+        parameter.mapping = description->Mapping(entry);
+        if (const tables::ParameterName* name =
+                tables::FindParameterName(block.tableKey, static_cast<std::uint32_t>(entry))) {
+          parameter.name = name->name;
+          parameter.format = name->format;
+        }
+        rows.push_back(parameter);
+      }
+    }
+    // Drum set-ups 3 and 4 go out at Level 3 only.
+    const bool levelThreeOnly = block.group == BlockGroup::kDrumSetup && block.index >= 2;
+    const std::size_t first = parameters.size();
+    parameters.insert(parameters.end(), rows.begin(), rows.end());
+    for (std::size_t i = first; i < parameters.size(); ++i) {
+      ParameterInfo& parameter = parameters[i];
+      parameter.address += block.address;
+      parameter.block = &block;
+      if (levelThreeOnly) parameter.lowestLevel = 3;
+    }
+  }
+  return parameters;
+}
+
+const std::vector<ParameterInfo>& TheParameters() {
+  static const std::vector<ParameterInfo> parameters = BuildParameters();
+  return parameters;
 }
 
 }  // namespace
 
-std::span<const MemoryBlock> MemoryBlocks() { return TheMap().blocks; }
+std::span<const MemoryBlock> MemoryBlocks() { return TheBlocks().blocks; }
 
 const MemoryBlock* FindBlock(Address address) {
-  const std::vector<MemoryBlock>& blocks = TheMap().blocks;
+  const std::vector<MemoryBlock>& blocks = TheBlocks().blocks;
   auto after =
       std::upper_bound(blocks.begin(), blocks.end(), address,
                        [](Address a, const MemoryBlock& block) { return a < block.address; });
@@ -131,36 +147,45 @@ constexpr std::size_t kFirstAdPartBlock = kFirstPartBlock + 2 * kPartCount;
 constexpr std::size_t kFirstDrumBlock = kFirstAdPartBlock + 2 * kAdPartCount;
 
 const MemoryBlock& PartBlock(int part, bool secondBlock) {
-  return TheMap()
+  return TheBlocks()
       .blocks[kFirstPartBlock + 2 * static_cast<std::size_t>(part & 0x0F) + (secondBlock ? 1 : 0)];
 }
 
 const MemoryBlock& AdPartBlock(int adPart, bool secondBlock) {
-  return TheMap()
+  return TheBlocks()
       .blocks[kFirstAdPartBlock + 2 * static_cast<std::size_t>(adPart & 1) + (secondBlock ? 1 : 0)];
 }
 
 const MemoryBlock& DrumNoteBlock(int setup, int note) {
-  return TheMap().blocks[kFirstDrumBlock + static_cast<std::size_t>(setup & 3) * kDrumNoteCount +
-                         static_cast<std::size_t>(note & 0x7F)];
+  return TheBlocks().blocks[kFirstDrumBlock + static_cast<std::size_t>(setup & 3) * kDrumNoteCount +
+                            static_cast<std::size_t>(note & 0x7F)];
 }
 
 const ParameterInfo* FindParameterByLabel(std::string_view label) {
-  for (const ParameterInfo& parameter : TheMap().parameters) {
+  for (const ParameterInfo& parameter : TheParameters()) {
     if (ParameterLabel(parameter) == label) return &parameter;
   }
   return nullptr;
 }
 
-std::span<const ParameterInfo> Parameters() { return TheMap().parameters; }
+std::span<const ParameterInfo> Parameters() { return TheParameters(); }
 
 const ParameterInfo* FindParameter(Address address) {
   const ParameterInfo* holding = FindParameterHolding(address);
   return holding != nullptr && holding->address == address ? holding : nullptr;
 }
 
+std::uint8_t SizeOfParameterAt(Address address) {
+  const MemoryBlock* block = FindBlock(address);
+  if (block == nullptr) return 0;
+  const detail::Description* description =
+      detail::ModelTables::Get().DescriptionOf(block->tableKey);
+  const auto size = static_cast<std::int8_t>(description->sizes[address - block->address]);
+  return size <= 0 ? 0 : static_cast<std::uint8_t>(size);
+}
+
 const ParameterInfo* FindParameterHolding(Address address) {
-  const std::vector<ParameterInfo>& parameters = TheMap().parameters;
+  const std::vector<ParameterInfo>& parameters = TheParameters();
   auto after = std::upper_bound(
       parameters.begin(), parameters.end(), address,
       [](Address a, const ParameterInfo& parameter) { return a < parameter.address; });

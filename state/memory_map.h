@@ -2,7 +2,7 @@
 // as the device addresses it (the system, the effects with both blocks, the equaliser, the 16
 // parts with both blocks, the A/D parts, the drum set-ups note by note), each as many bytes as
 // its description table has entries, and every parameter start with what the tables say of it.
-// Built once from the compiled-in tables.
+// Built once from the compiled-in tables, the blocks and the parameters each when first asked.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +81,9 @@ std::span<const ParameterInfo> Parameters();
 const ParameterInfo* FindParameter(Address address);
 // The parameter whose bytes hold `address`, or null.
 const ParameterInfo* FindParameterHolding(Address address);
+// The size of the parameter that starts at `address` (FindParameter's), 0 where none starts;
+// found from the blocks alone, without the list of every parameter.
+std::uint8_t SizeOfParameterAt(Address address);
 
 // The parameter whose label (below) is `label`, e.g. "Part 3 Volume" or "Reverb Type"; null
 // when none has it.

@@ -133,8 +133,12 @@ class Updates {
   // effects at their types' rows, the drum set-ups at their kits' rows.
   void PowerOn() {
     const ModelTables& tables = ModelTables::Get();
+    const detail::Description* shared = nullptr;  // of the block before, which often shares it
     for (const MemoryBlock& block : MemoryBlocks()) {
-      const detail::Description& description = *tables.DescriptionOf(block.tableKey);
+      if (shared == nullptr || shared->key != block.tableKey) {
+        shared = tables.DescriptionOf(block.tableKey);
+      }
+      const detail::Description& description = *shared;
       std::uint8_t* bytes = At(block);
       std::copy(description.defaults.begin(), description.defaults.end(), bytes);
       if (block.group == BlockGroup::kPart && block.address % 0x100 == 0) {
@@ -306,8 +310,7 @@ class Updates {
     if (address < block.address || address - block.address >= block.size) return 0;
     const Address entry = address - block.address;
     if (IsPartHead(block) && entry >= kBankMsb && entry < kBankMsb + 3) return 1;
-    const ParameterInfo* parameter = FindParameter(address);
-    return parameter == nullptr ? 0 : parameter->size;
+    return SizeOfParameterAt(address);
   }
 
   static bool IsPartHead(const MemoryBlock& block) {
@@ -608,11 +611,13 @@ bool ToneState::ReadByte(Address address, std::uint8_t& value) const {
 }
 
 std::span<const std::uint8_t> ToneState::Parameter(Address address) const {
-  const ParameterInfo* parameter = FindParameter(address);
-  if (parameter == nullptr) return {};
-  const MemoryBlock& block = *parameter->block;
+  // From the blocks alone: the power-on state, and a conversion that asks it for a value,
+  // need no list of every parameter.
+  const std::uint8_t size = SizeOfParameterAt(address);
+  if (size == 0) return {};
+  const MemoryBlock& block = *FindBlock(address);
   return std::span<const std::uint8_t>(memory_).subspan(block.offset + (address - block.address),
-                                                        parameter->size);
+                                                        size);
 }
 
 std::span<const std::uint8_t> ToneState::Block(Address address) const {

@@ -26,7 +26,9 @@
 #include "cli/collection_report.h"
 #include "cli/convert_command.h"
 #include "cli/exit_status.h"
+#include "cli/output_batches.h"
 #include "cli/parallel.h"
+#include "platform/file.h"
 #include "tests/support/hex.h"
 
 namespace fs = std::filesystem;
@@ -507,6 +509,109 @@ TEST_F(GatherTest, EachFileOfARunConvertsAsItDoesAlone) {
     const std::string converted = read("out/" + name + "-setup.mid");
     EXPECT_FALSE(converted.empty()) << name;
     EXPECT_EQ(converted, read("alone/" + name + ".mid")) << name;
+  }
+}
+
+// Outputs staged on many threads at once, more than a batch and than the temporary files
+// allowed at once: every one is put in place, its result given once, and nothing else is left.
+TEST_F(GatherTest, BatchesPutEveryStagedOutputInPlace) {
+  constexpr std::size_t kItems = 100;
+  fs::create_directories(top_ / "a");
+  fs::create_directories(top_ / "b");
+  auto output = [&](std::size_t i) {
+    return At((i % 2 == 0 ? "a/" : "b/") + std::to_string(i) + ".mid");
+  };
+  cli::OutputBatches batches(2, 3);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < kItems;) {
+        const std::string text = "output " + std::to_string(i);
+        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        EXPECT_TRUE(batches.Stage(i, output(i), bytes).ok()) << i;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  batches.CommitAll();
+  for (std::size_t i = 0; i < kItems; ++i) {
+    const std::optional<platform::FileResult> result = batches.Take(i);
+    ASSERT_TRUE(result.has_value()) << i;
+    EXPECT_TRUE(result->ok()) << i << ": " << result->reason;
+    EXPECT_FALSE(batches.Take(i).has_value()) << "given once";
+    std::ifstream in(output(i));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "output " + std::to_string(i));
+  }
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(top_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, kItems) << "no temporary file";
+}
+
+// A collection whose outputs cannot be put in place, at any step of the batched write: every
+// file fails with its message, in order, the outputs there before stay whole and no temporary
+// file is left.
+TEST_F(GatherTest, AWriteFaultFailsEveryOutputOfACollectionAndLosesNothing) {
+  const auto dump = testing_support::Hex(R"(
+    4D 54 68 64 00 00 00 06 00 00 00 01 01 E0
+    4D 54 72 6B 00 00 00 12
+    00 F0 0B 43 00 4C 00 01 08 00 0B 50 1C F7  00 FF 2F 00)");
+  constexpr int kFiles = 70;  // more than a batch
+  for (int i = 0; i < kFiles; ++i) {
+    const fs::path path = top_ / "songs" / ("disk" + std::to_string(i % 3)) /
+                          ("song" + std::to_string(100 + i) + ".mid");
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(dump.data()),
+               static_cast<std::streamsize>(dump.size()));
+    if (i % 2 == 0) {
+      fs::create_directories(top_ / "out" / path.parent_path().filename());
+      std::ofstream(top_ / "out" / path.parent_path().filename() /
+                    ("song" + std::to_string(100 + i) + "-setup.mid"))
+          << "old";
+    }
+  }
+  auto outputs = [&] {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(top_ / "out")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      lines.push_back(fs::relative(entry.path(), top_ / "out").string() + ": " +
+                      std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const std::vector<std::string> before = outputs();
+  ASSERT_EQ(before.size(), static_cast<std::size_t>(kFiles / 2));
+
+  for (const platform::FileFault fault :
+       {platform::FileFault::Create, platform::FileFault::Write, platform::FileFault::Sync,
+        platform::FileFault::Close, platform::FileFault::Rename}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    cli::ConvertOptions options;
+    options.inputs = {At("songs")};
+    options.outputDir = At("out");
+    options.profile = At("none.ini");
+    options.force = true;
+    options.jobs = 4;
+    std::ostringstream out;
+    std::ostringstream errors;
+    platform::InjectFileFaultForTesting(fault);
+    const int status = cli::RunConvert(options, out, errors);
+    platform::InjectFileFaultForTesting(platform::FileFault::None);
+    EXPECT_EQ(status, cli::kExitFileError);
+    std::istringstream lines(errors.str());
+    std::vector<std::string> failed;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("pellum: cannot write ")) failed.push_back(line);
+    }
+    ASSERT_EQ(failed.size(), static_cast<std::size_t>(kFiles)) << errors.str();
+    EXPECT_TRUE(std::is_sorted(failed.begin(), failed.end())) << "in the inputs' order";
+    EXPECT_NE(errors.str().find("70 files: 0 written, 0 without a bulk dump, 0 skipped, 70 failed"),
+              std::string::npos)
+        << errors.str();
+    EXPECT_EQ(outputs(), before);
   }
 }
 

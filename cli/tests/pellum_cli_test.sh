@@ -1364,6 +1364,18 @@ play() {
     LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
     if grep -q 'libfluidsynth' "$top/err"; then fail "pellum $args loads libfluidsynth"; fi
   done
+  # A start loads the C library alone: no maths library, no shared C++ library (the
+  # sanitizers' builds bring run-time libraries of their own).
+  if ldd "$pellum" | grep -q 'lib[atu]*san\|libstdc++'; then
+    skip "a sanitizer's build loads its own run-time libraries"
+  else
+    for args in "--version" "convert $dir/dump.mid -o $dir/start.mid"; do
+      # shellcheck disable=SC2086
+      LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
+      loaded=$(sed -n 's|.*calling init: .*/||p' "$top/err" | grep -v '^ld-linux' | sort -u | tr '\n' ' ')
+      [ "$loaded" = "libc.so.6 " ] || fail "pellum $args loads: $loaded"
+    done
+  fi
   # Without the module beside it, only play fails, and says what is missing.
   mkdir -p "$dir/bin"
   cp "$pellum" "$dir/bin/pellum"
