@@ -118,7 +118,7 @@ void PlayControls::Play(bool original) {
     return;
   }
   auto played = std::make_shared<play::PlayList>(
-      play::PreparePlay(file.span(), source->choices.outputVQLevel, original));
+      play::PreparePlay(file.span(), NearestLevel(source->choices.outputVQLevel), original));
   using Kind = play::PlayList::Kind;
   if (played->kind == Kind::kNotMidi) {
     return Fail(PlayRun::tr("%1 is not a Standard MIDI File; there is nothing to play.").arg(name));

@@ -26,7 +26,7 @@ QString Blocks(std::size_t count) {
 }
 
 // The note on what the level leaves out, as the command gives it; the document lists them.
-void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
+void NoteLeftOut(WrittenReport& report, VqLevel level, const LeftOut& leftOut) {
   QStringList parts;
   if (leftOut.notSent > 0) {
     parts.append(leftOut.notSent == 1
@@ -47,7 +47,7 @@ void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
 }
 
 // The notes every report ends with: a dump cut short (a warning), and what the level left out.
-void NoteRead(WrittenReport& report, int level, const ReadFacts& read) {
+void NoteRead(WrittenReport& report, VqLevel level, const ReadFacts& read) {
   if (const QString cut = EndingText(read.ending, read.dumpTrack); !cut.isEmpty()) {
     report.notes.append(cut);
     report.warns = true;
@@ -88,19 +88,20 @@ QString WrittenReport::Text() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString LevelText(int level) {
+QString LevelText(VqLevel level) {
   switch (level) {
-    case 1:
-      return Report::tr("Level 2");
-    case 2:
-      return Report::tr("Level 3");
-    default:
+    case VqLevel::kStandard:
       return Report::tr("STANDARD");
+    case VqLevel::kLevel2:
+      return Report::tr("Level 2");
+    case VqLevel::kLevel3:
+      break;
   }
+  return Report::tr("Level 3");
 }
 
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const ReadFacts& read) {
+                           std::uint32_t events, VqLevel level, const ReadFacts& read) {
   WrittenReport report;
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
@@ -110,7 +111,7 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
   return report;
 }
 
-WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
+WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, VqLevel level,
                           const ReadFacts& read) {
   WrittenReport report;
   // The song's timing, as the command tells it: the set-up's System On messages may have made

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "convert/vq_level.h"
 #include "run/convert_image.h"
 #include "song/song.h"
 
@@ -26,8 +27,8 @@ struct WrittenReport {
   QString Text() const;  // the headline and the notes, one line each
 };
 
-// "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2, as the dialogs name them.
-QString LevelText(int level);
+// "STANDARD", "Level 2", "Level 3", as the dialogs name them.
+QString LevelText(VqLevel level);
 
 // What was read of a dump whose track ends before its End of Track, as the command warns of it:
 // "Warning: track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59
@@ -46,8 +47,8 @@ struct ReadFacts {
 // The set-up file `fileName` was written: its format, tracks and events at `level`, and what
 // was read and left out.
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const ReadFacts& read);
+                           std::uint32_t events, VqLevel level, const ReadFacts& read);
 
 // The song with its set-up was written to `fileName`.
-WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
+WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, VqLevel level,
                           const ReadFacts& read);

@@ -350,7 +350,7 @@ struct Walk {
   const BlockKey& key;
   const DescriptionTable& table;
   std::uint32_t start;  // the table index of the block's first data byte
-  std::uint16_t level;
+  VqLevel level;
   bool headBlock;       // multi-part head block: the part's offsets 0x00-0x28
   bool variationBlock;  // the variation block
   bool systemBlock;     // the system block
@@ -440,8 +440,8 @@ ParameterOutcome SendBankAndProgram(Converter& converter, MessageSender& send,
   const std::uint8_t bankMsb = parameter.value[0];
   const std::uint8_t bankLsb = parameter.value[1];
   const std::uint8_t program = parameter.value[2];
-  const bool level3Only =
-      walk.level <= 2 && IsLevel3Program(converter.context->blocks, bankMsb, bankLsb, program);
+  const bool level3Only = walk.level != VqLevel::kLevel3 &&
+                          IsLevel3Program(converter.context->blocks, bankMsb, bankLsb, program);
   send.Control(channel, 0, bankMsb);
   send.Control(channel, 32, level3Only ? 0 : bankLsb);
   send.Program(channel, program);
@@ -630,7 +630,7 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
       tell(ParameterOutcome::kNoDataByte);
       continue;
     }
-    if (told.lowestLevel > walk.level) {
+    if (!Carries(walk.level, told.lowestLevel)) {
       tell(told.changed ? ParameterOutcome::kNotAtLevel : ParameterOutcome::kUnchanged);
       continue;
     }
@@ -658,7 +658,7 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
 
 // One bulk dump block: recognising it, its key address and description table, the effect and
 // drum defaults that replace the table's own, then the walk over its parameters.
-void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
+void Converter::ConvertBulkDump(BlockHandle event, VqLevel level) {
   BlockTable& blocks = context->blocks;
   const std::uint8_t* bytes = BlockLock(blocks, event);
   const auto eventSize = static_cast<std::uint32_t>(BlockSize(blocks, event));

@@ -214,10 +214,6 @@ std::vector<int> Explanation::AlwaysSentParts() const {
   return parts;
 }
 
-std::string LevelName(std::int16_t level) {
-  return level <= 0 ? "STANDARD" : Number("Level ", std::min<int>(level, 2) + 1);
-}
-
 std::string TrackEndingNote(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
   std::string note =
@@ -239,11 +235,11 @@ std::string TrackEndingNote(const TrackEnding& ending, int track) {
   return note + "; nothing after that point was read";
 }
 
-std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
+std::string LeftOutNote(const LeftOutCounter& counted, VqLevel level) {
   const std::size_t notSent = counted.NotSent();
   const std::size_t voices = counted.BankLsbCleared();
   if (notSent + voices == 0) return {};
-  std::string note = "at " + LevelName(level) + ", ";
+  std::string note = "at " + std::string(LevelName(level)) + ", ";
   if (notSent > 0) {
     note +=
         notSent == 1 ? "1 changed setting is" : std::to_string(notSent) + " changed settings are";
@@ -257,7 +253,7 @@ std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
   return note;
 }
 
-Collector::Collector(std::int16_t level) {
+Collector::Collector(VqLevel level) {
   explanation_.level = level;
   for (int part = 0; part < 16; ++part) {
     receiveChannel_[part] = static_cast<std::uint8_t>(part);

@@ -102,9 +102,9 @@ void HoldBanksAgain(const state::ToneState& at, SetupEvents& setup) {
 // The set-up that brings the state at T to the state after the dump: the conversion against
 // that state, without its System On messages, its first event at tick 0.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
-                         std::int16_t level, bool* outOfMemory) {
+                         VqLevel level, bool* outOfMemory) {
   StateBaseline baseline(at);
-  ConversionContext context(Preferences{0, level, 0});
+  ConversionContext context(PreferencesFor(level));
   context.baseline = &baseline;
   const ConversionResult converted = ConvertImage(context, input);
   *outOfMemory = converted.outcome == ConversionResult::Outcome::OutOfMemory;

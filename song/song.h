@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/vq_level.h"
 #include "platform/memory.h"
 #include "song/song_reader.h"
 
@@ -58,7 +59,7 @@ struct SongResult {
 inline constexpr std::string_view kOutOfMemory = "out of memory";
 
 struct SongOptions {
-  std::int16_t level = 0;  // of the set-up file: 0 STANDARD, 1 Level 2, 2 Level 3
+  VqLevel level = VqLevel::kStandard;  // of the set-up file
   // Asked for each large buffer of the song before it is made (the memory seam of a
   // conversion's pool, which tests set); a refusal is memory running out. Null: none asked.
   platform::MemPool* memory = nullptr;

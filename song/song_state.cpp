@@ -167,7 +167,7 @@ std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, 
 }
 
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown,
+                            VqLevel level, const std::vector<AddressRange>& unknown,
                             std::uint16_t selectionRead) {
   // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
   // that parameter selected, as the file always has: a rule of the set-up like the others the
@@ -178,7 +178,7 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
   const auto lsbCleared = [&](const state::Difference& difference) {
     const bool voice = difference.channel < 0 && (difference.address >> 16) == 0x08 &&
                        (difference.address & 0xFF) == 0x01 && difference.first.size() == 3;
-    return voice && level < 2 && difference.second[1] == 0 &&
+    return voice && level != VqLevel::kLevel3 && difference.second[1] == 0 &&
            difference.first[0] == difference.second[0] &&
            difference.first[2] == difference.second[2];
   };
@@ -194,7 +194,7 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
     return ((selectionRead >> difference.channel) & 1) == 0 ||
            difference.second == kPitchBendRangeSelected;
   };
-  for (const state::Difference& difference : state::Differences(original, made, level + 1)) {
+  for (const state::Difference& difference : state::Differences(original, made, level)) {
     if (!excused(difference)) return difference.name;
   }
   return {};

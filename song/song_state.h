@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/vq_level.h"
 #include "song/song_plan.h"
 #include "song/song_reader.h"
 #include "state/tone_state.h"
@@ -63,8 +64,7 @@ std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, 
                                             std::uint16_t channels);
 
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
-// they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
-// carries; "" when there is none.
+// they are compared, over what a set-up at `level` carries; "" when there is none.
 // Differences at the addresses of the dump's blocks that the model does not follow do not
 // count: what the device makes of such a block is not known. A channel's selected parameter
 // counts only on the channels of `selectionRead`: elsewhere the song selects again before it
@@ -74,7 +74,7 @@ struct AddressRange {
   std::uint32_t count = 0;
 };
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown = {},
+                            VqLevel level, const std::vector<AddressRange>& unknown = {},
                             std::uint16_t selectionRead = 0xFFFF);
 
 }  // namespace song

@@ -25,8 +25,9 @@ bool IsPartHead(const ParameterInfo& parameter) {
 }
 
 // Below Level 3 a Level 3 voice goes out with bank LSB 0.
-bool SameVoiceAtLevel(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int level) {
-  if (level >= 3 || a[0] != b[0] || a[2] != b[2]) return false;
+bool SameVoiceAtLevel(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                      VqLevel level) {
+  if (level == VqLevel::kLevel3 || a[0] != b[0] || a[2] != b[2]) return false;
   const ModelTables& tables = ModelTables::Get();
   return (tables.IsLevel3Voice(a[0], a[1], a[2]) && b[1] == 0) ||
          (tables.IsLevel3Voice(b[0], b[1], b[2]) && a[1] == 0);
@@ -63,7 +64,8 @@ bool DrumLastEqualsBefore(const ToneState& state, const ParameterInfo& parameter
 
 // True when the set-up file's rules leave this difference out; they read the first state, the
 // one a set-up file would be made from.
-bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter, int level) {
+bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter,
+             VqLevel level) {
   if (IsPartHead(parameter) && parameter.entry == kVoiceEntry) {
     return SameVoiceAtLevel(a.Parameter(parameter.address), b.Parameter(parameter.address), level);
   }
@@ -112,7 +114,7 @@ constexpr ChannelField kChannelFields[] = {
 
 }  // namespace
 
-std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
+std::vector<Difference> Differences(const ToneState& a, const ToneState& b, VqLevel level,
                                     std::size_t limit) {
   std::vector<Difference> differences = ParameterDifferences(a, b, level, limit);
   if (differences.size() < limit) {
@@ -123,12 +125,12 @@ std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int 
   return differences;
 }
 
-std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState& b, int level,
+std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState& b, VqLevel level,
                                              std::size_t limit) {
   std::vector<Difference> differences;
   for (const ParameterInfo& parameter : Parameters()) {
     if (differences.size() >= limit) return differences;
-    if (parameter.lowestLevel > level) continue;
+    if (!Carries(level, parameter.lowestLevel)) continue;
     const std::span<const std::uint8_t> first = a.Value(parameter);
     const std::span<const std::uint8_t> second = b.Value(parameter);
     if (std::equal(first.begin(), first.end(), second.begin())) continue;

@@ -127,7 +127,7 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
 // within its group too ("shortName"), as the page's table shows it; empty when there is nothing
 // to explain.
 std::string Explanation(std::span<const std::uint8_t> input, const std::string& shown,
-                        std::int16_t level, bool setUp) {
+                        VqLevel level, bool setUp) {
   explain::FileExplanation explained =
       setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
@@ -151,8 +151,8 @@ std::unique_ptr<WebResult> ConvertInput(const std::uint8_t* bytes, std::uint32_t
     ConvertToSetup(*result, input, shown, choices);
   }
   if (result->outcome == kWritten || result->outcome == kNoBulkData) {
-    result->explanation =
-        Explanation(input, shown, choices.outputVQLevel, result->outcome == kNoBulkData);
+    result->explanation = Explanation(input, shown, NearestLevel(choices.outputVQLevel),
+                                      result->outcome == kNoBulkData);
   }
   return result;
 }

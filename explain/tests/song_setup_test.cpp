@@ -176,7 +176,7 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
   };
   for (const SongCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FileExplanation result = explain::ExplainFirstNote(Song(c.tracks), 2);
+    const FileExplanation result = explain::ExplainFirstNote(Song(c.tracks), VqLevel::kLevel3);
     if (c.settings.empty() && c.unfollowed.empty()) {
       EXPECT_EQ(result.outcome, FileExplanation::Outcome::kNoBulkData);
       EXPECT_FALSE(result.notMidi);
@@ -203,7 +203,7 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
   const Bytes song = Song({{{{0, ParameterChange(0x020100, {0x01, 0x01})},
                              {0, SysEx({0x41, 0x10, 0x42, 0x12})},
                              {20, kNoteOn}}}});
-  FileExplanation result = explain::ExplainFirstNote(song, 2);
+  FileExplanation result = explain::ExplainFirstNote(song, VqLevel::kLevel3);
   ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
@@ -235,7 +235,7 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
                                 {0, SysEx({0x43, 0x10, 0x49, 0x00, 0x00, 0x7E, 0x00})},
                                 {0, SysEx({0x41, 0x10, 0x42, 0x12})},
                                 {20, kNoteOn}}}});
-  FileExplanation apart = explain::ExplainFirstNote(outside, 2);
+  FileExplanation apart = explain::ExplainFirstNote(outside, VqLevel::kLevel3);
   ASSERT_EQ(apart.outcome, FileExplanation::Outcome::kExplained);
   const std::string listed = explain::RenderText(apart.explanation, false);
   EXPECT_NE(listed.find("\nNot followed: 1 event that the model of the tone generator cannot "
@@ -305,7 +305,8 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   for (const dumpgen::Event& event : DrumLevel(1, 36, 119)) parts.events.push_back(event);
   dumpgen::Track notes{{{480, {0x99, 0x24, 0x64}}, {240, {0x89, 0x24, 0x00}}}};
 
-  FileExplanation result = explain::ExplainFirstNote(Song({conductor, effects, parts, notes}), 2);
+  FileExplanation result =
+      explain::ExplainFirstNote(Song({conductor, effects, parts, notes}), VqLevel::kLevel3);
   ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   const std::string kPart2 = "Part 2 (receives channel 2), Drum Setup 2";
   const std::string kPart10 = "Part 10 (receives channel 10), Drum Setup 1";
@@ -363,7 +364,8 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
 
   // At Level 3 the voice's bank LSB counts; at STANDARD it is the set-up file's rule.
   std::map<std::string, std::string> level3;
-  for (const explain::SetupDifference& d : explain::CompareSetups(first.state, second.state, 2)) {
+  for (const explain::SetupDifference& d :
+       explain::CompareSetups(first.state, second.state, VqLevel::kLevel3)) {
     level3[d.first.group + " / " + d.first.shortName] =
         d.first.shown + " -> " + d.second.shown + (d.rule.empty() ? "" : " (" + d.rule + ")");
   }
@@ -372,7 +374,7 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
   EXPECT_EQ(level3[std::string(kPart1) + " / Voice"],
             "bank 0/12, program 30 -> bank 0/0, program 30 (Distortion Guitar)");
   EXPECT_EQ(level3["Channel 1 / Expression"], "127 -> 80");
-  const auto standard = explain::CompareSetups(first.state, second.state, 0);
+  const auto standard = explain::CompareSetups(first.state, second.state, VqLevel::kStandard);
   const auto voice = std::find_if(standard.begin(), standard.end(),
                                   [](const auto& d) { return d.first.shortName == "Voice"; });
   ASSERT_NE(voice, standard.end());
@@ -386,7 +388,7 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nBy the rules of the set-up file:\n"), std::string::npos);
-  EXPECT_TRUE(explain::CompareSetups(first.state, first.state, 2).empty());
+  EXPECT_TRUE(explain::CompareSetups(first.state, first.state, VqLevel::kLevel3).empty());
   EXPECT_EQ(explain::SetupOfFile(Bytes{'R', 'I', 'F', 'F'}, false).outcome,
             explain::FileSetup::Outcome::kNotMidi);
 }
@@ -425,7 +427,7 @@ Bytes GeneratedSong(const dumpgen::DumpSettings& settings) {
   return Song({conductor, dump, notes});
 }
 
-std::size_t RealDifferences(const Bytes& a, const Bytes& b, std::int16_t level) {
+std::size_t RealDifferences(const Bytes& a, const Bytes& b, VqLevel level) {
   const explain::FileSetup first = explain::SetupOfFile(a, false);
   const explain::FileSetup second = explain::SetupOfFile(b, false);
   std::size_t real = 0;
@@ -442,12 +444,9 @@ TEST(GeneratedDumps, AFileItsSetUpFileAndItsSongSetUpTheSame) {
   for (std::uint32_t seed = 0; seed < 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Bytes file = GeneratedSong(GeneratedSettings(seed));
-    for (std::int16_t level = 0; level <= 2; ++level) {
-      SCOPED_TRACE("level " + std::to_string(level));
-      Preferences preferences;
-      preferences.outputVQLevel = level;
-      preferences.outputSMFFormat = 0;
-      const FileExplanation dump = explain::ExplainFile(file, preferences);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
+      const FileExplanation dump = explain::ExplainFile(file, level);
       ASSERT_EQ(dump.outcome, FileExplanation::Outcome::kExplained);
       EXPECT_EQ(RealDifferences(file, dump.setup, level), 0u);
       const song::SongResult made = song::MakeSong(file, dump.setup, dump.explanation.dumpTrack);
