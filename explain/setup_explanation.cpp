@@ -180,7 +180,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
     Origin& told = explanation.settings[i].origin;
     told.track = static_cast<std::int32_t>(origin->track);
     told.tick = origin->tick;
-    told.message = DescribeEvent(*origin);
+    told.message = origin->event;
   }
   explanation.noteFound = setup.noteFound;
   explanation.noteTrack = setup.firstNote.track;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "explain/value_format.h"
+#include "state/event_words.h"
 #include "state/play_order.h"
 
 namespace explain {
@@ -29,10 +30,7 @@ class Walk {
 
   void Play(const state::PlayedEvent& event) {
     const state::ApplyResult result = setup_.state.Apply(event.bytes);
-    EventPlace place{event.track, event.tick, result.kind, {}};
-    for (std::size_t i = 0; i < place.head.size() && i < event.bytes.size(); ++i) {
-      place.head[i] = event.bytes[i];
-    }
+    EventPlace place{event.track, event.tick, {}};
     if (result.outcome == state::Outcome::kCannotFollow) {
       setup_.unfollowed.push_back({place, result.reason});
       return;
@@ -66,6 +64,7 @@ class Walk {
       changed = true;
     }
     if (changed) {
+      place.event = state::DescribePlayedEvent(event.bytes);
       setup_.places.push_back(place);
       ++setup_.followed;
     }
@@ -113,24 +112,6 @@ std::string_view ChannelFieldName(ChannelField field) {
   return kNames[static_cast<std::size_t>(field)];
 }
 
-std::string DescribeEvent(const EventPlace& place) {
-  std::string text(state::MessageKindName(place.kind));
-  const unsigned channel = (place.head[0] & 0x0F) + 1u;
-  switch (place.kind) {
-    case state::MessageKind::kControlChange:
-      text += Prefixed(" ", place.head[1]);
-      [[fallthrough]];
-    case state::MessageKind::kProgramChange:
-    case state::MessageKind::kPitchBend:
-    case state::MessageKind::kNote:
-      text += Prefixed(" on channel ", channel);
-      break;
-    default:
-      break;
-  }
-  return text;
-}
-
 const EventPlace* SongSetup::OriginOfByte(state::Address address) const {
   const state::MemoryBlock* block = state::FindBlock(address);
   if (block == nullptr || byteOrigin.empty()) return nullptr;
@@ -149,7 +130,7 @@ SongSetup PlayToFirstNote(std::span<const std::uint8_t> file) {
   while (order.Next(event)) {
     if (IsNoteOn(event.bytes)) {
       setup.noteFound = true;
-      setup.firstNote = {event.track, event.tick, state::MessageKind::kNote};
+      setup.firstNote = {event.track, event.tick, {}};
       break;
     }
     walk.Play(event);

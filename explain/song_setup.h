@@ -15,16 +15,13 @@
 
 namespace explain {
 
-// An event of the file: its track (0 for the first), its tick and what it is.
+// An event of the file: its track (0 for the first), its tick, and for an event that changed
+// a setting what it is, as `pellum show` names it ("Control Change 7 = 80 ch 1 (Volume)").
 struct EventPlace {
   std::uint32_t track = 0;
   std::uint64_t tick = 0;
-  state::MessageKind kind = state::MessageKind::kOther;
-  std::array<std::uint8_t, 2> head{};  // a channel message's status and first data byte
+  std::string event;
 };
-
-// What the event is, in words: "VQ parameter change", "control change 7 on channel 1".
-std::string DescribeEvent(const EventPlace& place);
 
 // The per-channel values the model holds that no parameter does, as explain lists them.
 enum class ChannelField : std::uint8_t {

@@ -57,7 +57,7 @@ Bytes Song(std::vector<dumpgen::Track> tracks) {
 }
 
 // One setting as the text lists it: its group, its name there, its value and where it came
-// from ("track 2, tick 120, control change 7 on channel 1").
+// from ("track 2, tick 120, Control Change 7 = 90 ch 1 (Volume)").
 struct Expected {
   std::string group;
   std::string name;
@@ -106,9 +106,9 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {5, ParameterChange(0x08000B, {90})},
           {470, kNoteOn},
           {480, kNoteOff}}}},
-       {{"System", "Transpose", "-12", "track 1, tick 10, VQ parameter change"},
-        {"Reverb", "Return", "50", "track 1, tick 10, VQ parameter change"},
-        {kPart1, "Volume", "90", "track 1, tick 15, VQ parameter change"}}},
+       {{"System", "Transpose", "-12", "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 00 00 06 = 34)"},
+        {"Reverb", "Return", "50", "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 02 01 0C = 32)"},
+        {kPart1, "Volume", "90", "track 1, tick 15, System Exclusive, 8 bytes (VQ Parameter Change 08 00 0B = 5A)"}}},
       {"bank, program, volume and pan by control change",
        {{{{0, kGmSystemOn},
           {120, {0xB0, 0x00, 0x00}},
@@ -119,10 +119,10 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB0, 0x0B, 100}},
           {360, kNoteOn}}}},
        {{kPart1, "Voice", "bank 0/0, program 40 (Violin)",
-         "track 1, tick 120, program change on channel 1"},
-        {kPart1, "Volume", "90", "track 1, tick 120, control change 7 on channel 1"},
-        {kPart1, "Pan", "L16", "track 1, tick 120, control change 10 on channel 1"},
-        {"Channel 1", "Expression", "100", "track 1, tick 120, control change 11 on channel 1"}}},
+         "track 1, tick 120, Program Change 40 ch 1"},
+        {kPart1, "Volume", "90", "track 1, tick 120, Control Change 7 = 90 ch 1 (Volume)"},
+        {kPart1, "Pan", "L16", "track 1, tick 120, Control Change 10 = 48 ch 1 (Pan)"},
+        {"Channel 1", "Expression", "100", "track 1, tick 120, Control Change 11 = 100 ch 1 (Expression)"}}},
       {"RPN 0/0 and a part NRPN, in the track after the conductor",
        {{{{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}}}},
         {{{0, {0xB0, 0x65, 0x00}},
@@ -132,16 +132,16 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB1, 0x62, 0x08}},
           {0, {0xB1, 0x06, 0x50}},
           {10, kNoteOn}}}},
-       {{kPart1, "Bend Pitch Control", "+12", "track 2, tick 0, control change 6 on channel 1"},
+       {{kPart1, "Bend Pitch Control", "+12", "track 2, tick 0, Control Change 6 = 12 ch 1 (Data Entry MSB)"},
         {"Part 2 (receives channel 2)", "Vibrato Rate", "+16",
-         "track 2, tick 5, control change 6 on channel 2"}}},
+         "track 2, tick 5, Control Change 6 = 80 ch 2 (Data Entry MSB)"}}},
       {"a VQ System On halfway resets what came before",
        {{{{0, ParameterChange(0x020100, {0x02, 0x00})},
           {0, {0xB0, 0x07, 0x40}},
           {240, kVqSystemOn},
           {0, {0xB0, 0x0A, 0x10}},
           {240, kNoteOn}}}},
-       {{kPart1, "Pan", "L48", "track 1, tick 240, control change 10 on channel 1"}}},
+       {{kPart1, "Pan", "L48", "track 1, tick 240, Control Change 10 = 16 ch 1 (Pan)"}}},
       {"another maker's message is listed apart",
        {{{{0, SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41})}, {0, kNoteOn}}}},
        {},
@@ -152,7 +152,7 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB0, 0x4C, 0x40}},
           {0, {0xB0, 0x07, 0x20}},
           {10, kNoteOn}}}},
-       {{kPart1, "Volume", "32", "track 1, tick 0, control change 7 on channel 1"}},
+       {{kPart1, "Volume", "32", "track 1, tick 0, Control Change 7 = 32 ch 1 (Volume)"}},
        {"track 1, tick 0: control change 76, which some models take as the part's decay or the "
         "vibrato's rate, depth or delay and others ignore"},
        {"track 1, tick 0: a VQ parameter change to 06 00 00, an address no table holds",
@@ -165,14 +165,14 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {2, ParameterChange(0x080103, {80})},
           {10, kNoteOn}}}},
        {{"Part 2 (receives channel 2)", "Voice", "bank 0/0, program 80 (Lead 1 (square))",
-         "track 1, tick 14, VQ parameter change"}}},
+         "track 1, tick 14, System Exclusive, 8 bytes (VQ Parameter Change 08 01 03 = 50)"}}},
       {"notes before any set-up", {{{{0, kNoteOn}, {480, kNoteOff}, {0, {0xB0, 0x07, 0x20}}}}}, {}},
       {"a set-up in the second track at the tick of the first note in the first plays after it",
        {{{{0, kNoteOn}}}, {{{0, {0xB0, 0x07, 0x20}}}}},
        {}},
       {"a file without notes is taken as it ends",
        {{{{0, {0xB0, 0x07, 0x20}}, {1920, {0xB0, 0x07, 0x21}}}}},
-       {{kPart1, "Volume", "33", "track 1, tick 1920, control change 7 on channel 1"}}},
+       {{kPart1, "Volume", "33", "track 1, tick 1920, Control Change 7 = 33 ch 1 (Volume)"}}},
   };
   for (const SongCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,8 +213,8 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
             "power-on.\n"
             "\n"
             "Reverb\n"
-            "  Type ......................... Hall 2       from track 1, tick 0, VQ parameter "
-            "change; power-on Hall 1");
+            "  Type ......................... Hall 2       from track 1, tick 0, System "
+            "Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01); power-on Hall 1");
   EXPECT_NE(text.find("\nNot followed: 1 event that the model of the tone generator cannot "
                       "follow.\n  track 1, tick 0: another maker's System Exclusive (F0 41 10 42 "
                       "12)\n"),
@@ -225,7 +225,8 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"from\": {\n        \"track\": 1,\n        \"tick\": 0,\n        "
-                      "\"message\": \"VQ parameter change\"\n      }"),
+                      "\"message\": \"System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)\"\n "
+                      "     }"),
             std::string::npos);
   EXPECT_NE(json.find("\"notFollowed\": [\n    {\n      \"track\": 1,"), std::string::npos);
   EXPECT_NE(json.find("\"outsideModel\": []"), std::string::npos) << json;
@@ -267,9 +268,9 @@ TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {
   const std::vector<Expected> listed = Listed(both.explanation);
   ASSERT_GE(listed.size(), 2u);
   EXPECT_EQ(listed.front(),
-            (Expected{"Reverb", "Type", "Room 1", "track 2, tick 0, VQ bulk dump"}));
+            (Expected{"Reverb", "Type", "Room 1", "track 2, tick 0, System Exclusive, 12 bytes (VQ Bulk Dump 02 01 00, 2 data bytes)"}));
   EXPECT_EQ(listed.back(), (Expected{"Channel 1", "Expression", "100",
-                                     "track 1, tick 0, control change 11 on channel 1"}));
+                                     "track 1, tick 0, Control Change 11 = 100 ch 1 (Expression)"}));
 }
 
 // A drum note's level by NRPN 26/note on `channel`.
@@ -314,17 +315,17 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   EXPECT_EQ(
       Listed(result.explanation),
       (std::vector<Expected>{
-          {"Reverb", "Type", "Hall 2", "track 2, tick 10, VQ parameter change"},
-          {"Variation", "Type", "Early Reflection 1", "track 2, tick 10, VQ parameter change"},
-          {"Variation", "Room Size", "2.6 m", "track 2, tick 10, VQ parameter change"},
+          {"Reverb", "Type", "Hall 2", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)"},
+          {"Variation", "Type", "Early Reflection 1", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 40 = 09 00)"},
+          {"Variation", "Room Size", "2.6 m", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10)"},
           {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
-           "track 3, tick 20, program change on channel 1"},
+           "track 3, tick 20, Program Change 40 ch 1"},
           {kPart2, "Voice", "bank 127/0, program 16",
-           "track 3, tick 20, program change on channel 2"},
-          {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, VQ parameter change"},
+           "track 3, tick 20, Program Change 16 ch 2"},
+          {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, System Exclusive, 8 bytes (VQ Parameter Change 08 01 07 = 03)"},
           {kPart10, "Voice", "bank 127/0, program 8",
-           "track 2, tick 10, program change on channel 10"},
-          {kDrum36, "Level", "100", "track 2, tick 10, control change 6 on channel 10"}}));
+           "track 2, tick 10, Program Change 8 ch 10"},
+          {kDrum36, "Level", "100", "track 2, tick 10, Control Change 6 = 100 ch 10 (Data Entry MSB)"}}));
 
   // The power-on values as the kit and the type in force have them; with --all the settings
   // that an event set to what its kit or type loads are listed unchanged.
@@ -341,8 +342,9 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
   EXPECT_NE(text.find("8 settings differ from power-on.\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, VQ "
-                      "parameter change; power-on 3.1 m\n"),
+  EXPECT_NE(text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, System "
+                      "Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10); power-on "
+                      "3.1 m\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("note 41"), std::string::npos) << text;
