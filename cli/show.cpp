@@ -30,7 +30,6 @@ reads standard input.
   -h, --help           show this help
 )";
 
-
 struct HolderDelete {
   void operator()(SmfHolder* holder) const { holder->Delete(); }
 };
@@ -51,11 +50,12 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
     const std::span<const std::uint8_t> bytes(
         data, static_cast<std::size_t>(BlockSize(track->blocks, event)));
     lines << std::setw(10) << tick << "  " << std::left << std::setw(kBytesWidth)
-          << state::HexLine(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right << "  "
-          << state::DescribeEvent(bytes) << '\n';
+          << state::HexLine(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right
+          << "  " << state::DescribeEvent(bytes) << '\n';
     for (std::size_t at = kBytesPerLine; at < bytes.size(); at += kBytesPerLine) {
       lines << std::string(12, ' ')
-            << state::HexLine(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at))) << '\n';
+            << state::HexLine(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at)))
+            << '\n';
     }
     BlockUnlock(track->blocks, event);
     BlockFree(track->blocks, event);

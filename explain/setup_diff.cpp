@@ -169,8 +169,7 @@ std::vector<SetupDifference> CompareSetups(const state::ToneState& a, const stat
   }
   std::vector<ChannelValue> channels;
   for (int channel = 0; channel < 16; ++channel) {
-    for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-      const auto field = static_cast<ChannelField>(f);
+    for (const ChannelField field : state::kSettingFields) {
       if (ChannelFieldValue(a.Channel(channel), field) !=
           ChannelFieldValue(b.Channel(channel), field)) {
         channels.push_back({channel, field});

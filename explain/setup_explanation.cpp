@@ -158,8 +158,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
   std::vector<ChannelValue> channels;
   std::vector<const EventPlace*> channelOrigins;
   for (int channel = 0; channel < 16; ++channel) {
-    for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-      const auto field = static_cast<ChannelField>(f);
+    for (const ChannelField field : state::kSettingFields) {
       const EventPlace* origin = setup.OriginOfChannel(channel, field);
       const bool differs = ChannelFieldValue(tone.Channel(channel), field) !=
                            ChannelFieldValue(state::PowerOn().Channel(channel), field);

@@ -10,10 +10,6 @@
 namespace explain {
 namespace {
 
-constexpr bool IsNoteOn(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 3 && (bytes[0] & 0xF0) == 0x90 && bytes[2] > 0;
-}
-
 // Plays events into the state and keeps, for every byte and channel value that an event
 // changes, that event as its origin. The memory is compared with a copy of itself after each
 // event that changed something; a copy, not a second model, so the model stays the one judge
@@ -54,10 +50,10 @@ class Walk {
     for (int channel = 0; channel < 16; ++channel) {
       const state::ChannelState& now = setup_.state.Channel(channel);
       if (now == channelsBefore_[channel]) continue;
-      for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-        const auto field = static_cast<ChannelField>(f);
+      for (const ChannelField field : state::kSettingFields) {
         if (ChannelFieldValue(now, field) != ChannelFieldValue(channelsBefore_[channel], field)) {
-          setup_.channelOrigin[channel][f] = static_cast<std::uint32_t>(setup_.places.size() + 1);
+          setup_.channelOrigin[channel][static_cast<std::size_t>(field)] =
+              static_cast<std::uint32_t>(setup_.places.size() + 1);
         }
       }
       channelsBefore_[channel] = now;
@@ -88,30 +84,6 @@ constexpr bool IsBulkDumpBlock(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ChannelFieldValue(const state::ChannelState& channel,
-                                            ChannelField field) {
-  switch (field) {
-    case ChannelField::kBankSelectHeld:
-      return {channel.heldBankMsb, channel.heldBankLsb};
-    case ChannelField::kModulation:
-      return {channel.modulation};
-    case ChannelField::kExpression:
-      return {channel.expression};
-    case ChannelField::kSustain:
-      return {channel.sustain};
-    case ChannelField::kPitchBend:
-      return {static_cast<std::uint8_t>(channel.pitchBend >> 7),
-              static_cast<std::uint8_t>(channel.pitchBend & 0x7F)};
-  }
-  return {};
-}
-
-std::string_view ChannelFieldName(ChannelField field) {
-  static constexpr std::string_view kNames[] = {"Bank Select Held", "Modulation", "Expression",
-                                                "Sustain", "Pitch Bend"};
-  return kNames[static_cast<std::size_t>(field)];
-}
-
 const EventPlace* SongSetup::OriginOfByte(state::Address address) const {
   const state::MemoryBlock* block = state::FindBlock(address);
   if (block == nullptr || byteOrigin.empty()) return nullptr;
@@ -125,16 +97,11 @@ const EventPlace* SongSetup::OriginOfChannel(int channel, ChannelField field) co
 SongSetup PlayToFirstNote(std::span<const std::uint8_t> file) {
   SongSetup setup;
   Walk walk(setup);
-  state::PlayOrder order(file);
-  state::PlayedEvent event;
-  while (order.Next(event)) {
-    if (IsNoteOn(event.bytes)) {
-      setup.noteFound = true;
-      setup.firstNote = {event.track, event.tick, {}};
-      break;
-    }
-    walk.Play(event);
-  }
+  state::PlayedEvent note;
+  setup.noteFound = state::PlayUntil(
+      file, [](const state::PlayedEvent& event) { return state::IsNoteOn(event.bytes); },
+      [&](const state::PlayedEvent& event) { walk.Play(event); }, &note);
+  if (setup.noteFound) setup.firstNote = {note.track, note.tick, {}};
   return setup;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "state/channel_fields.h"
 #include "state/tone_state.h"
 
 namespace explain {
@@ -23,15 +24,11 @@ struct EventPlace {
   std::string event;
 };
 
-// The per-channel values the model holds that no parameter does, as explain lists them.
-enum class ChannelField : std::uint8_t {
-  kBankSelectHeld,
-  kModulation,
-  kExpression,
-  kSustain,
-  kPitchBend,
-};
-inline constexpr std::size_t kChannelFieldCount = 5;
+// The per-channel values the model holds that no parameter does (explain lists those of
+// state::kSettingFields).
+using state::ChannelField;
+using state::ChannelFieldName;
+using state::ChannelFieldValue;
 
 struct SongSetup {
   state::ToneState state;
@@ -56,14 +53,8 @@ struct SongSetup {
   // one that changed it last (an index into places + 1; 0: none).
   std::vector<EventPlace> places;
   std::vector<std::uint32_t> byteOrigin;
-  std::array<std::array<std::uint32_t, kChannelFieldCount>, 16> channelOrigin{};
+  std::array<std::array<std::uint32_t, state::kChannelFieldCount>, 16> channelOrigin{};
 };
-
-// The bytes of a channel value as the model holds it: bank MSB and LSB held (0xFF: none), one
-// byte for the controllers, the pitch bend's 14 bits as MSB and LSB.
-std::vector<std::uint8_t> ChannelFieldValue(const state::ChannelState& channel, ChannelField field);
-// "Bank Select Held", "Modulation", "Expression", "Sustain", "Pitch Bend".
-std::string_view ChannelFieldName(ChannelField field);
 
 // Plays the file up to its first Note On (velocity above 0, any channel); every event before
 // it goes to the model.

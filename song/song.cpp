@@ -179,7 +179,7 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   // Past that note the two play the same events from the same state, so they end alike.
   const auto track = static_cast<std::uint32_t>(dumpTrack);
   const PlayedState original = PlayToFirstNoteAfter(song.file, {track, plan.lastBlockIndex});
-  EventPlace note = original.note;
+  EventIndex note = original.note;
   if (note.track == track) {
     note.index = note.index - plan.removedBlocks + setup.events.size() + start.events.size();
   }

@@ -33,10 +33,10 @@ struct StateAtSetup {
 StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan);
 
 // An event of a file by its track and its index in the track.
-struct EventPlace {
+struct EventIndex {
   std::uint32_t track = 0;
   std::uint64_t index = 0;
-  bool operator==(const EventPlace&) const = default;
+  bool operator==(const EventIndex&) const = default;
 };
 
 // A play compared: the state just before the first note-on after the dump, or at the end of
@@ -46,21 +46,21 @@ struct EventPlace {
 struct PlayedState {
   state::ToneState state;
   bool noteFound = false;
-  EventPlace note;  // the note compared at
+  EventIndex note;  // the note compared at
 };
 
 // Plays a file through the model, from power-on, in play order, up to the first note-on that
 // plays after the event `after` (the original's dump, whose last block that is).
-PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after);
+PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventIndex after);
 // The same, up to the event `note` (the same note in the written song); to the end when the
 // file has no such event.
-PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
+PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventIndex note);
 
 // Of `channels` (bit n for channel n + 1), those on which the file, from the event `note` on,
 // sends a data entry, increment or decrement before it selects again both numbers of the
 // registered or non-registered parameter it enters (a reset of all controllers ends the
 // question for the channel): only there is the parameter selected at the note read.
-std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventIndex note,
                                             std::uint16_t channels);
 
 // The first parameter (or channel state) that `made` holds otherwise than `original` where

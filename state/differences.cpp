@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "state/channel_fields.h"
 #include "state/model_tables.h"
 
 namespace state {
@@ -79,39 +80,6 @@ bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parame
   return false;
 }
 
-struct ChannelField {
-  const char* name;
-  std::vector<std::uint8_t> (*value)(const ChannelState&);
-};
-
-std::vector<std::uint8_t> Selection(const ChannelState& channel) {
-  switch (channel.selected) {
-    case ChannelState::Selected::kRegistered:
-      return {0, channel.rpnMsb, channel.rpnLsb};
-    case ChannelState::Selected::kNonRegistered:
-      return {1, channel.nrpnMsb, channel.nrpnLsb};
-    case ChannelState::Selected::kNone:
-      break;
-  }
-  return {0x7F, 0x7F, 0x7F};
-}
-
-constexpr ChannelField kChannelFields[] = {
-    {"Bank Select Held",
-     [](const ChannelState& c) {
-       return std::vector<std::uint8_t>{c.heldBankMsb, c.heldBankLsb};
-     }},
-    {"Parameter Selected", Selection},
-    {"Modulation", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.modulation}; }},
-    {"Expression", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.expression}; }},
-    {"Sustain", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.sustain}; }},
-    {"Pitch Bend",
-     [](const ChannelState& c) {
-       return std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.pitchBend >> 7),
-                                        static_cast<std::uint8_t>(c.pitchBend & 0x7F)};
-     }},
-};
-
 }  // namespace
 
 std::vector<Difference> Differences(const ToneState& a, const ToneState& b, VqLevel level,
@@ -145,14 +113,15 @@ std::vector<Difference> ChannelDifferences(const ToneState& a, const ToneState& 
                                            std::size_t limit) {
   std::vector<Difference> differences;
   for (int channel = 0; channel < 16; ++channel) {
-    for (const ChannelField& field : kChannelFields) {
+    for (const ChannelField field : kChannelFields) {
       if (differences.size() >= limit) return differences;
-      std::vector<std::uint8_t> first = field.value(a.Channel(channel));
-      std::vector<std::uint8_t> second = field.value(b.Channel(channel));
+      std::vector<std::uint8_t> first = ChannelFieldValue(a.Channel(channel), field);
+      std::vector<std::uint8_t> second = ChannelFieldValue(b.Channel(channel), field);
       if (first == second) continue;
-      differences.push_back({0, channel,
-                             "Channel " + std::to_string(channel + 1) + " " + field.name,
-                             std::move(first), std::move(second)});
+      differences.push_back(
+          {0, channel,
+           "Channel " + std::to_string(channel + 1) + " " + std::string(ChannelFieldName(field)),
+           std::move(first), std::move(second)});
     }
   }
   return differences;

@@ -106,9 +106,12 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {5, ParameterChange(0x08000B, {90})},
           {470, kNoteOn},
           {480, kNoteOff}}}},
-       {{"System", "Transpose", "-12", "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 00 00 06 = 34)"},
-        {"Reverb", "Return", "50", "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 02 01 0C = 32)"},
-        {kPart1, "Volume", "90", "track 1, tick 15, System Exclusive, 8 bytes (VQ Parameter Change 08 00 0B = 5A)"}}},
+       {{"System", "Transpose", "-12",
+         "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 00 00 06 = 34)"},
+        {"Reverb", "Return", "50",
+         "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 02 01 0C = 32)"},
+        {kPart1, "Volume", "90",
+         "track 1, tick 15, System Exclusive, 8 bytes (VQ Parameter Change 08 00 0B = 5A)"}}},
       {"bank, program, volume and pan by control change",
        {{{{0, kGmSystemOn},
           {120, {0xB0, 0x00, 0x00}},
@@ -122,7 +125,8 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
          "track 1, tick 120, Program Change 40 ch 1"},
         {kPart1, "Volume", "90", "track 1, tick 120, Control Change 7 = 90 ch 1 (Volume)"},
         {kPart1, "Pan", "L16", "track 1, tick 120, Control Change 10 = 48 ch 1 (Pan)"},
-        {"Channel 1", "Expression", "100", "track 1, tick 120, Control Change 11 = 100 ch 1 (Expression)"}}},
+        {"Channel 1", "Expression", "100",
+         "track 1, tick 120, Control Change 11 = 100 ch 1 (Expression)"}}},
       {"RPN 0/0 and a part NRPN, in the track after the conductor",
        {{{{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}}}},
         {{{0, {0xB0, 0x65, 0x00}},
@@ -132,7 +136,8 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB1, 0x62, 0x08}},
           {0, {0xB1, 0x06, 0x50}},
           {10, kNoteOn}}}},
-       {{kPart1, "Bend Pitch Control", "+12", "track 2, tick 0, Control Change 6 = 12 ch 1 (Data Entry MSB)"},
+       {{kPart1, "Bend Pitch Control", "+12",
+         "track 2, tick 0, Control Change 6 = 12 ch 1 (Data Entry MSB)"},
         {"Part 2 (receives channel 2)", "Vibrato Rate", "+16",
          "track 2, tick 5, Control Change 6 = 80 ch 2 (Data Entry MSB)"}}},
       {"a VQ System On halfway resets what came before",
@@ -224,10 +229,12 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
   EXPECT_NE(json.find("\"firstNote\": {\n    \"track\": 1,\n    \"tick\": 20\n  }"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"from\": {\n        \"track\": 1,\n        \"tick\": 0,\n        "
-                      "\"message\": \"System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)\"\n "
-                      "     }"),
-            std::string::npos);
+  EXPECT_NE(
+      json.find(
+          "\"from\": {\n        \"track\": 1,\n        \"tick\": 0,\n        "
+          "\"message\": \"System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)\"\n "
+          "     }"),
+      std::string::npos);
   EXPECT_NE(json.find("\"notFollowed\": [\n    {\n      \"track\": 1,"), std::string::npos);
   EXPECT_NE(json.find("\"outsideModel\": []"), std::string::npos) << json;
 
@@ -267,10 +274,14 @@ TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {
   ASSERT_EQ(both.outcome, FileExplanation::Outcome::kExplained);
   const std::vector<Expected> listed = Listed(both.explanation);
   ASSERT_GE(listed.size(), 2u);
-  EXPECT_EQ(listed.front(),
-            (Expected{"Reverb", "Type", "Room 1", "track 2, tick 0, System Exclusive, 12 bytes (VQ Bulk Dump 02 01 00, 2 data bytes)"}));
-  EXPECT_EQ(listed.back(), (Expected{"Channel 1", "Expression", "100",
-                                     "track 1, tick 0, Control Change 11 = 100 ch 1 (Expression)"}));
+  EXPECT_EQ(
+      listed.front(),
+      (Expected{
+          "Reverb", "Type", "Room 1",
+          "track 2, tick 0, System Exclusive, 12 bytes (VQ Bulk Dump 02 01 00, 2 data bytes)"}));
+  EXPECT_EQ(listed.back(),
+            (Expected{"Channel 1", "Expression", "100",
+                      "track 1, tick 0, Control Change 11 = 100 ch 1 (Expression)"}));
 }
 
 // A drum note's level by NRPN 26/note on `channel`.
@@ -315,17 +326,20 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   EXPECT_EQ(
       Listed(result.explanation),
       (std::vector<Expected>{
-          {"Reverb", "Type", "Hall 2", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)"},
-          {"Variation", "Type", "Early Reflection 1", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 40 = 09 00)"},
-          {"Variation", "Room Size", "2.6 m", "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10)"},
+          {"Reverb", "Type", "Hall 2",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)"},
+          {"Variation", "Type", "Early Reflection 1",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 40 = 09 00)"},
+          {"Variation", "Room Size", "2.6 m",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10)"},
           {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
            "track 3, tick 20, Program Change 40 ch 1"},
-          {kPart2, "Voice", "bank 127/0, program 16",
-           "track 3, tick 20, Program Change 16 ch 2"},
-          {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, System Exclusive, 8 bytes (VQ Parameter Change 08 01 07 = 03)"},
-          {kPart10, "Voice", "bank 127/0, program 8",
-           "track 2, tick 10, Program Change 8 ch 10"},
-          {kDrum36, "Level", "100", "track 2, tick 10, Control Change 6 = 100 ch 10 (Data Entry MSB)"}}));
+          {kPart2, "Voice", "bank 127/0, program 16", "track 3, tick 20, Program Change 16 ch 2"},
+          {kPart2, "Part Mode", "Drum Setup 2",
+           "track 3, tick 20, System Exclusive, 8 bytes (VQ Parameter Change 08 01 07 = 03)"},
+          {kPart10, "Voice", "bank 127/0, program 8", "track 2, tick 10, Program Change 8 ch 10"},
+          {kDrum36, "Level", "100",
+           "track 2, tick 10, Control Change 6 = 100 ch 10 (Data Entry MSB)"}}));
 
   // The power-on values as the kit and the type in force have them; with --all the settings
   // that an event set to what its kit or type loads are listed unchanged.
@@ -342,10 +356,11 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
   EXPECT_NE(text.find("8 settings differ from power-on.\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, System "
-                      "Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10); power-on "
-                      "3.1 m\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, System "
+                "Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10); power-on "
+                "3.1 m\n"),
+      std::string::npos)
       << text;
   EXPECT_EQ(text.find("note 41"), std::string::npos) << text;
 }
