@@ -1,7 +1,9 @@
 // What Pellum says once it has written a file, in the command's words: the line about the file
 // written, then a line for each note (settings the level leaves out, other tracks that keep
-// their dump, a capture's counts). The status bar shows it whole, and a message box too when it
-// tells of something the listener will notice (the song moved later, a dump left in the song).
+// their dump, blocks of the dump that stay, events before it outside the model, a capture's
+// counts). The song's words are made in the core (song/song_report.h) and translated here. The
+// status bar shows it whole, and a message box too when it tells of something the listener will
+// notice (the song moved later, a dump left in the song).
 #pragma once
 
 #include <QString>
@@ -30,7 +32,8 @@ struct WrittenReport {
 // "STANDARD", "Level 2", "Level 3", as the dialogs name them.
 QString LevelText(VqLevel level);
 
-// What was read of a dump whose track ends before its End of Track, as the command warns of it:
+// What was read of a dump whose track ends before its End of Track, in the command's words
+// (explain::TrackEndingWords), translated:
 // "Warning: track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59
 // blocks of its bulk dump were read, the last at 30 19 00; nothing after that point was read."
 // Empty when the track ends at its End of Track. `track` is its place, 0 for the first.

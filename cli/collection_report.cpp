@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "explain/explanation.h"
+
 namespace cli {
 namespace {
 
@@ -125,15 +127,12 @@ std::string JsonReport(const std::vector<CollectionItem>& items,
     // nothing.
     if (const TrackEnding& ending = outcome.ending;
         outcome.kind == FileOutcome::Kind::Written && ending.beforeEndOfTrack) {
-      char last[12];
-      std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
-                    ending.lastBlock[2]);
       file["cut"] = {
           {"track", outcome.dumpTrack + 1},
           {"endsAt", ending.at},
           {"fileEnds", ending.fileEnds},
           {"blocksRead", ending.blocks},
-          {"lastBlock", ending.blocks > 0 ? last : ""},
+          {"lastBlock", ending.blocks > 0 ? explain::LastBlockText(ending) : ""},
       };
     }
     files.push_back(std::move(file));

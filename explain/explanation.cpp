@@ -214,25 +214,30 @@ std::vector<int> Explanation::AlwaysSentParts() const {
   return parts;
 }
 
-std::string TrackEndingNote(const TrackEnding& ending, int track) {
+std::string LastBlockText(const TrackEnding& ending) {
+  char last[12];
+  std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
+                ending.lastBlock[2]);
+  return last;
+}
+
+Words TrackEndingWords(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
-  std::string note =
-      Number("track ", track + 1) + Number(" ends at byte ", static_cast<long>(ending.at));
-  note += ", before its End of Track (";
-  note += ending.fileEnds    ? "the file is cut short there"
-          : ending.chunkEnds ? "its chunk ends there"
-                             : "its data is damaged there";
-  note += "): ";
-  note += ending.blocks == 1 ? std::string("1 block of its bulk dump was read")
-                             : Number("", ending.blocks) + " blocks of its bulk dump were read";
-  if (ending.blocks > 0) {
-    char last[12];
-    std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
-                  ending.lastBlock[2]);
-    note += ", the last at ";
-    note += last;
-  }
-  return note + "; nothing after that point was read";
+  const Words where = Say(ending.fileEnds    ? "the file is cut short there"
+                          : ending.chunkEnds ? "its chunk ends there"
+                                             : "its data is damaged there");
+  Words read = Counted(ending.blocks, "1 block of its bulk dump was read",
+                       "%1 blocks of its bulk dump were read");
+  if (ending.blocks > 0) read = Say("%1, the last at %2", {read, Plain(LastBlockText(ending))});
+  // Tracks are counted from 1, as sequencers show them.
+  return Say(
+      "track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point "
+      "was read",
+      {Plain(static_cast<std::uint64_t>(track + 1)), Plain(std::uint64_t{ending.at}), where, read});
+}
+
+std::string TrackEndingNote(const TrackEnding& ending, int track) {
+  return TrackEndingWords(ending, track).Text();
 }
 
 std::string LeftOutNote(const LeftOutCounter& counted, VqLevel level) {

@@ -17,6 +17,7 @@
 #include "convert/dump_observer.h"
 #include "convert/vq_level.h"
 #include "run/convert_image.h"
+#include "run/words.h"
 
 namespace explain {
 
@@ -163,6 +164,10 @@ std::string OriginText(const Origin& origin);
 // of its bulk dump were read, the last at 30 19 00; nothing after that point was read". Empty
 // when the track ends at its End of Track. `track` is its place, 0 for the first.
 std::string TrackEndingNote(const TrackEnding& ending, int track);
+// The same, to be translated; empty words (no pattern) when the track ends at its End of Track.
+Words TrackEndingWords(const TrackEnding& ending, int track);
+// The address of the last block read: "30 19 00".
+std::string LastBlockText(const TrackEnding& ending);
 
 // What the conversion sends at its power-on value, in any case: "every part's voice, volume,
 // pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when

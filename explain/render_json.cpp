@@ -148,7 +148,7 @@ std::string RenderJson(const Explanation& explanation, bool all) {
         {"endsAt", ending.at},
         {"fileEnds", ending.fileEnds},
         {"blocksRead", ending.blocks},
-        {"lastBlock", ending.blocks > 0 ? HexDigits(ending.lastBlock) : ""},
+        {"lastBlock", ending.blocks > 0 ? LastBlockText(ending) : ""},
         {"note", TrackEndingNote(ending, explanation.dumpTrack)},
     };
   }

@@ -15,6 +15,7 @@
 #include "run/conversion_run.h"
 #include "run/convert_image.h"
 #include "song/song.h"
+#include "song/song_report.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ struct WebResult {
   std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
   std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
   std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
-  std::string explanation;          // what the dump changes (or what a song without one sets up),
-                                    // as `pellum explain --json` has it
+  std::string report;       // the song: what it holds and how it moved, in the command's words
+  std::string explanation;  // what the dump changes (or what a song without one sets up),
+                            // as `pellum explain --json` has it
 };
 
 // The name the command gives the output when none is chosen: the input's stem and `ending`.
@@ -102,8 +104,8 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   if (!made.made) {
     result.outcome = kCannotConvert;
     // The command's refusal, with the page's way to the set-up file.
-    result.message = "cannot write " + shown + " as a song with its set-up: " + made.refusal +
-                     "; nothing was written. The set-up file still works: choose \"Set-up file\"";
+    result.message = song::SongRefused(shown, made.refusal).Text() +
+                     ". The set-up file still works: choose \"Set-up file\"";
     return;
   }
   result.outcome = kWritten;
@@ -115,10 +117,11 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   result.removedBlocks = static_cast<std::uint32_t>(made.removedBlocks);
   result.barsMoved = static_cast<std::uint32_t>(made.bars);
   result.setupStart = made.setupStart;
-  for (int track : made.otherDumpTracks) {
+  const song::SongFacts facts = song::FactsOf(made);
+  result.report = song::SongHolds(facts).Text();
+  for (const Words& note : song::OtherDumpNotes(facts)) {
     if (!result.message.empty()) result.message += '\n';
-    result.message +=
-        "track " + std::to_string(track + 1) + " also holds a bulk dump; it is left as it is";
+    result.message += note.Text();
   }
 }
 
@@ -225,6 +228,12 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_bars_moved(const WebResult* result) {
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_setup_start(const WebResult* result) {
   return static_cast<std::uint32_t>(result->setupStart);
+}
+
+// The song written: "the song (format 1, 3 tracks) with ... in place of its bulk dump (204
+// blocks); its timing is unchanged."; empty for a set-up file.
+EMSCRIPTEN_KEEPALIVE const char* pellum_report(const WebResult* result) {
+  return result->report.c_str();
 }
 
 // The explanation of a converted file as a JSON document; empty for any other outcome.

@@ -447,7 +447,7 @@ void ConversionTest::theSongPreferenceIsStoredAndDoConvertingWritesTheSong() {
   QCOMPARE(box.Seen(), 0);
   QCOMPARE(files_->proposals, (QStringList{QString(), Path("SONG-song.mid")}));
 
-  const song::SetupConversion setup = song::ConvertSetup(example, 0);
+  const song::SetupConversion setup = song::ConvertSetup(example, VqLevel::kStandard);
   QCOMPARE(setup.outcome, song::SetupConversion::Outcome::Converted);
   const song::SongResult expected = song::MakeSong(example, setup.setupFile, setup.dumpTrack);
   QVERIFY(expected.made);
