@@ -1,7 +1,8 @@
 # make demo: install what building needs, build, convert the bundled example and show the result.
-# make test: install what the tests need too, build with the tests, run every test (the desktop
-# application's too, headless) and name the tests that did not run all their checks; with
-# CI=true these fail (scripts/run-tests.sh).
+# make test: install what the tests need too, check that no include runs against the layers
+# (make layers), build with the tests, run every test (the desktop application's too, headless)
+# and name the tests that did not run all their checks; with CI=true these fail
+# (scripts/run-tests.sh).
 # make install: copy pellum, pellum-gui, their man pages, the desktop entry and the icons under
 # PREFIX (default /usr/local; DESTDIR=... puts them in a staging folder).
 BUILD ?= build
@@ -13,7 +14,8 @@ PREFIX ?= /usr/local
 DEPS ?= test
 TESTS ?=
 
-.PHONY: all deps configure build demo test install deb bench fuzz sanitize clean web install-plan
+.PHONY: all deps configure build demo test install deb bench fuzz fuzz-long sanitize clean web install-plan \
+	layers
 
 all: build
 
@@ -36,12 +38,17 @@ demo: build web
 	@echo "The web page: open $(CURDIR)/$(WEB_BUILD)/site/index.html in a browser"
 
 test: TESTS = ON
-test: install-plan build web node_modules/.package-lock.json
+test: install-plan layers build web node_modules/.package-lock.json
 	@QT_QPA_PLATFORM=offscreen bash scripts/run-tests.sh $(BUILD) --output-on-failure -j $(JOBS)
 
 # The package groups install in their order without apt removing a package (simulated).
 install-plan: deps
 	@bash scripts/check-install-plan.sh
+
+# No include runs up the layers or sideways (the README's Layout table says which folder may
+# include which).
+layers:
+	@bash scripts/check-layers.sh
 
 install: DEPS = build
 install: build
@@ -108,3 +115,18 @@ fuzz: deps
 	  fuzz_fast_path fuzz_state \
 	  -- --no-print-directory
 	@bash fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# make fuzz-long: the same targets FUZZ_LONG_SECONDS each (FUZZ_TARGETS="song state" for some),
+# going on from the corpus the runs before grew, which is then minimised and kept in
+# fuzz/corpus-long/ with the totals of every run (see fuzz/README.md).
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_TARGETS ?=
+
+fuzz-long: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLUM_FUZZ=ON \
+	  -DPELLUM_GUI=OFF -DPELLUM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target \
+	  $(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),fuzz_smf_load fuzz_conversion \
+	  fuzz_bulk_dump fuzz_cli_parser fuzz_profile fuzz_conversion_real_memory fuzz_song \
+	  fuzz_fast_path fuzz_state) -- --no-print-directory
+	@FUZZ_TARGETS="$(FUZZ_TARGETS)" bash fuzz/run_long.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS)

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/output_choice.h"
 #include "app/progress_dialog.h"
+#include "explain/not_midi.h"
 
 namespace {
 
@@ -89,11 +90,27 @@ void DesktopRunUi::ShowMessage(std::string_view text, std::string_view caption) 
   HideProgress();
   // The run's own message for a file without a dump is told in the desktop's language; the
   // others hold the file's name, which may not be UTF-8, and are decoded like a path.
-  const QString shown = text == NoBulkMessage(displayName_)
-                            ? messages::NoBulkDataText(FromPathBytes(displayName_), false)
-                            : FromPathBytes(text);
-  messages::ShowMessage(
-      owner_, caption == kConvertCaption ? RunMessages::tr("Convert") : FromUtf8(caption), shown);
+  const QString shownCaption =
+      caption == kConvertCaption ? RunMessages::tr("Convert") : FromUtf8(caption);
+  if (text != NoBulkMessage(displayName_)) {
+    messages::ShowMessage(owner_, shownCaption, FromPathBytes(text));
+    return;
+  }
+  // A file that is no MIDI file at all is told first, in one sentence, as a fault.
+  QFile input(FromPathBytes(inputPath_));
+  const QByteArray head = input.open(QIODevice::ReadOnly) ? input.read(4096) : QByteArray();
+  if (!head.startsWith("MThd") && input.isOpen()) {
+    const auto kind =
+        explain::WhatItHolds(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                       static_cast<std::size_t>(head.size())));
+    messages::ShowFileError(
+        owner_, shownCaption,
+        messages::NotMidiText(FromPathBytes(displayName_), kind == explain::NotMidi::kEmpty,
+                              kind == explain::NotMidi::kText));
+    return;
+  }
+  messages::ShowMessage(owner_, shownCaption,
+                        messages::NoBulkDataText(FromPathBytes(displayName_), false));
 }
 
 void DesktopRunUi::ShowFileError(const platform::FileResult& failure) {

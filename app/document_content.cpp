@@ -4,6 +4,7 @@
 
 #include "convert/conversion_context.h"
 #include "explain/explain_file.h"
+#include "explain/not_midi.h"
 #include "run/convert_image.h"
 #include "run/profile.h"
 
@@ -23,6 +24,10 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
   // The song is made from the format 0 set-up, as Do Converting makes it.
   if (content.song) content.choices.outputSMFFormat = 0;
 
+  if (file.size() >= 10 && std::equal(file.begin(), file.begin() + 4, "MThd")) {
+    content.fileFormat = file[8] * 256 + file[9];
+  }
+
   ConversionContext context(content.choices);
   explain::Collector collector(NearestLevel(content.choices.outputVQLevel));
   context.observer = &collector;
@@ -31,6 +36,8 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
     case ConversionResult::Outcome::NoBulkData: {
       content.outcome = DocumentContent::Outcome::NoBulkData;
       content.notMidi = !converted.headerChunk;
+      content.empty = explain::WhatItHolds(file) == explain::NotMidi::kEmpty;
+      content.text = explain::WhatItHolds(file) == explain::NotMidi::kText;
       if (content.notMidi) return content;
       explain::FileExplanation setUp =
           explain::ExplainFirstNote(file, NearestLevel(content.choices.outputVQLevel));

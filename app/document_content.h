@@ -21,6 +21,9 @@ struct DocumentContent {
   };
   Outcome outcome = Outcome::NoBulkData;
   bool notMidi = false;  // NoBulkData: the file has no MThd header chunk at all
+  bool empty = false;    // notMidi: the file holds no byte at all
+  bool text = false;     // notMidi: the file holds text
+  int fileFormat = -1;   // the SMF format its header gives, or -1
   QString failure;
 
   // A song without a dump: `explanation` is its set-up before the first note, and there is

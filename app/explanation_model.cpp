@@ -1,11 +1,13 @@
 #include "app/explanation_model.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPalette>
 #include <algorithm>
 
 #include "app/report_text.h"
+#include "explain/sent_words.h"
 #include "explain/value_format.h"
 
 namespace {
@@ -15,7 +17,38 @@ constexpr quintptr kGroupRow = 0;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The core's words for what the level sends, as the translations know them
+// (explain/sent_words.cpp).
+constexpr const char* kSentWords[] = {
+    QT_TRANSLATE_NOOP("SentWords", "yes"),
+    QT_TRANSLATE_NOOP("SentWords", "yes, always sent"),
+    QT_TRANSLATE_NOOP("SentWords", "yes, with bank LSB 0"),
+    QT_TRANSLATE_NOOP("SentWords", "no, Level 3 only"),
+    QT_TRANSLATE_NOOP("SentWords", "no, Level 2 and 3"),
+    QT_TRANSLATE_NOOP("SentWords", "no, unchanged"),
+    QT_TRANSLATE_NOOP("SentWords", "no, not a data byte"),
+    QT_TRANSLATE_NOOP("SentWords", "no"),
+};
+
+bool Holds(const std::string& text, const QString& filter) {
+  return Text(text).contains(filter, Qt::CaseInsensitive);
+}
+
 }  // namespace
+
+QString ExplanationModel::SentText(const explain::Setting& setting) {
+  const std::string words(explain::SentWords(setting));
+  return QCoreApplication::translate("SentWords", words.c_str());
+}
+
+// The event in `pellum show`'s words ("Control Change 7 = 80 ch 1 (Volume)"), which name the
+// messages as MIDI does in every language.
+QString ExplanationModel::OriginText(const explain::Origin& origin) {
+  return tr("track %1, tick %2, %3")
+      .arg(origin.track + 1)
+      .arg(origin.tick)
+      .arg(Text(origin.message));
+}
 
 ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool all,
                                    QObject* parent)
@@ -30,6 +63,28 @@ ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool
     if (group == groups_.end()) group = groups_.insert(groups_.end(), Group{title, {}});
     group->settings.push_back(setting);
   }
+  all_ = groups_;
+}
+
+void ExplanationModel::SetFilter(const QString& text) {
+  beginResetModel();
+  filter_ = text.trimmed();
+  groups_.clear();
+  for (const Group& group : all_) {
+    if (filter_.isEmpty() || group.title.contains(filter_, Qt::CaseInsensitive)) {
+      groups_.push_back(group);
+      continue;
+    }
+    Group shown{group.title, {}};
+    for (const explain::Setting& setting : group.settings) {
+      if (Holds(setting.shortName, filter_) || Holds(setting.name, filter_) ||
+          Holds(setting.shown, filter_) || Holds(setting.powerOnShown, filter_)) {
+        shown.settings.push_back(setting);
+      }
+    }
+    if (!shown.settings.empty()) groups_.push_back(std::move(shown));
+  }
+  endResetModel();
 }
 
 QModelIndex ExplanationModel::index(int row, int column, const QModelIndex& parent) const {
@@ -94,6 +149,8 @@ QVariant ExplanationModel::SettingData(const explain::Setting& setting, int colu
     return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
   }
   if (role == Qt::ToolTipRole) {
+    // Where a setting came from may be cut at the column's edge: the tooltip has it whole.
+    if (setUp_ && column == kSent && setting.origin.Known()) return OriginText(setting.origin);
     return tr("%1, address %2").arg(Text(setting.name), Text(explain::HexText(setting.address)));
   }
   if (role != Qt::DisplayRole) return {};
@@ -105,21 +162,15 @@ QVariant ExplanationModel::SettingData(const explain::Setting& setting, int colu
     case kPowerOn:
       return Text(setting.powerOnShown);
     case kSent:
-      if (setUp_)
-        return setting.origin.Known() ? Text(explain::OriginText(setting.origin)) : QString();
-      if (setting.outcome == ParameterOutcome::kNotAtLevel) {
-        return setting.lowestLevel >= 3 ? tr("no, Level 3 only") : tr("no, Level 2 and 3");
-      }
-      if (setting.bankLsbCleared) return tr("yes, bank LSB as 0");
-      if (setting.Sent()) return tr("yes");
-      return setting.outcome == ParameterOutcome::kUnchanged ? tr("unchanged") : tr("no");
+      if (setUp_) return setting.origin.Known() ? OriginText(setting.origin) : QString();
+      return SentText(setting);
   }
   return {};
 }
 
-QString ExplanationModel::RowsAsText(const QModelIndexList& selected) const {
-  // Which rows are taken: a whole group, or some of its settings.
-  std::vector<bool> wholeGroup(groups_.size(), false);
+QString ExplanationModel::RowsAsText(const QModelIndexList& selected, const QString& file) const {
+  // Which rows are highlighted: a group's title row, some of its settings.
+  std::vector<bool> title(groups_.size(), false);
   std::vector<std::vector<bool>> settings(groups_.size());
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     settings[g].assign(groups_[g].settings.size(), false);
@@ -127,27 +178,32 @@ QString ExplanationModel::RowsAsText(const QModelIndexList& selected) const {
   for (const QModelIndex& index : selected) {
     if (!index.isValid() || index.model() != this) continue;
     if (index.internalId() == kGroupRow) {
-      wholeGroup[static_cast<std::size_t>(index.row())] = true;
+      title[static_cast<std::size_t>(index.row())] = true;
     } else {
       settings[index.internalId() - 1][static_cast<std::size_t>(index.row())] = true;
     }
   }
-  QString text;
+  QStringList columns;
+  for (int column = 0; column < kColumnCount; ++column) {
+    columns.append(headerData(column, Qt::Horizontal).toString());
+  }
+  QString text = file + QLatin1Char('\n') + columns.join(QLatin1Char('\t')) + QLatin1Char('\n');
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     bool headed = false;
+    auto head = [&] {
+      if (!headed) text += groups_[g].title + QLatin1Char('\n');
+      headed = true;
+    };
+    if (title[g]) head();
     for (std::size_t s = 0; s < groups_[g].settings.size(); ++s) {
-      if (!wholeGroup[g] && !settings[g][s]) continue;
-      if (!headed) {
-        text += groups_[g].title + QLatin1Char('\n');
-        headed = true;
-      }
+      if (!settings[g][s]) continue;
+      head();
       QStringList cells;
       for (int column = 0; column < kColumnCount; ++column) {
         cells.append(SettingData(groups_[g].settings[s], column, Qt::DisplayRole).toString());
       }
       text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
-    if (wholeGroup[g] && !headed) text += groups_[g].title + QLatin1Char('\n');
   }
   return text;
 }

@@ -29,10 +29,21 @@ class ExplanationModel : public QAbstractItemModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
-  // The rows of `selected` as text, one line each, its columns separated by tabs: each group's
-  // title line before its settings, as the command's explanation heads them. A group row
-  // selected stands for the whole group. Rows come in the document's order.
-  QString RowsAsText(const QModelIndexList& selected) const;
+  // The rows of `selected` as text, one line each, its columns separated by tabs: the file's
+  // name and the columns' titles first, then each group's title line before the settings
+  // selected in it (a group row selected is its title line only: what is highlighted is what
+  // is copied). Rows come in the document's order.
+  QString RowsAsText(const QModelIndexList& selected, const QString& file) const;
+
+  // Shows only the settings whose name or value holds `text` (any case), and every setting of a
+  // group whose title holds it; an empty text shows every row.
+  void SetFilter(const QString& text);
+  const QString& Filter() const { return filter_; }
+
+  // "track 2, tick 40, control change 7 on channel 1" in the language of the translation.
+  static QString OriginText(const explain::Origin& origin);
+  // Whether the level sends it, in the core's words, translated.
+  static QString SentText(const explain::Setting& setting);
 
  private:
   struct Group {
@@ -41,7 +52,9 @@ class ExplanationModel : public QAbstractItemModel {
   };
   QVariant SettingData(const explain::Setting& setting, int column, int role) const;
 
-  std::vector<Group> groups_;
+  std::vector<Group> all_;     // every group of the explanation
+  std::vector<Group> groups_;  // those shown under the filter
+  QString filter_;
   QString level_;
   bool setUp_ = false;  // a song's set-up: the last column says where each setting came from
 };

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString& proposed) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -20,6 +24,17 @@ void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString
        QString::fromUtf8(kAllFilesFilter)});
   // Name filters compare without regard to case unless the filter asks for it.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  // Room for the names with their sizes, types and dates whole: the name takes what is left.
+  const QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen()
+                                                           : QGuiApplication::primaryScreen();
+  const QSize room = screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize();
+  dialog.resize(room.isValid() ? QSize(900, 560).boundedTo(room) : QSize(900, 560));
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (save && !proposed.isEmpty()) {
     const QFileInfo file(proposed);
     dialog.setDirectory(file.absolutePath());

@@ -62,7 +62,7 @@ FromMidiReport ConvertFromMidi(QWidget* owner, FileChooser& files, const Prefere
   std::string problem;
   std::unique_ptr<midi::MidiPorts> ports = midi::MidiPorts::Open("pellum", &problem);
   if (!ports) {
-    messages::ShowFileError(owner, caption, Sentence(problem) + OrFromFile());
+    messages::ShowFileError(owner, caption, messages::NoMidiSystemText(problem) + OrFromFile());
     return report;
   }
   const std::vector<std::string> inputs = ports->InputPorts();

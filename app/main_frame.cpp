@@ -74,6 +74,7 @@ CMainFrame::CMainFrame(CPellumApp& app) : app_(app), mdiArea_(new HintArea(this)
   createStatusBar();
   createPlayControls();
   updateMenus();
+  setMinimumSize(MinimumSize());
   readSettings();
 }
 
@@ -229,7 +230,18 @@ void CMainFrame::UpdateRecentFileMenu() {
   }
 }
 
-void CMainFrame::ShowReport(const QString& text) { report_->SetReport(text); }
+// The report belongs to the document shown (a property of its view): another tab shows its own.
+constexpr const char* kStatusProperty = "pellumStatus";
+
+void CMainFrame::ShowReport(const QString& text) {
+  if (CPellumView* view = ActiveView()) view->setProperty(kStatusProperty, text);
+  report_->SetReport(text);
+}
+
+void CMainFrame::showActiveStatus() {
+  if (CPellumView* view = ActiveView())
+    report_->SetReport(view->property(kStatusProperty).toString());
+}
 
 QSize CMainFrame::DefaultSize(const QRect& available) {
   // A document's four columns whole, with room to spare, within nine tenths of the screen.
@@ -237,13 +249,38 @@ QSize CMainFrame::DefaultSize(const QRect& available) {
   return wanted.boundedTo(available.size() * 9 / 10);
 }
 
+QSize CMainFrame::MinimumSize() { return {560, 360}; }
+
+QRect CMainFrame::FitOnScreen(const QRect& frame, const QRect& available) {
+  QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+  if (fitted.right() > available.right()) fitted.moveRight(available.right());
+  if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+  if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+  if (fitted.top() < available.top()) fitted.moveTop(available.top());
+  return fitted;
+}
+
+// A size stored on a larger screen comes back within the screen the window opens on, its status
+// bar and scroll bars in reach.
 void CMainFrame::readSettings() {
   const QByteArray stored = QByteArray::fromBase64(QByteArray::fromStdString(
       profile::GetProfileString(app_.ProfilePath(), kWindowSection, kGeometryKey)));
-  if (!stored.isEmpty() && restoreGeometry(stored)) return;
   const QRect available = screen()->availableGeometry();
+  if (!stored.isEmpty() && restoreGeometry(stored)) return;  // kept on the screen when shown
   resize(DefaultSize(available));
   move(available.center() - rect().center());
+}
+
+// Once the frame's edges are known (the window is shown), the whole frame goes on the screen.
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_ || isMaximized() || isFullScreen()) return;
+  shownOnce_ = true;
+  const QRect frame = frameGeometry();
+  const QRect fitted = FitOnScreen(frame, screen()->availableGeometry());
+  if (fitted == frame) return;
+  resize((fitted.size() - (frame.size() - size())).expandedTo(minimumSize()));
+  move(fitted.topLeft());
 }
 
 // The size and place are a convenience: when the profile cannot be written, nothing is said.
@@ -273,6 +310,7 @@ void CMainFrame::updateMenus() {
   copyAct_->setEnabled(hasDocument && view->HasSelection());
   selectAllAct_->setEnabled(hasDocument && view->Tree() != nullptr);
   mdiArea_->viewport()->update();  // the hint shows while no document is open
+  showActiveStatus();
 }
 
 // The next and previous document, then one item per document (the Qt MDI example's list).
@@ -310,6 +348,10 @@ QMdiSubWindow* CMainFrame::AddDocumentWindow(CPellumDoc* document) {
   connect(document, &CPellumDoc::ContentChanged, this, &CMainFrame::updateMenus);
   window->showMaximized();
   mdiArea_->setActiveSubWindow(window);
+  // Never smaller than a document's choices and a few of its rows need (the tab bar, menus and
+  // status bar around them).
+  const QSize around = size() - mdiArea_->size() + QSize(8, 40);
+  setMinimumSize(minimumSize().expandedTo(view->minimumSizeHint() + around));
   updateMenus();
   return window;
 }

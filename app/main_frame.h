@@ -52,9 +52,14 @@ class CMainFrame : public QMainWindow {
   static QString Caption();
   // The size the window opens at when the profile holds none: a document's columns whole.
   static QSize DefaultSize(const QRect& available);
+  // A window's frame kept on a screen: no larger than its available area, and inside it.
+  static QRect FitOnScreen(const QRect& frame, const QRect& available);
+  // The smallest size at which a document's choices and its tree's scroll bar stay in reach.
+  static QSize MinimumSize();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -67,6 +72,7 @@ class CMainFrame : public QMainWindow {
   void updateWindowMenu();
   void readSettings();
   void writeSettings();
+  void showActiveStatus();
 
   QAction* newCommand(int command, const QString& text, const QKeySequence& shown = {});
   void addRecentFiles(QMenu* menu);
@@ -82,6 +88,7 @@ class CMainFrame : public QMainWindow {
   CPellumApp& app_;
   HintArea* mdiArea_;
   ReportLabel* report_ = nullptr;
+  bool shownOnce_ = false;
 
   // The File menu shown without a document window, and its Help menu.
   QMenu* fileMenu_ = nullptr;

@@ -44,10 +44,22 @@ QString Sentence(const QString& reason) {
   return text;
 }
 
+// The reasons the platform layer gives in its own words, said in the translation's.
+QString Translated(const QString& reason) {
+  static constexpr const char* kReasons[] = {
+      QT_TRANSLATE_NOOP("Messages", "it is a folder"),
+      QT_TRANSLATE_NOOP("Messages", "it is not a regular file"),
+  };
+  for (const char* known : kReasons) {
+    if (reason == QLatin1String(known)) return Messages::tr(known);
+  }
+  return reason;
+}
+
 }  // namespace
 
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason) {
-  const QString because = Sentence(reason);
+  const QString because = Sentence(Translated(reason));
   const QString pattern = access == FileAccess::Read ? Messages::tr("Cannot read file %1:\n%2")
                                                      : Messages::tr("Cannot write file %1:\n%2");
   return pattern.arg(path, because);
@@ -62,6 +74,30 @@ QString NoBulkDataText(const QString& name, bool notMidi) {
   QString text = Messages::tr("No VQ Bulk data found.") + QStringLiteral("\n  ") + name;
   if (notMidi) text += QLatin1Char('\n') + Messages::tr("The file is not a Standard MIDI File.");
   return text;
+}
+
+QString NotMidiText(const QString& name, bool empty, bool text) {
+  if (empty) return Messages::tr("%1 is empty: it holds no MIDI data.").arg(name);
+  if (text) return Messages::tr("%1 holds text, not MIDI data.").arg(name);
+  return Messages::tr("%1 is not a Standard MIDI File: it does not start with a MIDI header.")
+      .arg(name);
+}
+
+QString NoMidiSystemText(const std::string& problem) {
+  // The module's text ends in its advice, which is said here in the translation's words.
+  QString reason = QString::fromStdString(problem);
+  if (const qsizetype advice = reason.indexOf(QStringLiteral(". On a desktop")); advice >= 0) {
+    reason.truncate(advice);
+  }
+  for (const QString& lead :
+       {QStringLiteral("no MIDI system can be reached: "), QStringLiteral("no MIDI system: ")}) {
+    if (reason.startsWith(lead)) reason.remove(0, lead.size());
+  }
+  return Messages::tr("No MIDI system can be reached on this computer (%1).").arg(reason) +
+         QLatin1Char('\n') +
+         Messages::tr(
+             "Load the ALSA sequencer (sudo modprobe snd-seq) or start a JACK server, "
+             "connect the tone generator, and try again.");
 }
 
 QString NoSetUpText(const QString& name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -18,6 +19,15 @@ QString InputAsOutputText(const QString& path);
 // "No VQ Bulk data found.\n  NAME", and for a file that is no MIDI file at all the sentence
 // that says so.
 QString NoBulkDataText(const QString& name, bool notMidi);
+
+// What is wrong with a file that is no MIDI file at all, first and in one sentence: "NAME is
+// empty.", "NAME holds text, not MIDI data.", or "NAME is not a Standard MIDI File: it does not
+// start with a MIDI header."
+QString NotMidiText(const QString& name, bool empty, bool text);
+
+// No MIDI system could be opened: what is wrong and what to do, in the application's language;
+// the system's own reason (`problem`, as the MIDI module gives it) in brackets.
+QString NoMidiSystemText(const std::string& problem);
 
 // "No VQ Bulk data or set-up messages found.\n  NAME": a MIDI file without a dump that sets
 // nothing up before its first note either.

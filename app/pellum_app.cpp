@@ -191,7 +191,12 @@ CPellumDoc* CPellumApp::OpenDocumentFile(const QString& path, const Preferences*
   // A file without a dump is no document: the message says so, and the list forgets it.
   if (document->Explanation() == nullptr) {
     RemoveFromRecentFiles(path);
-    messages::ShowMessage(mainFrame_.get(), CMainFrame::Caption(), document->Problem());
+    // A file that is no MIDI file at all is a fault, said with the warning's icon.
+    if (document->Content().notMidi) {
+      messages::ShowFileError(mainFrame_.get(), CMainFrame::Caption(), document->Problem());
+    } else {
+      messages::ShowMessage(mainFrame_.get(), CMainFrame::Caption(), document->Problem());
+    }
     return nullptr;
   }
   CPellumDoc* opened = document.release();

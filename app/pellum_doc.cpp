@@ -36,8 +36,8 @@ void CPellumDoc::Convert() {
     case DocumentContent::Outcome::Explained:
       break;
     case DocumentContent::Outcome::NoBulkData:
-      problem_ =
-          content_.notMidi ? messages::NoBulkDataText(title_, true) : messages::NoSetUpText(title_);
+      problem_ = content_.notMidi ? messages::NotMidiText(title_, content_.empty, content_.text)
+                                  : messages::NoSetUpText(title_);
       break;
     case DocumentContent::Outcome::OutOfMemory:
       problem_ = tr("Its set-up is too large to be explained in memory.");

@@ -36,6 +36,8 @@ class CPellumDoc : public QObject {
   void SetChoices(const Preferences& choices);
   // The choices as used: in range, format 0 with the song.
   const Preferences& Choices() const { return content_.choices; }
+  // The choices as made, the SMF format kept while the song (which keeps its own) is chosen.
+  const Preferences& RequestedChoices() const { return choices_; }
   // Writes the document's content to `path` and makes it the file Save writes to. Refused with
   // a reason when there is no content, or when `path` is the file the document was opened from
   // (by any path or link) and the content is not that file's own.

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -69,6 +71,12 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
   layout->setSpacing(0);
   if (document_->Explanation() != nullptr) {
     layout->addWidget(MakeHeader());
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("filter"));
+    filter_->setPlaceholderText(tr("Filter the settings by name or value"));
+    filter_->setClearButtonEnabled(true);
+    filter_->setAccessibleName(tr("Filter"));
+    layout->addWidget(filter_);
     tree_ = new QTreeView(this);
     tree_->setUniformRowHeights(true);
     tree_->setAlternatingRowColors(true);
@@ -79,6 +87,7 @@ CPellumView::CPellumView(CPellumDoc* document, QWidget* parent)
     ShowContent();
     connect(document_, &CPellumDoc::ContentChanged, this, &CPellumView::ShowContent);
     connect(document_, &CPellumDoc::Written, this, &CPellumView::ShowWritten);
+    connect(filter_, &QLineEdit::textChanged, this, &CPellumView::ShowModel);
   } else {
     problem_ = new QLabel(document_->Problem(), this);
     problem_->setAlignment(Qt::AlignCenter);
@@ -97,6 +106,7 @@ QWidget* CPellumView::MakeHeader() {
   header->setBackgroundRole(QPalette::Window);
   header->setAutoFillBackground(true);
   auto* lines = new QVBoxLayout(header);
+  headerLines_ = lines;
   lines->setContentsMargins(6, 4, 6, 4);
   summary_ = new QLabel(header);
   summary_->setObjectName(QStringLiteral("summary"));
@@ -128,6 +138,7 @@ QWidget* CPellumView::MakeHeader() {
   written_->setObjectName(QStringLiteral("written"));
   written_->setTextFormat(Qt::PlainText);
   written_->setWordWrap(true);  // a long name takes a second line, never the window's width
+  choicesRow_ = choices;
   choices->addWidget(written_, 1);
   lines->addWidget(choices_);
   for (QComboBox* combo : {level_, kind_, format_}) {
@@ -136,11 +147,22 @@ QWidget* CPellumView::MakeHeader() {
   return header;
 }
 
+// The value a box already had is no new choice: what was written stays what Save writes. While
+// the song is chosen the format box shows the song's own format, and the format chosen before
+// is kept for the set-up file.
 void CPellumView::ChoicesChosen() {
-  Preferences choices = document_->Choices();
+  const Preferences before = document_->RequestedChoices();
+  Preferences choices = before;
   choices.outputVQLevel = static_cast<std::int16_t>(level_->currentIndex());
   choices.outputSong = static_cast<std::int16_t>(kind_->currentIndex());
-  choices.outputSMFFormat = static_cast<std::int16_t>(format_->currentIndex());
+  if (format_->isEnabled()) {
+    choices.outputSMFFormat = static_cast<std::int16_t>(format_->currentIndex());
+  }
+  const Preferences used = document_->Choices();
+  if (choices.outputVQLevel == used.outputVQLevel && choices.outputSong == used.outputSong &&
+      choices.outputSMFFormat == before.outputSMFFormat) {
+    return;
+  }
   document_->SetChoices(choices);
 }
 
@@ -172,19 +194,57 @@ void CPellumView::ShowContent() {
   const Preferences& choices = document_->Choices();
   level_->setCurrentIndex(choices.outputVQLevel);
   kind_->setCurrentIndex(choices.outputSong);
-  // The song keeps the file's own format.
-  format_->setCurrentIndex(choices.outputSong == 1 ? 0 : choices.outputSMFFormat);
-  format_->setEnabled(choices.outputSong != 1);
+  // The song keeps the file's own format: the box shows it, greyed.
+  const int fileFormat = document_->Content().fileFormat;
+  const bool song = choices.outputSong == 1;
+  format_->setCurrentIndex(song && (fileFormat == 0 || fileFormat == 1)
+                               ? fileFormat
+                               : document_->RequestedChoices().outputSMFFormat);
+  format_->setEnabled(!song);
   ShowWritten();
+  ShowModel();
+}
 
+void CPellumView::ShowModel() {
+  const explain::Explanation* explanation = document_->Explanation();
+  if (explanation == nullptr) return;
+  auto* model = new ExplanationModel(*explanation, false, tree_);
+  model->SetFilter(filter_->text());
   QAbstractItemModel* old = tree_->model();
-  tree_->setModel(new ExplanationModel(*explanation, false, tree_));
+  tree_->setModel(model);
   delete old;
   connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CPellumView::SelectionChanged);
   tree_->expandAll();
   FitColumns();
   emit SelectionChanged();
+}
+
+void CPellumView::PlaceWritten() {
+  if (choicesRow_ == nullptr) return;
+  const QFontMetrics metrics(written_->font());
+  int row = 0;
+  for (int i = 0; i < choicesRow_->count(); ++i) {
+    if (QWidget* widget = choicesRow_->itemAt(i)->widget(); widget != nullptr && widget != written_)
+      row += widget->sizeHint().width() + choicesRow_->spacing();
+    else if (choicesRow_->itemAt(i)->spacerItem() != nullptr)
+      row += choicesRow_->itemAt(i)->sizeHint().width();
+  }
+  const bool beside = row + metrics.horizontalAdvance(written_->text()) + 24 <= width();
+  const bool isBeside = choicesRow_->indexOf(written_) >= 0;
+  if (beside == isBeside) return;
+  if (beside) {
+    headerLines_->removeWidget(written_);
+    choicesRow_->addWidget(written_, 1);
+  } else {
+    choicesRow_->removeWidget(written_);
+    headerLines_->addWidget(written_);
+  }
+}
+
+void CPellumView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceWritten();
 }
 
 void CPellumView::ShowWritten() {
@@ -196,6 +256,7 @@ void CPellumView::ShowWritten() {
     written_->setText(tr("Written to %1").arg(QFileInfo(path).fileName()));
     written_->setToolTip(QDir::toNativeSeparators(path));
   }
+  PlaceWritten();
 }
 
 // A group's title spans the row, so that the columns fit the settings rather than the titles;
@@ -215,12 +276,32 @@ void CPellumView::FitColumns() {
     }
   }
   tree_->header()->setStretchLastSection(true);
+  // Where a song's settings came from is the long column: it takes the room left and is elided
+  // there, the whole text in its tooltip.
+  const bool setUp = document_->Content().firstNote;
+  tree_->setTextElideMode(Qt::ElideRight);
+  tree_->header()->setSectionResizeMode(ExplanationModel::kSent,
+                                        setUp ? QHeaderView::Stretch : QHeaderView::Interactive);
   const int settingWidth = std::max(nameWidth + 2 * tree_->indentation(),
                                     tree_->header()->sectionSizeHint(ExplanationModel::kSetting));
   tree_->setColumnWidth(ExplanationModel::kSetting, settingWidth);
   for (int column = ExplanationModel::kValue; column < ExplanationModel::kColumnCount; ++column) {
+    if (setUp && column == ExplanationModel::kSent) continue;
     tree_->resizeColumnToContents(column);
   }
+}
+
+QSize CPellumView::minimumSizeHint() const {
+  if (tree_ == nullptr || choices_ == nullptr) return QWidget::minimumSizeHint();
+  int width = 12;
+  for (int i = 0; i < choicesRow_->count(); ++i) {
+    QLayoutItem* item = choicesRow_->itemAt(i);
+    if (item->widget() == written_) continue;
+    width += (item->widget() != nullptr ? item->widget()->sizeHint().width()
+                                        : item->sizeHint().width()) +
+             choicesRow_->spacing();
+  }
+  return {width, 220};
 }
 
 QSize CPellumView::sizeHint() const {
@@ -240,7 +321,8 @@ bool CPellumView::HasSelection() const {
 bool CPellumView::CopySelection() const {
   if (!HasSelection()) return false;
   const auto* model = static_cast<const ExplanationModel*>(tree_->model());
-  QApplication::clipboard()->setText(model->RowsAsText(tree_->selectionModel()->selectedRows()));
+  QApplication::clipboard()->setText(
+      model->RowsAsText(tree_->selectionModel()->selectedRows(), document_->Title()));
   return true;
 }
 

@@ -15,6 +15,7 @@ struct Explanation;
 class CPellumDoc;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTreeView;
 
 class CPellumView : public QWidget {
@@ -37,6 +38,8 @@ class CPellumView : public QWidget {
   QLabel* WrittenLabel() const { return written_; }
   // The line that says why there is no tree, or null.
   QLabel* ProblemLabel() const { return problem_; }
+  // The box that shows only the rows whose name or value holds its text.
+  QLineEdit* FilterBox() const { return filter_; }
 
   // Copy: the selected rows as tab-separated text, on the clipboard. False with none selected.
   bool CopySelection() const;
@@ -49,6 +52,11 @@ class CPellumView : public QWidget {
 
   // Wide enough for the columns at their contents' widths.
   QSize sizeHint() const override;
+  // The choices whole, with a few rows of the tree below them.
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  signals:
   void SelectionChanged();
@@ -60,6 +68,9 @@ class CPellumView : public QWidget {
   void ShowWritten();
   void FitColumns();
   void ChoicesChosen();
+  void ShowModel();
+  // "Written to ..." beside the choices where the row has room for it, else on a line below.
+  void PlaceWritten();
 
   QPointer<CPellumDoc> document_;
   QTreeView* tree_ = nullptr;
@@ -70,4 +81,7 @@ class CPellumView : public QWidget {
   QComboBox* format_ = nullptr;
   QLabel* written_ = nullptr;
   QLabel* problem_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  class QHBoxLayout* choicesRow_ = nullptr;
+  class QVBoxLayout* headerLines_ = nullptr;
 };

@@ -64,6 +64,19 @@ void CPreferencesDialog::CreateControls() {
   addRow(outputRows, 2, tr("Output file:"),
          {{kSetupOnly, tr("set-up only")}, {kSongWithSetup, tr("song with set-up")}});
   for (QGridLayout* grid : {inputRows, outputRows}) grid->setRowStretch(4, 1);
+  // What each level means, beside its button and under the rows.
+  const QString levels[] = {
+      tr("STANDARD: only the parameters every VQ tone generator takes."),
+      tr("Level 2: the parameters of Level 2 tone generators too."),
+      tr("Level 3: every parameter and voice of a Level 3 tone generator."),
+  };
+  for (int level = 0; level < 3; ++level) GetDlgItem(kStandard + level)->setToolTip(levels[level]);
+  const QString lines[] = {
+      levels[0], levels[1], levels[2], tr("A parameter is sent only where the level takes it."),
+      tr("A voice that exists only at Level 3 is sent with bank LSB 0 below it.")};
+  auto* meaning = new QLabel(QStringList(std::begin(lines), std::end(lines)).join('\n'), this);
+  meaning->setObjectName(QStringLiteral("levels"));
+  outputRows->addWidget(meaning, 5, 0, 1, 3);
   GetDlgItem(kFromMidi)->setToolTip(
       tr("The bulk dump comes straight from the tone generator on a MIDI port."));
   GetDlgItem(kSongWithSetup)

@@ -75,7 +75,7 @@ QString SendToToneGenerator(QWidget* owner, const QString& path, const Preferenc
   std::string problem;
   std::unique_ptr<midi::MidiPorts> ports = midi::MidiPorts::Open("pellum", &problem);
   if (!ports) {
-    messages::ShowFileError(owner, caption, Sentence(problem));
+    messages::ShowFileError(owner, caption, messages::NoMidiSystemText(problem));
     return {};
   }
   const std::vector<std::string> outputs = ports->OutputPorts();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "explain/explanation.h"
+#include "tables/hex_text.h"
 
 namespace cli {
 namespace {
@@ -132,7 +132,7 @@ std::string JsonReport(const std::vector<CollectionItem>& items,
           {"endsAt", ending.at},
           {"fileEnds", ending.fileEnds},
           {"blocksRead", ending.blocks},
-          {"lastBlock", ending.blocks > 0 ? explain::LastBlockText(ending) : ""},
+          {"lastBlock", ending.blocks > 0 ? tables::HexText(ending.lastBlock) : ""},
       };
     }
     files.push_back(std::move(file));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "cli/collection_report.h"
@@ -62,6 +63,22 @@ class HeldSignals {
   sigset_t previous_;
   bool arrived_ = false;
 };
+
+// The outcome of a file whose conversion threw.
+FileOutcome FailedOutcome(const CollectionItem& item, const std::exception_ptr& failure) {
+  FileOutcome outcome;
+  outcome.kind = FileOutcome::Kind::Failed;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    outcome.message = "pellum: out of memory converting " + item.input;
+  } catch (const std::exception& error) {
+    outcome.message = "pellum: cannot convert " + item.input + ": " + error.what();
+  } catch (...) {
+    outcome.message = "pellum: cannot convert " + item.input + ": an unexpected failure";
+  }
+  return outcome;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -121,17 +138,15 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     platform::FileBytes& input = inputs[worker];
     if (input.capacity > kKeptInputMemory) input = {};
     platform::ReserveFileBytes(input, kKeptInputMemory);  // else the read asks for memory itself
-    // Memory running out fails this file alone; the run goes on with the next.
-    try {
-      outcomes[index] = std::make_unique<FileOutcome>(
-          ConvertFile(items[index], rules, *contexts[worker], &input));
-    } catch (const std::bad_alloc&) {
-      outcomes[index] = std::make_unique<FileOutcome>();
-      outcomes[index]->kind = FileOutcome::Kind::Failed;
-      outcomes[index]->message = "pellum: out of memory converting " + items[index].input;
-    }
+    outcomes[index] = std::make_unique<FileOutcome>(
+        settings.convertFile ? settings.convertFile(items[index], rules, *contexts[worker], &input)
+                             : ConvertFile(items[index], rules, *contexts[worker], &input));
   };
-  work.done = [&](std::size_t index) {
+  // A conversion that failed by an exception (memory running out, above all) fails that file
+  // alone; the run goes on with the next.
+  work.done = [&](std::size_t index, std::exception_ptr failure) {
+    if (failure)
+      outcomes[index] = std::make_unique<FileOutcome>(FailedOutcome(items[index], failure));
     const FileOutcome& outcome = *outcomes[index];
     totals.Count(outcome);
     if (outcome.kind == FileOutcome::Kind::Failed) {
@@ -163,7 +178,16 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
     }
     return false;
   };
-  const std::size_t done = RunParallel(work);
+  std::size_t done = 0;
+  try {
+    done = RunParallel(work);
+  } catch (const std::system_error& failure) {
+    clearProgress();
+    errors << "pellum: cannot start " << jobs << (jobs == 1 ? " thread" : " threads")
+           << " for the conversions (" << failure.what() << "); nothing was converted"
+           << (jobs > 1 ? ", try fewer with --jobs" : "") << '\n';
+    return kExitFileError;
+  }
   if (signals.Arrived(nullptr)) interrupted = true;
   clearProgress();
 

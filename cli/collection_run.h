@@ -11,6 +11,7 @@
 #include "cli/convert_file.h"
 #include "convert/conversion_context.h"
 #include "convert/preferences.h"
+#include "platform/file.h"
 
 namespace cli {
 
@@ -22,6 +23,10 @@ struct CollectionSettings {
   bool quiet = false;     // failures only
   bool terminal = false;  // `errors` is a terminal: show the progress line
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // What is done with each file; empty: ConvertFile (--into puts a dump into each instead).
+  std::function<FileOutcome(const CollectionItem&, const FileRules&, ConversionContext&,
+                            platform::FileBytes*)>
+      convertFile;
   // Tests: sets up each worker's conversion context before the run (its memory seam).
   std::function<void(ConversionContext&)> prepareContext;
 };

@@ -11,6 +11,7 @@
 
 #include "cli/collection_run.h"
 #include "cli/convert_file.h"
+#include "cli/convert_into.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/midi_capture.h"
@@ -37,6 +38,8 @@ constexpr std::string_view kHelp =
                          [--skip-existing | --force] [--level standard|2|3]
                          [--format 0|1 | --song | --set-up-only] [--json]
                          [--quiet] [--profile FILE]
+       pellum convert DUMP --into SONG... [-o OUTPUT | -r | --output-dir DIR]
+                         [-j N] [--skip-existing | --force] [--level ...]
        pellum convert --from-midi [--port PORT] [--request] [--keep-capture FILE]
                          [-o OUTPUT] [--force] [--level ...] [--format ...]
 Converts the first track of each INPUT that holds a VQ bulk dump into a
@@ -64,6 +67,9 @@ files Pellum writes; links to folders are not followed).
                          the events after the dump move later by whole bars
                          only where the set-up needs the room
       --set-up-only      write the set-up file, whatever the profile says
+      --into SONG...     put the set-up of DUMP, a dump recorded on its own, into
+                         each SONG (files, and folders with -r or --output-dir)
+                         just before its first note: SONG-song.mid beside it
       --json             report every file as one JSON document on standard
                          output
   -q, --quiet            show only failures
@@ -86,6 +92,12 @@ song-song.mid. Events before the dump that change nothing the set-up holds
 line counts them; an event whose effect the model of the tone generator cannot
 know (another maker's System Exclusive, a GM2 System On, control changes 75-78)
 refuses the song.
+With --into each SONG keeps its own format, division and events: in format 0
+the set-up goes into its one track right before the first note, in format 1
+into a track of its own named Set-up, added after the song's tracks. It is made
+against what the song sets up before that note, as with --song; the song from
+its first note on moves later by whole bars only where the set-up needs the
+room. A song that holds a bulk dump of its own is refused (use --song for it).
 With several files a progress line shows on a terminal, every failure is told
 as it happens, and a summary ends the run; Ctrl+C stops it between files (a
 second Ctrl+C at once).
@@ -93,47 +105,12 @@ Exit status: 0 written, 1 no input held a bulk dump, 2 wrong command line,
 3 a file failed, 130 interrupted.
 )";
 
-// The values the conversion uses: the options where given, else the profile's, clamped to
-// their ranges (with a warning for each profile value that had to change).
-Preferences ConversionPreferences(const ConvertOptions& options, const std::string& path,
-                                  std::ostream& errors) {
-  Preferences wanted = ReadProfile(path, errors);
-  const VqLevel level = ChooseLevel(options.level, wanted, path, errors);
-  wanted.outputVQLevel = StoredLevel(level);
-  if (options.format) wanted.outputSMFFormat = *options.format;
-  bool clamped = false;
-  const Preferences used = profile::ClampForConversion(wanted, &clamped);
-  if (clamped) {
-    auto warn = [&](const char* key, int stored, int value, std::string_view meaning) {
-      if (stored == value) return;
-      errors << "pellum: warning: " << profile::OutOfRangeWarning(path, key, stored, meaning)
-             << '\n';
-    };
-    warn(profile::kFormatKey, wanted.outputSMFFormat, used.outputSMFFormat,
-         used.outputSMFFormat == 0 ? "format 0" : "format 1");
-    warn(profile::kSongKey, wanted.outputSong, used.outputSong,
-         used.outputSong == 0 ? "the set-up file only" : "the song with its set-up");
-  }
-  return used;
-}
-
 std::string Plural(std::uint32_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
 // The name a message gives an input or output: "-" is standard input or output.
 std::string Shown(const std::string& path, const char* dash) { return path == "-" ? dash : path; }
-
-// How to list what the level left out: the explain command for the input, quoted for a shell.
-std::string ListingHint(const ConvertOptions& options, const std::string& input, VqLevel level,
-                        std::size_t count) {
-  const std::string them = count == 1 ? "it" : "them";
-  const std::string command = "pellum explain --level " + std::string(LevelArgument(level)) + " ";
-  if (options.fromTemporaryCapture) {
-    return "to list " + them + ", convert with --keep-capture FILE, then run " + command + "FILE";
-  }
-  return "to list " + them + ": " + command + (input == "-" ? "FILE" : ShellWord(input));
-}
 
 // One file, as the command has always converted it: its messages, and "Wrote ..." at the end.
 int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostream& out,
@@ -216,6 +193,41 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
 
 }  // namespace
 
+// The values the conversion uses: the options where given, else the profile's, clamped to
+// their ranges (with a warning for each profile value that had to change).
+Preferences ConversionPreferences(const ConvertOptions& options, const std::string& path,
+                                  std::ostream& errors) {
+  Preferences wanted = ReadProfile(path, errors);
+  const VqLevel level = ChooseLevel(options.level, wanted, path, errors);
+  wanted.outputVQLevel = StoredLevel(level);
+  if (options.format) wanted.outputSMFFormat = *options.format;
+  bool clamped = false;
+  const Preferences used = profile::ClampForConversion(wanted, &clamped);
+  if (clamped) {
+    auto warn = [&](const char* key, int stored, int value, std::string_view meaning) {
+      if (stored == value) return;
+      errors << "pellum: warning: " << profile::OutOfRangeWarning(path, key, stored, meaning)
+             << '\n';
+    };
+    warn(profile::kFormatKey, wanted.outputSMFFormat, used.outputSMFFormat,
+         used.outputSMFFormat == 0 ? "format 0" : "format 1");
+    warn(profile::kSongKey, wanted.outputSong, used.outputSong,
+         used.outputSong == 0 ? "the set-up file only" : "the song with its set-up");
+  }
+  return used;
+}
+
+// How to list what the level left out: the explain command for the input, quoted for a shell.
+std::string ListingHint(const ConvertOptions& options, const std::string& input, VqLevel level,
+                        std::size_t count) {
+  const std::string them = count == 1 ? "it" : "them";
+  const std::string command = "pellum explain --level " + std::string(LevelArgument(level)) + " ";
+  if (options.fromTemporaryCapture) {
+    return "to list " + them + ", convert with --keep-capture FILE, then run " + command + "FILE";
+  }
+  return "to list " + them + ": " + command + (input == "-" ? "FILE" : ShellWord(input));
+}
+
 std::string_view ConvertCommand::Help() const {
   // The options of --from-midi, as 'pellum capture' has them, after --keep-capture.
   static const std::string text = [] {
@@ -244,6 +256,7 @@ void ConvertCommand::Declare(CLI::App& parser) {
   keepCapture_.Declare(parser, "--keep-capture");
   parser.add_flag("--song", song_);
   parser.add_flag("--set-up-only", setUpOnly_);
+  parser.add_option("--into", into_);
 }
 
 std::string ConvertCommand::Check() {
@@ -264,6 +277,7 @@ std::string ConvertCommand::Check() {
     }
     options_.jobs = jobs;
   }
+  if (auto problem = CheckInto(); !problem.empty() || !into_.empty()) return problem;
   if (song_ && setUpOnly_) return "--song and --set-up-only exclude each other";
   if (song_ && options_.format) {
     return "--format does not go with --song: the song keeps its own SMF format";
@@ -310,6 +324,60 @@ std::string ConvertCommand::Check() {
   return {};
 }
 
+// --into: one dump, put into songs. The command's other checks of inputs hold for the songs.
+std::string ConvertCommand::CheckInto() {
+  if (into_.empty()) return {};
+  for (const auto& [given, name] :
+       {std::pair{song_, "--song"}, std::pair{setUpOnly_, "--set-up-only"},
+        std::pair{fromMidi_, "--from-midi"}, std::pair{format_.Given(), "--format"}}) {
+    if (given) {
+      return std::string(name) +
+             " does not go with --into: each song keeps its own format, with the set-up in it";
+    }
+  }
+  if (inputs_.empty()) return "--into needs the DUMP before it: pellum convert DUMP --into SONG...";
+  if (inputs_.size() > 1) {
+    return "--into puts one dump into songs, but " + std::to_string(inputs_.size()) +
+           " inputs are given before it ('" + inputs_[0] + "', '" + inputs_[1] + "')";
+  }
+  if (inputs_.front() == "-" || std::find(into_.begin(), into_.end(), "-") != into_.end() ||
+      output_.Text() == "-") {
+    return "standard input and output (-) do not go with --into: name the dump, the songs and "
+           "the output as files";
+  }
+  if (IsFolder(inputs_.front())) {
+    return "the dump " + inputs_.front() + " is a folder: --into puts one dump's set-up into songs";
+  }
+  if (force_ && skipExisting_) return "--force and --skip-existing exclude each other";
+  if (output_.Given() && outputDir_.Given()) return "-o and --output-dir exclude each other";
+  if (output_.Given() && into_.size() > 1) {
+    return "-o names one output, but " + std::to_string(into_.size()) +
+           " songs are given; use --output-dir for several";
+  }
+  if (!recursive_ && !outputDir_.Given()) {
+    for (const std::string& song : into_) {
+      if (!IsFolder(song)) continue;
+      if (output_.Given()) {
+        return "-o names one output, but " + song + " is a folder; use --output-dir for its songs";
+      }
+      return song +
+             " is a folder: add -r to put the set-up into the MIDI files in it and its "
+             "subfolders, each output beside its song, or --output-dir DIR to write them under DIR";
+    }
+  }
+  options_.inputs = inputs_;
+  options_.into = into_;
+  options_.output = output_.Text();
+  options_.outputDir = outputDir_.Text();
+  options_.profile = profile_.Text();
+  options_.force = force_;
+  options_.recursive = recursive_;
+  options_.skipExisting = skipExisting_;
+  options_.json = json_;
+  options_.quiet = quiet_;
+  return {};
+}
+
 std::string ConvertCommand::CheckFromMidi() {
   if (!fromMidi_) {
     const std::string given = keepCapture_.Given() ? "--keep-capture" : midiOptions_.FirstGiven();
@@ -333,6 +401,9 @@ std::string ConvertCommand::CheckFromMidi() {
 
 int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
   if (fromMidi_) return RunConvertFromMidi(source_, keepCapture_.Text(), options_, out, errors);
+  if (!options_.into.empty()) {
+    return RunConvertInto(options_, out, errors, ::isatty(STDERR_FILENO) == 1);
+  }
   if (options_.inputs == std::vector<std::string>{"-"}) {
     if (const std::string refusal = TerminalInputRefusal("convert"); !refusal.empty()) {
       errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';

@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/midi_source.h"
 #include "cli/options.h"
+#include "convert/preferences.h"
 
 namespace cli {
 
@@ -38,6 +39,8 @@ class ConvertCommand : public Command {
   bool quiet_ = false;
   bool song_ = false;
   bool setUpOnly_ = false;
+  std::vector<std::string> into_;
+  std::string CheckInto();
   ConvertOptions options_;
   // --from-midi: the dump from a MIDI port instead of an input file.
   std::string CheckFromMidi();
@@ -46,6 +49,17 @@ class ConvertCommand : public Command {
   TextOption keepCapture_;
   MidiSource source_;
 };
+
+// The values the conversion uses: the options where given, else the profile's at `path`,
+// clamped to their ranges (with a warning on `errors` for each profile value that had to
+// change).
+Preferences ConversionPreferences(const ConvertOptions& options, const std::string& path,
+                                  std::ostream& errors);
+
+// How to list what the level left out of `input`'s set-up: the explain command, quoted for a
+// shell.
+std::string ListingHint(const ConvertOptions& options, const std::string& input, VqLevel level,
+                        std::size_t count);
 
 // Runs the conversion of the inputs; gives the exit status. `terminal`: `errors` is a terminal
 // (the progress line is shown); `outputIsTerminal`: standard output is one (no MIDI file is

@@ -37,6 +37,8 @@ struct FileOutcome {
   // Written as a song with its set-up: what the song holds and how it moved.
   bool song = false;
   song::SongFacts facts;
+  std::string report;      // Written into a song (--into): the line that tells it,
+  std::string reportNote;  // and what it says of the events outside the model
   // Written: the place of the converted track (0 for the first) and how it ends; one that ends
   // before its End of Track is told as a warning.
   int dumpTrack = -1;

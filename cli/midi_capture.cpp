@@ -1,6 +1,5 @@
 #include "cli/midi_capture.h"
 
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,35 +12,13 @@
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/output_paths.h"
+#include "cli/stop_signal.h"
 #include "midi/capture_file.h"
 #include "midi/port_match.h"
 #include "midi/ports.h"
 
 namespace cli {
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
-
-// Ctrl+C ends the capture (not the program) while it runs; a second Ctrl+C ends the program.
-class InterruptScope {
- public:
-  InterruptScope() {
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-  ~InterruptScope() { sigaction(SIGINT, &previous_, nullptr); }
-
- private:
-  struct sigaction previous_ {};
-};
 
 // One line on a terminal that each report overwrites; nothing elsewhere.
 class ProgressLine {
@@ -152,8 +129,9 @@ int CaptureDump(const MidiSource& source, std::ostream& errors, CommandCapture& 
   options.wait = source.wait;
   options.retries = source.retries;
   options.silence = source.silence;
+  std::atomic<bool> interrupted{false};
   {
-    InterruptScope scope;
+    StopSignalScope scope(interrupted);
     ProgressLine line(errors);
     midi::Capture session(ports->input(), options, interrupted,
                           [&](const midi::CaptureProgress& p) { line.Show(p, source.request); });

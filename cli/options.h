@@ -29,6 +29,7 @@ struct ConvertOptions {
   bool json = false;                   // the JSON report on standard output
   bool quiet = false;                  // failures only
   std::optional<bool> song;            // --song, --set-up-only; else the profile's Output_Song
+  std::vector<std::string> into;       // --into: the songs and folders the dump (inputs) goes into
   std::string profile;                 // empty: the default profile
   bool fromTemporaryCapture = false;   // the input is --from-midi's capture, not kept: the
                                        // hint of 'pellum explain' suggests --keep-capture

@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -36,7 +35,8 @@ set-up, as 'pellum convert' makes it at the level; any other MIDI file (a
 set-up file, a song) sends its own events, each at its time by the file's
 tempo map and division (the pauses a set-up needs are in its ticks). Meta
 events are not sent. On a terminal a progress line shows how far it has come;
-Ctrl+C stops at once and sends All Notes Off on the channels that were played.
+Ctrl+C stops at once and silences the channels that were played: the sustain
+pedal up, All Sound Off and All Notes Off on each.
 
       --port=PORT        the MIDI output port the tone generator receives on:
                          its number, its name or a part of it (see 'pellum

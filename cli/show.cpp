@@ -13,10 +13,12 @@
 #include "cli/parser.h"
 #include "cli/standard_input.h"
 #include "smf/block.h"
+#include "smf/byte_cursor.h"
 #include "smf/chunk.h"
 #include "smf/image_scanner.h"
 #include "smf/smf_file.h"
 #include "state/event_words.h"
+#include "tables/hex_text.h"
 
 namespace cli {
 namespace {
@@ -24,8 +26,9 @@ namespace {
 constexpr std::string_view kHelp =
     R"(Usage: pellum show FILE
 Lists a MIDI file: its header, then every event of every track (counted from
-1) with its absolute tick, its bytes in hexadecimal and what it is. FILE -
-reads standard input.
+1) with its absolute tick, its bytes in hexadecimal and what it is (a System
+Exclusive message by its kind where Pellum knows it: "VQ Bulk Dump 08 00 00,
+41 data bytes", "GM System On, device ID 10"). FILE - reads standard input.
 
   -h, --help           show this help
 )";
@@ -50,11 +53,11 @@ void ListTrack(TrackChunk* track, std::ostream& out) {
     const std::span<const std::uint8_t> bytes(
         data, static_cast<std::size_t>(BlockSize(track->blocks, event)));
     lines << std::setw(10) << tick << "  " << std::left << std::setw(kBytesWidth)
-          << state::HexLine(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right
+          << tables::HexText(bytes.first(std::min(bytes.size(), kBytesPerLine))) << std::right
           << "  " << state::DescribeEvent(bytes) << '\n';
     for (std::size_t at = kBytesPerLine; at < bytes.size(); at += kBytesPerLine) {
       lines << std::string(12, ' ')
-            << state::HexLine(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at)))
+            << tables::HexText(bytes.subspan(at, std::min(kBytesPerLine, bytes.size() - at)))
             << '\n';
     }
     BlockUnlock(track->blocks, event);

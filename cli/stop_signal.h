@@ -1,6 +1,7 @@
-// Ctrl+C and SIGTERM while a command plays something out (send, play): they set a flag that
-// the playing watches, so that it can stop at once and clean up (notes off, every sound off)
-// instead of the program ending; a second one ends the program.
+// Ctrl+C and SIGTERM while a command plays something out (send, play) or listens to a tone
+// generator (capture): they set a flag that the work watches, so that it can stop at once and
+// clean up (notes off, every sound off; what was received written) instead of the program
+// ending; a second one ends the program. The one stop request of these commands.
 #pragma once
 
 #include <signal.h>

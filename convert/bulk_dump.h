@@ -1,52 +1,11 @@
-// Reading the tables that drive the bulk dump conversion (Converter::ConvertBulkDump).
+// The bulk dump conversion (Converter::ConvertBulkDump): one block at a time, recognised,
+// described by its table and walked parameter by parameter (convert/bulk_block.h,
+// convert/parameter_walk.h and the files beside them).
 #pragma once
 
 #include <cstdint>
 
-#include "smf/block.h"
-
-// A loaded description table: per parameter byte its default, size, lowest level and category,
-// and for part and drum tables the channel message it maps to.
-struct DescriptionTable {
-  BlockHandle table = nullptr;
-  std::uint8_t arrayCount = 0;
-  std::uint32_t entryCount = 0;
-  std::uint8_t* defaults = nullptr;  // patched in place by the effect and drum-kit defaults
-  const std::uint8_t* sizes = nullptr;
-  const std::uint8_t* levelCategory = nullptr;
-  const std::uint8_t* mapping = nullptr;  // entryCount big-endian words, or null
-
-  // Reads the header of a table loaded into `blocks`; false when its offsets do not fit it.
-  bool Attach(const BlockTable& blocks, BlockHandle loaded);
-  std::uint16_t Mapping(std::uint32_t entry) const {
-    return mapping == nullptr ? 0 : LoadBigEndian16(mapping + 2 * entry);
-  }
-};
-
-// A loaded table of rows (the effect and drum-kit defaults): rowCount rows of rowSize bytes.
-struct RowTable {
-  std::uint16_t rowCount = 0;
-  std::uint16_t rowSize = 0;
-  const std::uint8_t* rows = nullptr;
-
-  bool Attach(const BlockTable& blocks, BlockHandle loaded);
-  const std::uint8_t* Row(std::uint32_t index) const {
-    return index < rowCount ? rows + std::uint32_t{rowSize} * index : nullptr;
-  }
-};
-
-// The description-table range of a key address: index and first address, or -1.
-struct TableRange {
-  int index = -1;
-  std::uint32_t first = 0;
-};
-TableRange FindTableRange(const BlockTable& blocks, BlockHandle tableList,
-                          std::uint32_t keyAddress);
-
-// True when the Level 3 voice list holds bank MSB, bank LSB and program.
-// The list is loaded into `blocks` for the time of the call.
-bool IsLevel3Program(BlockTable& blocks, std::uint8_t bankMsb, std::uint8_t bankLsb,
-                     std::uint8_t program);
+#include "convert/description_table.h"
 
 // True when a System Exclusive event's bytes (F0, its length, its data) are a VQ bulk dump
 // block as ConvertBulkDump recognises one, short and damaged blocks included: the test that

@@ -79,27 +79,6 @@ void Converter::PutEvent(BlockHandle event, VqLevel level) {
   if (BlockSize(context->blocks, event) > 0 && (*event)[0] == 0xF0) ConvertBulkDump(event, level);
 }
 
-void Converter::RemapChannels(TrackChunk*& track) {
-  BlockTable& blocks = track->blocks;
-  TrackChunk* remapped = NewList(blocks);
-  track->Rewind();
-  std::uint32_t delta = 0;
-  while (BlockHandle event = track->ReadEvent(&delta)) {
-    if (IsEndOfTrack(blocks, event)) {
-      BlockFree(blocks, event);
-      break;
-    }
-    std::uint8_t& status = (*event)[0];
-    if (status < 0xF0) {
-      status = static_cast<std::uint8_t>((status & 0xF0) | (channelMap[status & 0x0F] & 0x0F));
-    }
-    remapped->WriteEvent(delta, event);
-    BlockFree(blocks, event);
-  }
-  track->Destroy();
-  track = remapped;
-}
-
 void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t category) {
   const std::uint8_t channel = BlockSize(context->blocks, event) > 0 ? ((*event)[0] & 0x0F) : 0;
   TrackChunk* list = nullptr;

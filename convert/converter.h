@@ -27,8 +27,6 @@ class Converter : public CObject {
   virtual std::uint16_t FoundBulk();
   // Hands System Exclusive events to ConvertBulkDump; ignores every other event.
   virtual void PutEvent(BlockHandle event, VqLevel level);
-  // Rewrites the channel of every channel message of the track through channelMap.
-  virtual void RemapChannels(TrackChunk*& track);
   // The closing messages, then the merge of every list into the result track. The time
   // signature and the tempo go to `conductor`: the result track itself for format 0 (null
   // means the same), output track 0 for format 1.

@@ -6,6 +6,8 @@
 
 #include "explain/value_format.h"
 #include "state/tone_state.h"
+#include "tables/device_layout.h"
+#include "tables/hex_text.h"
 #include "tables/names.h"
 
 namespace explain {
@@ -64,8 +66,8 @@ const tables::EffectParameterName* EffectParameterRow(const Setting& setting) {
 }
 
 constexpr bool IsHeadBlockTable(std::uint32_t key) { return key == 0x080000 || key == 0x080900; }
-constexpr std::uint32_t kReceiveChannel = 0x04;  // head block table indexes
-constexpr std::uint32_t kPartMode = 0x07;
+using tables::part_head::kPartMode;  // head block table indexes
+using tables::part_head::kReceiveChannel;
 
 std::string Number(const char* prefix, long value) {
   std::string text(prefix);
@@ -214,13 +216,6 @@ std::vector<int> Explanation::AlwaysSentParts() const {
   return parts;
 }
 
-std::string LastBlockText(const TrackEnding& ending) {
-  char last[12];
-  std::snprintf(last, sizeof last, "%02X %02X %02X", ending.lastBlock[0], ending.lastBlock[1],
-                ending.lastBlock[2]);
-  return last;
-}
-
 Words TrackEndingWords(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
   const Words where = Say(ending.fileEnds    ? "the file is cut short there"
@@ -228,7 +223,8 @@ Words TrackEndingWords(const TrackEnding& ending, int track) {
                                              : "its data is damaged there");
   Words read = Counted(ending.blocks, "1 block of its bulk dump was read",
                        "%1 blocks of its bulk dump were read");
-  if (ending.blocks > 0) read = Say("%1, the last at %2", {read, Plain(LastBlockText(ending))});
+  if (ending.blocks > 0)
+    read = Say("%1, the last at %2", {read, Plain(tables::HexText(ending.lastBlock))});
   // Tracks are counted from 1, as sequencers show them.
   return Say(
       "track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point "

@@ -166,8 +166,6 @@ std::string OriginText(const Origin& origin);
 std::string TrackEndingNote(const TrackEnding& ending, int track);
 // The same, to be translated; empty words (no pattern) when the track ends at its End of Track.
 Words TrackEndingWords(const TrackEnding& ending, int track);
-// The address of the last block read: "30 19 00".
-std::string LastBlockText(const TrackEnding& ending);
 
 // What the conversion sends at its power-on value, in any case: "every part's voice, volume,
 // pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when
@@ -182,6 +180,8 @@ std::string Summary(const Explanation& explanation);
 // With `all`, every parameter of the dump.
 std::string RenderText(const Explanation& explanation, bool all);
 // The same as one JSON document.
-std::string RenderJson(const Explanation& explanation, bool all);
+// With `sentWords`, each setting also says in words whether the level sends it ("sentWords",
+// as the page shows it); the command's documents leave it out.
+std::string RenderJson(const Explanation& explanation, bool all, bool sentWords = false);
 
 }  // namespace explain

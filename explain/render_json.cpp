@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "explain/explanation.h"
+#include "explain/sent_words.h"
 #include "explain/value_format.h"
+#include "tables/hex_text.h"
 
 namespace explain {
 namespace {
@@ -34,16 +36,6 @@ std::string StatusWord(ParameterOutcome outcome) {
   return "";
 }
 
-std::string HexDigits(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (std::uint8_t byte : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, text.empty() ? "%02X" : " %02X", byte);
-    text += digits;
-  }
-  return text;
-}
-
 // A channel's value that no parameter holds.
 ordered_json ChannelJson(const Setting& setting) {
   ordered_json item;
@@ -51,9 +43,9 @@ ordered_json ChannelJson(const Setting& setting) {
   item["channel"] = setting.channel + 1;
   item["name"] = setting.name;
   item["shortName"] = setting.shortName;
-  item["value"] = HexDigits(setting.value);
+  item["value"] = tables::HexText(setting.value);
   item["shown"] = setting.shown;
-  item["powerOn"] = HexDigits(setting.powerOn);
+  item["powerOn"] = tables::HexText(setting.powerOn);
   item["powerOnShown"] = setting.powerOnShown;
   return item;
 }
@@ -72,7 +64,7 @@ ordered_json SettingJson(const Setting& setting) {
   const std::uint8_t block[3] = {static_cast<std::uint8_t>(setting.blockAddress >> 16),
                                  static_cast<std::uint8_t>(setting.blockAddress >> 8),
                                  static_cast<std::uint8_t>(setting.blockAddress)};
-  item["block"] = HexDigits(block);
+  item["block"] = tables::HexText(block);
   if (setting.part >= 0) item["part"] = setting.part + 1;
   if (setting.adPart >= 0) item["adPart"] = setting.adPart + 1;
   if (!setting.effect.empty()) item["effect"] = setting.effect;
@@ -80,12 +72,12 @@ ordered_json SettingJson(const Setting& setting) {
     item["drumSetup"] = setting.drumSetup + 1;
     item["note"] = setting.note;
   }
-  item["address"] = HexDigits({setting.address, 3});
+  item["address"] = tables::HexText({setting.address, 3});
   item["name"] = setting.name;
   item["shortName"] = setting.shortName;
-  item["value"] = HexDigits(setting.value);
+  item["value"] = tables::HexText(setting.value);
   item["shown"] = setting.shown;
-  item["powerOn"] = HexDigits(setting.powerOn);
+  item["powerOn"] = tables::HexText(setting.powerOn);
   item["powerOnShown"] = setting.powerOnShown;
   item["differs"] = setting.differs;
   item["alwaysSent"] = setting.alwaysSent;
@@ -134,7 +126,7 @@ std::string RenderSetupJson(const Explanation& explanation, bool all) {
 
 }  // namespace
 
-std::string RenderJson(const Explanation& explanation, bool all) {
+std::string RenderJson(const Explanation& explanation, bool all, bool sentWords) {
   if (explanation.source == Explanation::Source::kFirstNote) {
     return RenderSetupJson(explanation, all);
   }
@@ -148,7 +140,7 @@ std::string RenderJson(const Explanation& explanation, bool all) {
         {"endsAt", ending.at},
         {"fileEnds", ending.fileEnds},
         {"blocksRead", ending.blocks},
-        {"lastBlock", ending.blocks > 0 ? LastBlockText(ending) : ""},
+        {"lastBlock", ending.blocks > 0 ? tables::HexText(ending.lastBlock) : ""},
         {"note", TrackEndingNote(ending, explanation.dumpTrack)},
     };
   }
@@ -161,7 +153,10 @@ std::string RenderJson(const Explanation& explanation, bool all) {
                     [](const Setting& s) { return s.bankLsbCleared; }));
   ordered_json settings = ordered_json::array();
   for (const Setting& setting : explanation.settings) {
-    if (all || setting.Listed()) settings.push_back(SettingJson(setting));
+    if (!all && !setting.Listed()) continue;
+    ordered_json item = SettingJson(setting);
+    if (sentWords) item["sentWords"] = SentWords(setting);
+    settings.push_back(std::move(item));
   }
   document["settings"] = std::move(settings);
   // A file name need not be UTF-8: a byte that is not becomes U+FFFD instead of an exception.

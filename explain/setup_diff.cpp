@@ -12,6 +12,7 @@
 #include "smf/image_scanner.h"
 #include "state/differences.h"
 #include "state/memory_map.h"
+#include "tables/hex_text.h"
 
 namespace explain {
 namespace {
@@ -74,16 +75,6 @@ std::string DiffGroups(std::span<const SetupDifference> differences, Take take) 
   return text;
 }
 
-std::string HexDigits(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (std::uint8_t byte : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, text.empty() ? "%02X" : " %02X", byte);
-    text += digits;
-  }
-  return text;
-}
-
 ordered_json SourceJson(const std::string& name, const FileSetup& setup) {
   ordered_json item;
   item["file"] = name;
@@ -103,7 +94,7 @@ ordered_json SourceJson(const std::string& name, const FileSetup& setup) {
 }
 
 ordered_json ValueJson(const Setting& setting) {
-  return {{"value", HexDigits(setting.value)}, {"shown", setting.shown}};
+  return {{"value", tables::HexText(setting.value)}, {"shown", setting.shown}};
 }
 
 }  // namespace
@@ -234,7 +225,7 @@ std::string RenderDiffJson(const std::string& firstName, const FileSetup& first,
     if (difference.first.channel >= 0) {
       item["channel"] = difference.first.channel + 1;
     } else {
-      item["address"] = HexDigits(difference.first.address);
+      item["address"] = tables::HexText(difference.first.address);
     }
     item["name"] = difference.first.name;
     if (difference.second.name != difference.first.name) {

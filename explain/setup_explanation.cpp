@@ -4,6 +4,7 @@
 
 #include "explain/value_format.h"
 #include "state/memory_map.h"
+#include "tables/device_layout.h"
 
 namespace explain {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 using state::Address;
 using state::BlockGroup;
 
-constexpr std::uint8_t kReceiveChannel = 0x04;  // in a part's head block
-constexpr std::uint8_t kPartMode = 0x07;
+using tables::part_head::kPartMode;
+using tables::part_head::kReceiveChannel;
 
 bool Differs(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   return !std::equal(a.begin(), a.end(), b.begin(), b.end());

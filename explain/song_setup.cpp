@@ -6,6 +6,7 @@
 #include "explain/value_format.h"
 #include "state/event_words.h"
 #include "state/play_order.h"
+#include "tables/system_exclusive.h"
 
 namespace explain {
 namespace {
@@ -76,10 +77,10 @@ const EventPlace* Place(const SongSetup& setup, std::uint32_t origin) {
   return origin == 0 || origin > setup.places.size() ? nullptr : &setup.places[origin - 1];
 }
 
-// F0 43 0n 4C: a bulk dump block of any device, as the model takes one.
-constexpr bool IsBulkDumpBlock(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 4 && bytes[0] == 0xF0 && bytes[1] == 0x43 && (bytes[2] >> 4) == 0 &&
-         bytes[3] == 0x4C;
+// A bulk dump block of any device, as the model takes one.
+bool IsBulkDumpBlock(std::span<const std::uint8_t> bytes) {
+  return !bytes.empty() && bytes[0] == 0xF0 &&
+         tables::ClassifySystemExclusive(bytes.subspan(1)).kind == tables::SysExKind::kBulkDump;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "tables/hex_text.h"
+
 namespace explain {
 namespace {
 
@@ -56,6 +58,31 @@ long Nibbles(std::span<const std::uint8_t> bytes) {
   return value;
 }
 
+// The General MIDI drum kits by their program numbers (bank 127/0).
+std::string_view DrumKitName(unsigned program) {
+  switch (program) {
+    case 0:
+      return "Standard Kit";
+    case 8:
+      return "Room Kit";
+    case 16:
+      return "Power Kit";
+    case 24:
+      return "Electronic Kit";
+    case 25:
+      return "Analog Kit";
+    case 32:
+      return "Jazz Kit";
+    case 40:
+      return "Brush Kit";
+    case 48:
+      return "Orchestra Kit";
+    case 56:
+      return "SFX Kit";
+  }
+  return {};
+}
+
 std::string Program(std::span<const std::uint8_t> bytes, const ValueContext& context) {
   const unsigned bankMsb = bytes[0];
   const unsigned bankLsb = bytes[1];
@@ -66,6 +93,10 @@ std::string Program(std::span<const std::uint8_t> bytes, const ValueContext& con
   if (bankMsb == 0 && bankLsb == 0 && context.normalPart) {
     text += " (";
     text += tables::GmProgramName(program);
+    text += ')';
+  } else if (bankMsb == 127 && bankLsb == 0 && !DrumKitName(program).empty()) {
+    text += " (";
+    text += DrumKitName(program);
     text += ')';
   }
   return text;
@@ -202,10 +233,8 @@ std::string NoteName(unsigned note) {
 std::string HexText(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "0x%02X", byte);
     if (!text.empty()) text += ' ';
-    text += digits;
+    text += "0x" + tables::HexByte(byte);
   }
   return text;
 }

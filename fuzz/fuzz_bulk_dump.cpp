@@ -37,12 +37,6 @@ using fuzz::Bytes;
 constexpr std::uint32_t kKits[] = {0x7F0000, 0x7F0001, 0x7F0008, 0x7F0010, 0x7F0018, 0x7F0019,
                                    0x7F0020, 0x7F0028, 0x7F0030, 0x7E0000, 0x7E0001};
 
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  std::uint8_t buffer[4];
-  const std::uint16_t n = WriteVarLen(buffer, static_cast<std::int32_t>(value));
-  out.insert(out.end(), buffer, buffer + n);
-}
-
 Bytes SysEx(std::span<const std::uint8_t> body) {
   Bytes event = {0xF0};
   AppendVarLen(event, static_cast<std::uint32_t>(body.size()));

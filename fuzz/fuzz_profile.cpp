@@ -1,6 +1,8 @@
 // Fuzz target: the profile reader and writer on any file. The input is the profile's bytes;
 // they are written to a file of their own (in /dev/shm where it exists, so that the writer's
-// flushes cost nothing), read, and then the three preference keys are stored in it. Besides
+// flushes cost nothing), in a folder made for the input and removed after it (a folder kept for
+// the process would stay behind every process of a fork-mode run), read, and then the three
+// preference keys are stored in it. Besides
 // the sanitizers' findings it checks:
 //   - GetProfileInt reads the keys as ReadPreferences does (saturated to 16 bits there);
 //   - after WritePreferences, ReadPreferences gives exactly the values written, whatever the
@@ -12,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "fuzz/fuzz_support.h"
 #include "run/profile.h"
@@ -22,17 +26,25 @@ namespace {
 
 constexpr const char* kTarget = "fuzz_profile";
 
-// A folder of this process's own, made the first time.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern =
-        (::access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
-        "/pellum-fuzz-profile-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fuzz::Fail(kTarget, "no folder for the profile");
-    return pattern;
-  }();
-  return folder;
-}
+// A folder of the input's own, removed with whatever is in it when the input is done.
+class Folder {
+ public:
+  Folder() {
+    static const bool shm = ::access("/dev/shm", W_OK) == 0;
+    path_ = std::string(shm ? "/dev/shm" : "/tmp") + "/pellum-fuzz-profile-XXXXXX";
+    if (::mkdtemp(path_.data()) == nullptr) fuzz::Fail(kTarget, "no folder for the profile");
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 std::int16_t Saturated(int value) {
   return static_cast<std::int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
@@ -41,7 +53,8 @@ std::int16_t Saturated(int value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = Folder() + "/pellum.ini";
+  const Folder folder;
+  const std::string path = folder.path() + "/pellum.ini";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
@@ -81,6 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Fail(kTarget, "the values written do not read back");
   }
   if (get("Other", "key") != other) fuzz::Fail(kTarget, "a key of another section changed");
-  ::unlink(path.c_str());
   return 0;
 }

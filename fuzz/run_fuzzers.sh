@@ -11,23 +11,11 @@ cd "$(dirname "$0")/.."
 
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
 seconds=${2:?usage: fuzz/run_fuzzers.sh BUILD_FOLDER SECONDS}
-targets=(smf_load conversion bulk_dump cli_parser profile conversion_real_memory song fast_path
-  state)
-# The seed corpora of a target (the real-memory conversion and the song share the conversion's,
-# the fast path takes it beside its own).
-corpus_of() {
-  case $1 in
-    conversion_real_memory | song) echo conversion ;;
-    fast_path | state) echo fast_path conversion ;;
-    *) echo "$1" ;;
-  esac
-}
+# shellcheck source=targets.sh
+source fuzz/targets.sh
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-
-# The words a target's inputs are made of: the command line's own for its parser.
-dictionary() { if [ "$1" = cli_parser ]; then echo fuzz/cli.dict; else echo fuzz/midi.dict; fi; }
 
 pids=()
 for target in "${targets[@]}"; do
@@ -36,8 +24,7 @@ for target in "${targets[@]}"; do
   rm -rf "$corpus" "$artifacts"
   mkdir -p "$corpus" "$artifacts"
   for seeds in $(corpus_of "$target"); do cp fuzz/corpus/"$seeds"/* "$corpus"/; done
-  dict=(-dict="$(dictionary "$target")")
-  [ "$target" = profile ] && dict=()  # the profile is text of any kind
+  read -ra dict <<<"$(dictionary_options "$target")"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "$corpus" >"$build/fuzz-$target.log" 2>&1 &

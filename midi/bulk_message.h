@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/hex_text.h"
+
 namespace midi {
 
 using Message = std::vector<std::uint8_t>;
@@ -34,6 +36,6 @@ std::optional<BulkBlockInfo> ReadBulkBlock(std::span<const std::uint8_t> message
 Message BulkRequest(std::uint8_t device, std::uint32_t address);
 
 // "02 01 00": an address as the tone generator's documentation writes it.
-std::string AddressText(std::uint32_t address);
+using tables::AddressText;
 
 }  // namespace midi

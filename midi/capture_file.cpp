@@ -1,6 +1,10 @@
 #include "midi/capture_file.h"
 
+#include <climits>
+#include <cstdint>
 #include <ctime>
+
+#include "smf/block.h"
 
 namespace midi {
 namespace {
@@ -11,13 +15,6 @@ void AppendBigEndian(Bytes& out, std::uint32_t value, int bytes) {
   for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
     out.push_back(static_cast<std::uint8_t>(value >> shift & 0xFF));
   }
-}
-
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  int shift = 21;
-  while (shift > 0 && (value >> shift) == 0) shift -= 7;
-  for (; shift > 0; shift -= 7) out.push_back(static_cast<std::uint8_t>(0x80 | (value >> shift)));
-  out.push_back(static_cast<std::uint8_t>(value & 0x7F));
 }
 
 }  // namespace
@@ -32,10 +29,11 @@ std::vector<std::uint8_t> CaptureFileImage(std::span<const Message> messages) {
     AppendVarLen(track, first ? 0 : kCaptureSpacing);
     first = false;
     track.push_back(0xF0);
-    AppendVarLen(track, static_cast<std::uint32_t>(message.size() - 1));
+    if (!AppendVarLen(track, message.size() - 1)) return {};
     track.insert(track.end(), message.begin() + 1, message.end());
   }
   track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  if (track.size() > UINT32_MAX) return {};
 
   Bytes image = {'M', 'T', 'h', 'd'};
   AppendBigEndian(image, 6, 4);
@@ -49,7 +47,12 @@ std::vector<std::uint8_t> CaptureFileImage(std::span<const Message> messages) {
 }
 
 platform::FileResult WriteCaptureFile(const std::string& path, std::span<const Message> messages) {
-  return platform::ReplaceFile(path, CaptureFileImage(messages));
+  const std::vector<std::uint8_t> image = CaptureFileImage(messages);
+  if (image.empty()) {
+    return platform::FileResult::Failure(platform::FileStatus::CannotWrite, path,
+                                         "a message received is longer than a MIDI file holds");
+  }
+  return platform::ReplaceFile(path, image);
 }
 
 std::string DefaultCaptureName() {

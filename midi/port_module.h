@@ -5,7 +5,8 @@
 //
 // Plain C on both sides: the program and the module may each carry their own C++ library, so
 // nothing of C++ (no string, no exception, no allocation that the other side frees) crosses.
-// Texts and messages come back through a sink that copies them during the call.
+// No entry lets anything escape it, and none calls back into the program: texts and messages
+// are copied into storage the caller gives.
 //
 // To extend it, add a member at the end of PellumMidiModule and raise
 // PELLUM_MIDI_MODULE_INTERFACE: a program refuses a module of another number, since the two
@@ -18,7 +19,7 @@
 extern "C" {
 #endif
 
-#define PELLUM_MIDI_MODULE_INTERFACE 2
+#define PELLUM_MIDI_MODULE_INTERFACE 3
 
 // The one symbol the module exports: a function that gives its table.
 #define PELLUM_MIDI_MODULE_ENTRY "pellum_midi_module"
@@ -29,15 +30,16 @@ extern "C" {
 // An open connection to the MIDI system, with one input and one output of this program's own.
 typedef struct PellumMidiPorts PellumMidiPorts;
 
-// Receives a text (a reason, a port name) or a message's bytes, valid only during the call.
+// Storage of the caller's for a text (a reason, a port name): the module writes at most
+// `capacity` - 1 bytes and a terminating zero there, cutting a longer text. A null `text` or a
+// `capacity` of 0 takes nothing.
 typedef struct {
-  void (*put)(void* target, const char* text, size_t size);
-  void* target;
+  char* text;
+  size_t capacity;
 } PellumMidiText;
-typedef struct {
-  void (*put)(void* target, const unsigned char* bytes, size_t size);
-  void* target;
-} PellumMidiBytes;
+
+// The size of the caller's storage a reason always fits in.
+#define PELLUM_MIDI_TEXT_SIZE 1024
 
 typedef enum { PELLUM_MIDI_INPUT = 0, PELLUM_MIDI_OUTPUT = 1 } PellumMidiDirection;
 
@@ -67,8 +69,11 @@ typedef struct {
                   PellumMidiText error);
 
   // The next System Exclusive message that came to the input (other messages are dropped),
-  // waiting up to `timeout_ms` milliseconds for one: 1 and its bytes, or 0 when none came.
-  int (*receive)(PellumMidiPorts* ports, long long timeout_ms, PellumMidiBytes message);
+  // waiting up to `timeout_ms` milliseconds for one: gives its size, 0 when none came. It is
+  // copied into `bytes` when it fits in `capacity`; a larger one is left where it is, to be
+  // taken by the next call, with room for it.
+  size_t (*receive)(PellumMidiPorts* ports, long long timeout_ms, unsigned char* bytes,
+                    size_t capacity);
   // Sends one whole MIDI message (any kind) to the output.
   int (*send)(PellumMidiPorts* ports, const unsigned char* bytes, size_t size,
               PellumMidiText error);

@@ -5,26 +5,19 @@
 namespace midi {
 namespace {
 
-PellumMidiText TextInto(std::string* text) {
-  return {[](void* target, const char* bytes, std::size_t size) {
-            static_cast<std::string*>(target)->assign(bytes, size);
-          },
-          text};
-}
-
-PellumMidiBytes BytesInto(Message* message) {
-  return {[](void* target, const unsigned char* bytes, std::size_t size) {
-            static_cast<Message*>(target)->assign(bytes, bytes + size);
-          },
-          message};
-}
+// Room for a text the module writes (a reason, a port name).
+struct TextRoom {
+  char text[PELLUM_MIDI_TEXT_SIZE] = {};
+  PellumMidiText Sink() { return {text, sizeof text}; }
+  std::string Text() const { return text; }
+};
 
 // Runs a call of the module that gives 1 or 0 and a reason; the reason goes to `error`.
 template <typename Call>
 bool Outcome(Call call, std::string* error) {
-  std::string problem;
-  if (call(TextInto(&problem)) != 0) return true;
-  if (error) *error = problem;
+  TextRoom problem;
+  if (call(problem.Sink()) != 0) return true;
+  if (error) *error = problem.Text();
   return false;
 }
 
@@ -33,10 +26,11 @@ bool Outcome(Call call, std::string* error) {
 std::unique_ptr<MidiPorts> MidiPorts::Open(const std::string& client, std::string* error) {
   std::string problem;
   const PellumMidiModule* module = LoadPortModule(&problem);
+  TextRoom reason;
   PellumMidiPorts* ports =
-      module != nullptr ? module->open(client.c_str(), TextInto(&problem)) : nullptr;
+      module != nullptr ? module->open(client.c_str(), reason.Sink()) : nullptr;
   if (ports == nullptr) {
-    if (error) *error = problem;
+    if (error) *error = module != nullptr ? reason.Text() : problem;
     return nullptr;
   }
   return std::unique_ptr<MidiPorts>(new MidiPorts(*module, ports));
@@ -53,7 +47,9 @@ std::vector<std::string> MidiPorts::Names(PellumMidiDirection direction) {
   const PellumMidiModule& module = connection_.module_;
   std::vector<std::string> names(module.port_count(connection_.ports_, direction));
   for (unsigned i = 0; i < names.size(); ++i) {
-    module.port_name(connection_.ports_, direction, i, TextInto(&names[i]));
+    TextRoom name;
+    module.port_name(connection_.ports_, direction, i, name.Sink());
+    names[i] = name.Text();
   }
   return names;
 }
@@ -100,9 +96,16 @@ void MidiPorts::ReceiveEveryKind() { connection_.module_.receive_every_kind(conn
 MessageOutput& MidiPorts::output() { return connection_; }
 
 std::optional<Message> MidiPorts::Connection::Receive(std::chrono::milliseconds timeout) {
-  Message message;
-  if (module_.receive(ports_, timeout.count(), BytesInto(&message)) == 0) return std::nullopt;
-  return message;
+  // Most messages fit the room kept from the one before; a larger one is taken again with room
+  // for it (it stays next in the module until then).
+  if (room_.size() < kReceiveRoom) room_.resize(kReceiveRoom);
+  std::size_t size = module_.receive(ports_, timeout.count(), room_.data(), room_.size());
+  if (size > room_.size()) {
+    room_.resize(size);
+    size = module_.receive(ports_, 0, room_.data(), room_.size());
+  }
+  if (size == 0 || size > room_.size()) return std::nullopt;
+  return Message(room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
 bool MidiPorts::Connection::Send(const Message& message, std::string* reason) {

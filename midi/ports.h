@@ -62,8 +62,10 @@ class MidiPorts {
 
    private:
     friend class MidiPorts;
+    static constexpr std::size_t kReceiveRoom = 4096;
     const PellumMidiModule& module_;
     PellumMidiPorts* ports_;
+    std::vector<std::uint8_t> room_;  // where the module copies a message received
   };
 
   MidiPorts(const PellumMidiModule& module, PellumMidiPorts* ports);

@@ -54,14 +54,15 @@ SendResult Sender::Send(std::span<const TimedMessage> messages) {
   result.took = Clock::now() - start;
   result.stopped = stop_.load() && result.sent < messages.size();
   if (result.stopped || !result.sendError.empty()) {
-    // Notes that were begun must not go on sounding.
+    // Notes that were begun must not go on sounding, nor be held by a pedal left down. A
+    // channel counts as silenced when all of its messages went.
     std::string ignored;
-    for (const Message& off : AllNotesOff(played)) {
-      if (output_.Send(off, &ignored)) {
-        result.notesOffChannels =
-            static_cast<std::uint16_t>(result.notesOffChannels | ChannelBit(off));
-      }
+    std::uint16_t failed = 0;
+    for (const Message& off : SilenceMessages(played)) {
+      if (!output_.Send(off, &ignored))
+        failed = static_cast<std::uint16_t>(failed | ChannelBit(off));
     }
+    result.notesOffChannels = static_cast<std::uint16_t>(played & ~failed);
   }
   if (progress_) progress_(state);
   return result;

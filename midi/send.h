@@ -1,7 +1,7 @@
 // Sending timed messages to a tone generator (`pellum send`, the desktop's Send to Tone
-// Generator): each at its time, a stop at once on request, and then All Notes Off on the
-// channels that were played. Works on any message output (the MIDI ports of ports.h, or a
-// test's own).
+// Generator): each at its time, a stop at once on request, and then the channels that were
+// played silenced (sustain off, All Sound Off, All Notes Off). Works on any message output (the
+// MIDI ports of ports.h, or a test's own).
 #pragma once
 
 #include <atomic>
@@ -27,7 +27,7 @@ struct SendResult {
   std::size_t sent = 0;
   bool stopped = false;                        // the user stopped it (Ctrl+C, Stop)
   std::string sendError;                       // a message could not be sent: why
-  std::uint16_t notesOffChannels = 0;          // the channels All Notes Off went to after a stop
+  std::uint16_t notesOffChannels = 0;          // the channels silenced after a stop
   std::chrono::steady_clock::duration took{};  // from the first message to the last
 };
 
@@ -43,7 +43,7 @@ class Sender {
   Sender(MessageOutput& output, const std::atomic<bool>& stop, ProgressFunction progress = {});
 
   // Sends each message when its time has come, from now. A stop or a failure ends it; when
-  // channel messages were sent by then, All Notes Off follows on each of their channels. The
+  // channel messages were sent by then, each of their channels is silenced (SilenceMessages). The
   // progress is reported now and then (at most every 50 milliseconds) and at the end.
   SendResult Send(std::span<const TimedMessage> messages);
 

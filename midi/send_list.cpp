@@ -4,12 +4,15 @@
 
 #include "smf/block.h"
 #include "state/play_order.h"
+#include "tables/system_exclusive.h"
 
 namespace midi {
 namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note: 120
 constexpr std::uint8_t kTempoType = 0x51;
+constexpr std::uint8_t kSustain = 64;
+constexpr std::uint8_t kAllSoundOff = 120;
 constexpr std::uint8_t kAllNotesOff = 123;
 
 // The file's ticks against real time, by its division and the tempo in force.
@@ -66,8 +69,10 @@ std::optional<std::span<const std::uint8_t>> MetaData(std::span<const std::uint8
   return rest.first(length);
 }
 
+// A VQ message of a kind the classifier knows, whose device byte carries the device number.
 bool IsVq(const Message& message) {
-  return message.size() >= 4 && message[0] == 0xF0 && message[1] == 0x43 && message[3] == 0x4C;
+  return message.size() >= 2 && message[0] == 0xF0 &&
+         tables::IsVqMessage(tables::ClassifySystemExclusive(std::span(message).subspan(1)).kind);
 }
 
 // A channel message with as many data bytes as its kind has, each below 0x80.
@@ -137,11 +142,14 @@ SendList ListToSend(std::span<const std::uint8_t> image, std::optional<std::uint
   return list;
 }
 
-std::vector<Message> AllNotesOff(std::uint16_t channels) {
+std::vector<Message> SilenceMessages(std::uint16_t channels) {
   std::vector<Message> messages;
   for (std::uint8_t channel = 0; channel < 16; ++channel) {
     if ((channels >> channel & 1u) == 0) continue;
-    messages.push_back({static_cast<std::uint8_t>(0xB0 | channel), kAllNotesOff, 0x00});
+    const auto status = static_cast<std::uint8_t>(0xB0 | channel);
+    for (const std::uint8_t controller : {kSustain, kAllSoundOff, kAllNotesOff}) {
+      messages.push_back({status, controller, 0x00});
+    }
   }
   return messages;
 }

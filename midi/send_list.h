@@ -35,13 +35,18 @@ struct SendList {
 //   - any other F7 event (an escape) as the bytes it holds, when they begin with a status byte;
 //   - meta events are not sent: the tempo changes time what follows, in every track.
 // With a division in ticks per quarter note the tempo is 120 until the first tempo change; an
-// SMPTE division counts frames and ticks per frame. `device` gives every VQ message (43 xn 4C)
-// that device number instead of its own.
+// SMPTE division counts frames and ticks per frame. `device` gives every VQ message (a bulk dump
+// block, parameter change or request: 43 0n-3n 4C) that device number instead of its own;
+// other messages, of other kinds and models, keep their bytes.
 SendList ListToSend(std::span<const std::uint8_t> image, std::optional<std::uint8_t> device = {});
 
-// The All Notes Off message (control change 123) for each channel of `channels` (as
-// SendList::channels), in channel order.
-std::vector<Message> AllNotesOff(std::uint16_t channels);
+// What silences each channel of `channels` (as SendList::channels), in channel order: on each
+// the sustain pedal up (control change 64 = 0), so that no note is held by it, then All Sound
+// Off (120) and All Notes Off (123).
+std::vector<Message> SilenceMessages(std::uint16_t channels);
+
+// How many messages SilenceMessages gives for each channel.
+inline constexpr std::size_t kSilenceMessagesPerChannel = 3;
 
 // "1, 2 and 10": the channels of `channels`, counted from 1.
 std::string ChannelList(std::uint16_t channels);

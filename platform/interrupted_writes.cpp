@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,13 +37,29 @@ constinit Registry registry;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the handler reads the registry without a lock");
 
+// How long the handler waits for a file being made on another thread.
+constexpr time_t kMakingWaitSeconds = 2;
+
 // Removes every registered file, then ends the process as the signal's default action does.
 // Only async-signal-safe calls; nothing is allocated.
 extern "C" void RemoveTemporaryFilesAndEnd(int signal) {
   registry.ending.store(true);
+  // Another thread may be registering and making a file (with the ending signals blocked
+  // there): it takes a moment, and the file is then there to be removed. But the open() it is
+  // in can hang (a file system that does not answer): the wait is given up after a while, and
+  // what is registered is removed all the same.
+  timespec deadline{};
+  ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += kMakingWaitSeconds;
   while (registry.making.load() != 0) {
-    // Another thread is registering and making a file (with the ending signals blocked there):
-    // it takes a moment, and the file is then in the registry.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec > deadline.tv_sec ||
+        (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec)) {
+      break;
+    }
+    const timespec step{0, 1000000};  // a millisecond
+    ::nanosleep(&step, nullptr);
   }
   for (int place = 0; place < kMaxWritesAtOnce; ++place) {
     if (registry.held[place].load()) ::unlink(registry.paths[place]);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "convert/bulk_dump.h"
+#include "convert/bulk_block.h"
 #include "convert/converter.h"
 #include "convert/table_store.h"
 #include "run/profile.h"
@@ -54,17 +54,17 @@ BlockHandle EventBlock(BlockTable& blocks, const ScannedEvent& event) {
   return block;
 }
 
-// A bulk dump block among the events of a track: counted, and its address kept as the last.
+// A bulk dump block among the events of a track, as the converter takes one (F0 first):
+// counted, and its address kept as the last.
 void CountBlock(const std::uint8_t* event, std::int32_t size, TrackEnding& ending) {
-  const auto eventSize = static_cast<std::uint32_t>(size);
-  if (!IsBulkDumpBlock(event, eventSize)) return;
-  // F0, the length, then 43 0n 4C, the two count bytes and the address.
-  std::uint32_t length = 0;
-  const std::uint16_t lengthBytes = ReadVarLen(event + 1, eventSize - 1, &length);
-  const std::uint32_t address = 1 + lengthBytes + 5;
+  if (size < 1 || event[0] != 0xF0) return;
+  bulk_dump::BulkBlock block;
+  const bulk_dump::Recognition recognition =
+      bulk_dump::RecogniseBulkDump(event, static_cast<std::uint32_t>(size), block);
+  if (recognition == bulk_dump::Recognition::kNotBulkDump) return;
   ++ending.blocks;
-  if (lengthBytes == 0 || address + 3 > eventSize) return;
-  ending.lastBlock = {event[address], event[address + 1], event[address + 2]};
+  if (recognition != bulk_dump::Recognition::kBlock) return;
+  ending.lastBlock = {block.address[0], block.address[1], block.address[2]};
 }
 
 // Events in the file's tracks, end-of-track events not counted.

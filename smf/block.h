@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/memory.h"
 
@@ -147,3 +148,12 @@ inline constexpr std::int32_t kVarLenMax = 0x0FFFFFFF;
 // bytes written. A value below 0 or above kVarLenMax cannot be written: nothing is, and 0 is
 // given.
 std::uint16_t WriteVarLen(std::uint8_t* buffer, std::int32_t value);
+// Appends `value` to `out` as a variable-length number: the one writer of them for byte
+// vectors. A value WriteVarLen cannot write (2^28 and more) appends nothing and gives false.
+inline bool AppendVarLen(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  if (value > static_cast<std::uint64_t>(kVarLenMax)) return false;
+  std::uint8_t buffer[4];
+  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
+  out.insert(out.end(), buffer, buffer + size);
+  return size > 0;
+}

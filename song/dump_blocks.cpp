@@ -1,8 +1,10 @@
 #include "song/dump_blocks.h"
 
-#include <algorithm>
-
+#include "convert/bulk_block.h"
 #include "convert/bulk_dump.h"
+#include "smf/byte_cursor.h"
+#include "state/tone_state.h"
+#include "tables/system_exclusive.h"
 
 namespace song {
 
@@ -18,16 +20,11 @@ bool IsBulkDumpBlock(const Song& song, const SongEvent& event) {
 }
 
 bool HasAddress(const Song& song, const SongEvent& event) {
-  // Behind F0: the length, then 43 0n 4C, two count bytes and three address bytes, within the
-  // event's own length.
-  const std::span<const std::uint8_t> body = event.Body(song.file);
-  std::uint32_t length = 0;
-  std::uint32_t lengthBytes = 0;
-  while (lengthBytes < body.size() && lengthBytes < 4) {
-    length = (length << 7) | (body[lengthBytes] & 0x7Fu);
-    if ((body[lengthBytes++] & 0x80) == 0) break;
-  }
-  return std::min<std::size_t>(length, body.size() - lengthBytes) >= 8;
+  const std::span<const std::uint8_t> bytes =
+      song.file.subspan(event.eventAt, event.end - event.eventAt);
+  bulk_dump::BulkBlock block;
+  return bulk_dump::RecogniseBulkDump(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                                      block) == bulk_dump::Recognition::kBlock;
 }
 
 bool HoldsBulkDump(const Song&, const SongTrack& track) { return track.holdsBulkDump; }
@@ -46,18 +43,8 @@ bool IsSystemOn(const Song& song, const SongEvent& event) {
 
 bool IsSystemOnMessage(std::span<const std::uint8_t> event) {
   if (event.empty() || event[0] != 0xF0) return false;
-  const std::span<const std::uint8_t> body = event.subspan(1);  // length, then the data
-  static constexpr std::uint8_t kGm[] = {0x05, 0x7E, 0x00, 0x09, 0x01, 0xF7};
-  static constexpr std::uint8_t kVq[] = {0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
-  const auto matches = [&](std::span<const std::uint8_t> form, std::size_t device, int mask) {
-    if (body.size() != form.size()) return false;
-    for (std::size_t i = 0; i < form.size(); ++i) {
-      if ((i == device ? (body[i] & mask) : body[i]) != form[i]) return false;
-    }
-    return true;
-  };
-  // Any device number: 00-7F in the universal message, 1n in the parameter change.
-  return matches(kGm, 2, 0x00) || matches(kVq, 2, 0xF0);
+  const std::optional<std::span<const std::uint8_t>> body = CountedData(event.subspan(1));
+  return body && state::TakesAsSystemOn(tables::ClassifySystemExclusive(*body));
 }
 
 }  // namespace song

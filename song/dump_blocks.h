@@ -26,8 +26,9 @@ bool HoldsBulkDump(const Song& song, const SongTrack& track);
 // The number of the first track that holds a block, or -1.
 int FirstDumpTrack(const Song& song);
 
-// True when an event is a GM System On (F0 7E dd 09 01 F7) or a VQ System On (the parameter
-// change F0 43 1n 4C 00 00 7E 00 F7): a reset of the whole tone generator.
+// True when an event is a System On that the model takes as a reset of the whole tone
+// generator (state::TakesAsSystemOn): a VQ System On (the parameter change F0 43 1n 4C 00 00
+// 7E 00 F7), or a GM System On (F0 7E dd 09 01 F7) for a device ID it answers to.
 bool IsSystemOn(const Song& song, const SongEvent& event);
 // The same for an event's bytes as a set-up file holds them (F0, the length, the data).
 bool IsSystemOnMessage(std::span<const std::uint8_t> event);

@@ -98,6 +98,7 @@ void HoldBanksAgain(const state::ToneState& at, SetupEvents& setup) {
     }
   }
 }
+}  // namespace
 
 // The set-up that brings the state at T to the state after the dump: the conversion against
 // that state, without its System On messages, its first event at tick 0.
@@ -139,16 +140,38 @@ SetupEvents StartOf(const SetupEvents& setup) {
   return start;
 }
 
+namespace {
+
 SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
                 int dumpTrack, const SongOptions& options) {
-  SongReading reading = ReadSong(input);
+  // The song is read as it is written: its chunks first, then each track checked event by
+  // event as it is copied (CheckAndWriteSong), one pass over it. The planning and the state
+  // before that read the tracks as the tolerant reader does, which stops at damage; a refusal
+  // waits for the check of every track, since a damaged track is told first.
+  SongReading reading = ReadSongChunks(input);
   if (!reading.song) return Refused(std::move(reading.refusal));
-  const Song& song = *reading.song;
+  Song& song = *reading.song;
+  if (!reading.refusal.empty()) {
+    std::string damage = CheckTracks(song);
+    return Refused(damage.empty() ? std::move(reading.refusal) : std::move(damage));
+  }
 
   // The conversion reads tracks with a tolerant reader; where it finds the dump elsewhere than
-  // this reader does, the two read the tracks before it differently.
-  if (dumpTrack < 0 || FirstDumpTrack(song) != dumpTrack) {
-    return Refused("its tracks before the bulk dump are read differently by different readers");
+  // this reader does, the two read the tracks before it differently. Known once the tracks up
+  // to the dump track are checked.
+  const auto readDifferently = [&] { return dumpTrack < 0 || FirstDumpTrack(song) != dumpTrack; };
+  const std::string kReadDifferently =
+      "its tracks before the bulk dump are read differently by different readers";
+  // A refusal: a damaged track first, the readers' disagreement next.
+  const auto refuse = [&](std::string reason) {
+    if (std::string damage = CheckTracks(song); !damage.empty()) return Refused(std::move(damage));
+    return Refused(readDifferently() ? kReadDifferently : std::move(reason));
+  };
+  // The plan reads the dump track's blocks as this reader finds them.
+  if (dumpTrack < 0 || static_cast<std::size_t>(dumpTrack) >= song.tracks.size() ||
+      !CheckTrack(song, static_cast<std::size_t>(dumpTrack)).empty() ||
+      !song.tracks[static_cast<std::size_t>(dumpTrack)].holdsBulkDump) {
+    return refuse(kReadDifferently);
   }
 
   // The set-up file's events; where the song's events before the dump leave the tone
@@ -156,7 +179,7 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   SetupEvents setup = SetupEventsOf(setupFile);
   SongPlan plan = PlanSong(song, dumpTrack, setup.ticks);
   const StateAtSetup at = StateAtSetupPlace(song, plan);
-  if (!at.refusal.empty()) return Refused(at.refusal);
+  if (!at.refusal.empty()) return refuse(at.refusal);
   const bool fromPowerOn = at.state == state::PowerOn();
   SetupEvents start;
   if (!fromPowerOn) {
@@ -165,14 +188,25 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
     if (!at.systemOn) start = StartOf(setup);
     bool outOfMemory = false;
     setup = SetupAgainst(song.file, at.state, options.level, &outOfMemory);
-    if (outOfMemory) throw std::bad_alloc();
+    if (outOfMemory) {
+      if (SongResult refused = refuse({}); !refused.refusal.empty()) return refused;
+      throw std::bad_alloc();
+    }
     plan = PlanSong(song, dumpTrack, setup.ticks);
     if (!start.events.empty()) PlanStart(song, plan, start.ticks);
   }
   if (options.alterSetup) options.alterSetup(setup.events);
 
-  SongWriting written = WriteSong(song, plan, start.events, setup.events, options.memory);
-  if (!written.bytes) return Refused(std::move(written.refusal));
+  SongWriting written = CheckAndWriteSong(song, plan, start.events, setup.events, options.memory);
+  if (!written.bytes) {
+    return written.damaged ? Refused(std::move(written.refusal)) : refuse(written.refusal);
+  }
+  if (readDifferently()) return Refused(kReadDifferently);
+  // Every track is checked now: the later tracks that hold a dump too.
+  plan.otherDumpTracks.clear();
+  for (std::size_t t = static_cast<std::size_t>(dumpTrack) + 1; t < song.tracks.size(); ++t) {
+    if (HoldsBulkDump(song, song.tracks[t])) plan.otherDumpTracks.push_back(static_cast<int>(t));
+  }
 
   // The last guard: the new song must leave the model as the original does just before the
   // first note after the dump (the same note in both), or at the end when no note follows.
@@ -189,23 +223,8 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
   for (const SongPlan::KeptBlock& kept : plan.keptBlocks) {
     unknown.push_back({kept.address, kept.count});
   }
-  // A channel's selected parameter counts where the song reads it later: asked only of the
-  // channels where the two differ.
-  std::uint16_t selectionDiffers = 0;
-  for (int channel = 0; channel < 16; ++channel) {
-    const state::ChannelState& a = original.state.Channel(channel);
-    const state::ChannelState& b = made.state.Channel(channel);
-    if (a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
-        a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb) {
-      selectionDiffers |= static_cast<std::uint16_t>(1u << channel);
-    }
-  }
-  const std::uint16_t selectionRead =
-      selectionDiffers != 0 && original.noteFound
-          ? ChannelsReadingTheirSelection(song.file, original.note, selectionDiffers)
-          : 0;
   if (const std::string first =
-          FirstDifference(original.state, made.state, options.level, unknown, selectionRead);
+          SetupDifference(song.file, original, original.state, made.state, options.level, unknown);
       !first.empty()) {
     return Refused("the song's set-up does not reproduce its dump: " + first);
   }

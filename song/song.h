@@ -12,6 +12,7 @@
 #include "convert/vq_level.h"
 #include "platform/memory.h"
 #include "song/song_reader.h"
+#include "state/tone_state.h"
 
 namespace song {
 
@@ -54,6 +55,16 @@ struct SongResult {
   std::uint64_t shift = 0;       // the same in ticks
   std::vector<int> otherDumpTracks;
 };
+
+// The set-up that brings the state `at` to the state after the dump of `input`: its conversion
+// at `level` against that state, without its System On messages, its first event at tick 0.
+// `outOfMemory` learns whether the conversion ran out of memory.
+SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
+                         VqLevel level, bool* outOfMemory);
+
+// The System On messages at the head of a set-up file's events with their ticks, and last the
+// tick of the event after them: the room they need. None when it starts otherwise.
+SetupEvents StartOf(const SetupEvents& setup);
 
 // The refusal of a song that memory ran out for.
 inline constexpr std::string_view kOutOfMemory = "out of memory";

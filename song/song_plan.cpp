@@ -82,63 +82,16 @@ std::vector<std::uint64_t> PlaceSetup(std::uint64_t start,
   return ticks;
 }
 
-}  // namespace
+// Where an event stands against the set-up.
+enum class Placed { kStays, kFollows, kNoteAtStart };
 
-bool SongPlan::Keeps(const SongEvent& event) const {
-  for (const KeptBlock& kept : keptBlocks) {
-    if (kept.eventAt == event.eventAt) return true;
-  }
-  return false;
-}
-
-bool SongPlan::Follows(std::size_t track, std::uint64_t index) const {
-  return index >= followingIndex[track] ||
-         std::binary_search(notesAtStart[track].begin(), notesAtStart[track].end(), index);
-}
-
-bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event) {
-  return IsBulkDumpBlock(song, event) && !plan.Keeps(event);
-}
-
-SongPlan PlanSong(const Song& song, int dumpTrack,
-                  const std::vector<std::uint32_t>& setupFileTicks) {
-  SongPlan plan;
-  plan.dumpTrack = dumpTrack;
-  plan.clock.division = song.division;
-  const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
-
-  // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
-  // not). A block that has its address is kept when the model does not follow it (it lies
-  // outside the model, or the model cannot follow it): the set-up does not carry it either.
-  bool found = false;
-  {
-    state::ToneState scratch;
-    TrackEvents events(song, song.tracks[dumpIndex]);
-    std::uint64_t index = 0;
-    for (SongEvent event; events.Next(event); ++index) {
-      if (!IsBulkDumpBlock(song, event)) continue;
-      plan.lastBlockIndex = index;
-      if (!found) plan.setupStart = event.tick;
-      found = true;
-      if (HasAddress(song, event)) {
-        state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
-        if (applied.outcome != state::Outcome::kFollowed) {
-          const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
-          plan.keptBlocks.push_back(
-              {event.eventAt, event.tick, std::move(applied.reason),
-               (std::uint32_t{message[6]} << 16) | (std::uint32_t{message[7]} << 8) | message[8],
-               std::uint32_t{message[4]} * 128 + message[5]});
-          continue;
-        }
-      }
-      ++plan.removedBlocks;
-    }
-  }
-
-  // Which events follow the set-up, track by track, and the tempo and the time signature in
-  // effect at T: the last of those that stay where they are (all of them lie at T or before),
-  // the later track winning at the same tick. `resume` stands before each track's first
-  // following event.
+// Which events follow the set-up, track by track (per track the first that `place` says
+// follows, and every event after it, and the notes at T it names), and the tempo and the time
+// signature in effect at T: the last of those that stay where they are (all of them lie at T or
+// before), the later track winning at the same tick. Gives per track where its first following
+// event stands.
+template <typename Place>
+std::vector<TrackEvents> SplitTracks(const Song& song, SongPlan& plan, Place place) {
   plan.firstFollowing.resize(song.tracks.size());
   plan.followingIndex.resize(song.tracks.size());
   plan.notesAtStart.resize(song.tracks.size());
@@ -149,20 +102,16 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
   bool tempoSeen = false;
   bool meterSeen = false;
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-    const int track = static_cast<int>(t);
     TrackEvents events(song, song.tracks[t]);
     TrackEvents before = events;  // at the end of the track when nothing follows
     std::uint64_t index = 0;
-    NotesAtStart notes;
     for (SongEvent event; events.Next(event); before = events, ++index) {
-      const bool follows =
-          track == dumpTrack ? IsBulkDumpBlock(song, event)
-                             : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
-      if (follows) {
+      const Placed placed = place(t, event, index);
+      if (placed == Placed::kFollows) {
         plan.firstFollowing[t] = event;
         break;
       }
-      if (track <= dumpTrack && event.tick == plan.setupStart && notes.Moves(song, event)) {
+      if (placed == Placed::kNoteAtStart) {
         plan.notesAtStart[t].push_back(index);
         continue;
       }
@@ -181,14 +130,18 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
     }
     resume.push_back(before);
     plan.followingIndex[t] = index;
-    if (track > dumpTrack && HoldsBulkDump(song, song.tracks[t])) {
-      plan.otherDumpTracks.push_back(track);
-    }
   }
+  return resume;
+}
 
+// The set-up's ticks from T at the fastest tempo until its end, E (the earliest tick of the
+// events that follow it and ask for room) and the shift by whole bars. `resume` stands before
+// each track's first following event.
+void MakeRoom(const Song& song, SongPlan& plan, const std::vector<TrackEvents>& resume,
+              const std::vector<std::uint32_t>& setupFileTicks) {
   // The events that follow the set-up and ask for room: not the blocks, not the End of Track.
   const auto asksForRoom = [&](std::size_t t, const SongEvent& event) {
-    if (static_cast<int>(t) == dumpTrack && RemovedFromSong(song, plan, event)) return false;
+    if (static_cast<int>(t) == plan.dumpTrack && RemovedFromSong(song, plan, event)) return false;
     return !event.IsEndOfTrack(song.file);
   };
 
@@ -224,11 +177,107 @@ SongPlan PlanSong(const Song& song, int dumpTrack,
       }
     }
   }
-  if (earliest != std::numeric_limits<std::uint64_t>::max() && plan.setupEnd > earliest) {
+  // In a track of its own after the song's tracks, the set-up plays after the song's events
+  // of the same tick: its last event comes before E, not at E.
+  const std::uint64_t end = plan.setupEnd + (plan.ownTrack ? 1 : 0);
+  if (earliest != std::numeric_limits<std::uint64_t>::max() && end > earliest) {
     const std::uint64_t bar = BarTicks(plan.meter, plan.clock);
-    plan.bars = (plan.setupEnd - earliest + bar - 1) / bar;
+    plan.bars = (end - earliest + bar - 1) / bar;
     plan.shift = plan.bars * bar;
   }
+}
+
+}  // namespace
+
+bool SongPlan::Keeps(const SongEvent& event) const {
+  for (const KeptBlock& kept : keptBlocks) {
+    if (kept.eventAt == event.eventAt) return true;
+  }
+  return false;
+}
+
+bool SongPlan::Follows(std::size_t track, std::uint64_t index) const {
+  return index >= followingIndex[track] ||
+         std::binary_search(notesAtStart[track].begin(), notesAtStart[track].end(), index);
+}
+
+bool RemovedFromSong(const Song& song, const SongPlan& plan, const SongEvent& event) {
+  return IsBulkDumpBlock(song, event) && !plan.Keeps(event);
+}
+
+SongPlan PlanSong(const Song& song, int dumpTrack,
+                  const std::vector<std::uint32_t>& setupFileTicks) {
+  SongPlan plan;
+  plan.dumpTrack = dumpTrack;
+  plan.clock.division = song.division;
+  const auto dumpIndex = static_cast<std::size_t>(dumpTrack);
+
+  // The blocks of the dump track, those it keeps, and T (where the first block is, kept or
+  // not). A block that has its address is kept when the model does not follow it (it lies
+  // outside the model, or the model cannot follow it): the set-up does not carry it either.
+  bool found = false;
+  {
+    state::ToneState scratch;
+    const SongTrack& track = song.tracks[dumpIndex];
+    TrackEvents events(song, track);
+    std::uint64_t index = 0;
+    for (SongEvent event; events.Next(event); ++index) {
+      if (track.checked && index > track.lastBlockIndex) break;  // no block follows
+      if (!IsBulkDumpBlock(song, event)) continue;
+      plan.lastBlockIndex = index;
+      if (!found) plan.setupStart = event.tick;
+      found = true;
+      if (HasAddress(song, event)) {
+        state::ApplyResult applied = scratch.Apply(MessageOf(song, event));
+        if (applied.outcome != state::Outcome::kFollowed) {
+          const Bytes message = MessageOf(song, event);  // F0 43 0n 4C count address ...
+          plan.keptBlocks.push_back(
+              {event.eventAt, event.tick, std::move(applied.reason),
+               (std::uint32_t{message[6]} << 16) | (std::uint32_t{message[7]} << 8) | message[8],
+               std::uint32_t{message[4]} * 128 + message[5]});
+          continue;
+        }
+      }
+      ++plan.removedBlocks;
+    }
+  }
+
+  // The notes at T of an earlier track, or of the dump track before its first block, follow.
+  std::size_t notesTrack = song.tracks.size();
+  NotesAtStart notes;
+  const auto place = [&](std::size_t t, const SongEvent& event, std::uint64_t) {
+    const int track = static_cast<int>(t);
+    if (notesTrack != t) notes = {};
+    notesTrack = t;
+    const bool follows = track == dumpTrack
+                             ? IsBulkDumpBlock(song, event)
+                             : FollowsInOtherTrack(song, track, dumpTrack, event, plan.setupStart);
+    if (follows) return Placed::kFollows;
+    if (track <= dumpTrack && event.tick == plan.setupStart && notes.Moves(song, event)) {
+      return Placed::kNoteAtStart;
+    }
+    return Placed::kStays;
+  };
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, place);
+  for (std::size_t t = static_cast<std::size_t>(dumpTrack) + 1; t < song.tracks.size(); ++t) {
+    if (HoldsBulkDump(song, song.tracks[t])) plan.otherDumpTracks.push_back(static_cast<int>(t));
+  }
+  MakeRoom(song, plan, resume, setupFileTicks);
+  return plan;
+}
+
+SongPlan PlanInsertion(const Song& song, const Insertion& at,
+                       const std::vector<std::uint32_t>& setupFileTicks) {
+  SongPlan plan;
+  plan.dumpTrack = at.ownTrack ? static_cast<int>(song.tracks.size()) : at.track;
+  plan.ownTrack = at.ownTrack;
+  plan.clock.division = song.division;
+  plan.setupStart = at.start;
+  const auto place = [&](std::size_t t, const SongEvent&, std::uint64_t index) {
+    return index >= at.followingIndex[t] ? Placed::kFollows : Placed::kStays;
+  };
+  const std::vector<TrackEvents> resume = SplitTracks(song, plan, place);
+  MakeRoom(song, plan, resume, setupFileTicks);
   return plan;
 }
 

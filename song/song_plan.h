@@ -38,7 +38,9 @@
 namespace song {
 
 struct SongPlan {
-  int dumpTrack = -1;
+  int dumpTrack = -1;  // the track the set-up goes into (with ownTrack, its number)
+  // The set-up goes into a track of its own after the song's tracks (PlanInsertion).
+  bool ownTrack = false;
   std::uint64_t setupStart = 0;           // T
   std::uint64_t setupEnd = 0;             // T + L
   std::vector<std::uint64_t> setupTicks;  // the song tick of each set-up event
@@ -84,6 +86,22 @@ struct SongPlan {
 // in order), in place of the dump of `dumpTrack`, which holds at least one block.
 SongPlan PlanSong(const Song& song, int dumpTrack,
                   const std::vector<std::uint32_t>& setupFileTicks);
+
+// Where set-up events go that take the place of nothing (a dump recorded apart, put into a
+// song): from T = `start`, before every track's first following event. Into track `track`,
+// right before its first following event; or, with `ownTrack`, into a track of its own after
+// the song's tracks, which at the same tick plays after them: there the set-up's last event
+// comes before E (the following events move when it would reach E). The rest as for a dump:
+// the tempo and the meter at T, the gaps, the room by whole bars.
+struct Insertion {
+  int track = 0;
+  bool ownTrack = false;
+  std::uint64_t start = 0;
+  // Per track: the index of its first event that follows the set-up (its event count: none).
+  std::vector<std::uint64_t> followingIndex;
+};
+SongPlan PlanInsertion(const Song& song, const Insertion& at,
+                       const std::vector<std::uint32_t>& setupFileTicks);
 
 // Puts the set-up's System On messages at the very start of the song, before every event but
 // the meta events at tick 0, in the dump track: `startFileTicks` are their ticks in the set-up

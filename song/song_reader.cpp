@@ -3,18 +3,11 @@
 #include <string_view>
 
 #include "convert/bulk_dump.h"
+#include "smf/block.h"
+#include "tables/hex_text.h"
 
 namespace song {
 namespace {
-
-std::uint32_t LoadBigEndian32(std::span<const std::uint8_t> file, std::uint64_t at) {
-  return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) |
-         (std::uint32_t{file[at + 2]} << 8) | std::uint32_t{file[at + 3]};
-}
-
-std::uint16_t LoadBigEndian16(std::span<const std::uint8_t> file, std::uint64_t at) {
-  return static_cast<std::uint16_t>((file[at] << 8) | file[at + 1]);
-}
 
 // The bytes of a variable-length number at `at`, read from [at, end) and at most five of them:
 // 1-4 for a number that can be written back, 5 for a longer one, 0 when it runs to `end`.
@@ -32,11 +25,6 @@ std::uint32_t ChannelDataBytes(std::uint8_t status) {
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-std::string HexByte(std::uint8_t byte) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
-}
-
 // Checks one track chunk with the scanner, event by event; the scanner itself ends a track at
 // damage, so where it stops early the bytes there are looked at once more to say why.
 class TrackCheck {
@@ -45,11 +33,18 @@ class TrackCheck {
       : file_(file), number_(number), begin_(begin), end_(end) {}
 
   // Fills the track's summary; gives the refusal, or "" when the track reads cleanly.
-  std::string Check(SongTrack& track) {
+  // `checkedBytes` (when given) hears every ~64 KB how far the track reads cleanly.
+  std::string Check(SongTrack& track, CheckedBytes* checkedBytes) {
+    constexpr std::uint32_t kPiece = 64 * 1024;  // well within a core's own cache
     EventScanner scanner(file_.subspan(begin_, end_ - begin_));
     std::uint64_t tick = 0;
+    std::uint32_t told = begin_;
     for (;;) {
       const auto before = static_cast<std::uint32_t>(begin_ + scanner.Position());
+      if (checkedBytes != nullptr && before - told >= kPiece) {
+        checkedBytes->CheckedUpTo(before);
+        told = before;
+      }
       const std::uint8_t runningStatus = scanner.RunningStatus();
       ScannedEvent scanned;
       if (!scanner.Next(scanned)) return WhyItStops(before, runningStatus);
@@ -72,12 +67,13 @@ class TrackCheck {
         }
       }
       tick += scanned.delta;
-      ++track.eventCount;
-      if (scanned.status == 0xF0 && !track.holdsBulkDump) {
-        track.holdsBulkDump =
-            ::IsBulkDumpBlock(file_.data() + eventAt,
-                              static_cast<std::uint32_t>(dataAt + scanned.data.size() - eventAt));
+      if (scanned.status == 0xF0 &&
+          ::IsBulkDumpBlock(file_.data() + eventAt,
+                            static_cast<std::uint32_t>(dataAt + scanned.data.size() - eventAt))) {
+        track.holdsBulkDump = true;
+        track.lastBlockIndex = track.eventCount;
       }
+      ++track.eventCount;
 
       if (scanned.status == 0xFF && scanned.data[0] == 0x2F) {
         if (!IsEndOfTrack(scanned) || scanned.data.size() != 2) {
@@ -87,6 +83,8 @@ class TrackCheck {
         if (after != end_) return Where("holds bytes after its End of Track", after);
         track.endTick = tick;
         track.dataEnd = end_;
+        track.checked = true;
+        if (checkedBytes != nullptr) checkedBytes->CheckedUpTo(end_);
         return {};
       }
     }
@@ -120,9 +118,9 @@ class TrackCheck {
       if (p >= end_) return Where("is cut short in a meta event");
       return CutSized(p + 1, "meta event");
     } else {
-      return Where(
-          "holds the status byte " + HexByte(status) + ", which has no place in a MIDI file",
-          p - 1);
+      return Where("holds the status byte " + tables::HexByte(status) +
+                       ", which has no place in a MIDI file",
+                   p - 1);
     }
     return Where("is damaged", at);  // not reached: the scanner reads such an event
   }
@@ -208,10 +206,10 @@ bool TrackEvents::Next(SongEvent& event) {
   return true;
 }
 
-SongReading ReadSong(std::span<const std::uint8_t> file) {
+SongReading ReadSongChunks(std::span<const std::uint8_t> file) {
   if (file.size() > 0xFFFFFFFFu) return Refuse("it is larger than 4 GiB");
   const auto size = static_cast<std::uint32_t>(file.size());
-  if (size < 14 || LoadBigEndian32(file, 0) != kTagHeader) {
+  if (size < 14 || LoadBigEndian32(file.data() + 0) != kTagHeader) {
     return Refuse("it does not start with a MIDI file header (MThd)");
   }
 
@@ -219,29 +217,32 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
   song.file = file;
   std::uint16_t declaredTracks = 0;
   std::uint32_t at = 0;
+  // What the chunks or the header say against the file; it holds when no track is damaged.
+  const auto refuseAfterTracks = [&](std::string reason) -> SongReading {
+    return {std::move(song), std::move(reason)};
+  };
   while (at + 8 <= size) {
-    const std::uint32_t tag = LoadBigEndian32(file, at);
-    const std::uint32_t length = LoadBigEndian32(file, at + 4);
+    const std::uint32_t tag = LoadBigEndian32(file.data() + at);
+    const std::uint32_t length = LoadBigEndian32(file.data() + at + 4);
     if (std::uint64_t{at} + 8 + length > size) {
-      return Refuse("the chunk at byte " + std::to_string(at) + " runs past the end of the file");
+      return refuseAfterTracks("the chunk at byte " + std::to_string(at) +
+                               " runs past the end of the file");
     }
     SongChunk chunk{at, length + 8, -1};
     if (at == 0) {
       if (length < 6) return Refuse("its header chunk is shorter than six bytes");
-      song.format = LoadBigEndian16(file, 8);
-      declaredTracks = LoadBigEndian16(file, 10);
-      song.division = LoadBigEndian16(file, 12);
+      song.format = LoadBigEndian16(file.data() + 8);
+      declaredTracks = LoadBigEndian16(file.data() + 10);
+      song.division = LoadBigEndian16(file.data() + 12);
       song.header = chunk;
     } else if (tag == kTagHeader) {
-      return Refuse("it holds a second header chunk (byte " + std::to_string(at) + ")");
+      return refuseAfterTracks("it holds a second header chunk (byte " + std::to_string(at) + ")");
     } else {
       if (tag == kTagTrack) {
         chunk.track = static_cast<int>(song.tracks.size());
         SongTrack track;
         track.chunkAt = at;
-        TrackCheck check(file, chunk.track, at + 8, at + 8 + length);
-        std::string damage = check.Check(track);
-        if (!damage.empty()) return Refuse(std::move(damage));
+        track.dataEnd = at + 8 + length;
         song.tracks.push_back(track);
       }
       song.chunks.push_back(chunk);
@@ -251,18 +252,49 @@ SongReading ReadSong(std::span<const std::uint8_t> file) {
   song.trailingAt = at;
 
   if (song.format == 2) {
-    return Refuse("it is of format 2, whose tracks are independent patterns without a common time");
+    return refuseAfterTracks(
+        "it is of format 2, whose tracks are independent patterns without a common time");
   }
-  if (song.format > 2) return Refuse("its header names format " + std::to_string(song.format));
+  if (song.format > 2) {
+    return refuseAfterTracks("its header names format " + std::to_string(song.format));
+  }
   if (song.tracks.size() != declaredTracks) {
-    return Refuse("its header names " + std::to_string(declaredTracks) + " tracks, but it holds " +
-                  std::to_string(song.tracks.size()));
+    return refuseAfterTracks("its header names " + std::to_string(declaredTracks) +
+                             " tracks, but it holds " + std::to_string(song.tracks.size()));
   }
   const bool smpte = (song.division & 0x8000) != 0;
   if ((!smpte && song.division == 0) || (smpte && (song.division & 0xFF) == 0)) {
-    return Refuse("its division is 0 ticks");
+    return refuseAfterTracks("its division is 0 ticks");
   }
   return {std::move(song), {}};
+}
+
+std::string CheckTrack(Song& song, std::size_t track, CheckedBytes* checkedBytes) {
+  SongTrack& summary = song.tracks[track];
+  if (summary.checked) return {};
+  SongTrack checked;
+  checked.chunkAt = summary.chunkAt;
+  TrackCheck check(song.file, static_cast<int>(track), summary.DataAt(), summary.dataEnd);
+  std::string damage = check.Check(checked, checkedBytes);
+  if (damage.empty()) summary = checked;
+  return damage;
+}
+
+std::string CheckTracks(Song& song) {
+  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
+    if (std::string damage = CheckTrack(song, t); !damage.empty()) return damage;
+  }
+  return {};
+}
+
+SongReading ReadSong(std::span<const std::uint8_t> file) {
+  SongReading reading = ReadSongChunks(file);
+  if (!reading.song) return reading;
+  if (std::string damage = CheckTracks(*reading.song); !damage.empty()) {
+    return Refuse(std::move(damage));
+  }
+  if (!reading.refusal.empty()) return Refuse(std::move(reading.refusal));
+  return reading;
 }
 
 }  // namespace song

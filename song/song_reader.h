@@ -55,11 +55,13 @@ struct SongEvent {
 };
 
 struct SongTrack {
-  std::uint32_t chunkAt = 0;     // the chunk's tag
-  std::uint32_t dataEnd = 0;     // one past its last byte, the End of Track's
-  std::uint64_t endTick = 0;     // the tick of its End of Track
-  std::uint64_t eventCount = 0;  // its events, the End of Track included
-  bool holdsBulkDump = false;    // it holds a block of a VQ bulk dump (song/dump_blocks.h)
+  std::uint32_t chunkAt = 0;         // the chunk's tag
+  std::uint32_t dataEnd = 0;         // one past its last byte, the End of Track's
+  std::uint64_t endTick = 0;         // the tick of its End of Track
+  std::uint64_t eventCount = 0;      // its events, the End of Track included
+  bool holdsBulkDump = false;        // it holds a block of a VQ bulk dump (song/dump_blocks.h)
+  std::uint64_t lastBlockIndex = 0;  // the index of the last of them, when it holds one
+  bool checked = false;              // its events were checked (all of the above is known)
 
   std::uint32_t DataAt() const { return chunkAt + 8; }
 };
@@ -88,6 +90,29 @@ struct SongReading {
 
 // Reads the whole file. The song refers to `file`, which must outlive it.
 SongReading ReadSong(std::span<const std::uint8_t> file);
+
+// Reads the file's chunks as ReadSong does, but checks no track's events yet: each track is
+// not `checked`, its `dataEnd` the end of its chunk. The song is given whenever its tracks could
+// be found; a refusal given with it holds only when no track is damaged (ReadSong refuses the
+// first damaged track in file order before what the chunks or the header say), and the song
+// may then not be planned or written. CheckTrack checks the tracks one at a time, so that a
+// song is read as it is written, once.
+SongReading ReadSongChunks(std::span<const std::uint8_t> file);
+
+// Told, while a track is checked, how far it reads cleanly: every ~64 KB and at its end.
+class CheckedBytes {
+ public:
+  virtual ~CheckedBytes() = default;
+  // The bytes of the file before `at` are checked (they lie within the track's data).
+  virtual void CheckedUpTo(std::uint32_t at) = 0;
+};
+
+// Checks the events of one track of a song that ReadSongChunks took, as ReadSong does, and
+// fills in its summary (`checked` then). Gives the refusal, or "" when the track reads cleanly
+// (or was checked before). `checkedBytes`, when given, hears how far the check has come.
+std::string CheckTrack(Song& song, std::size_t track, CheckedBytes* checkedBytes = nullptr);
+// Checks every track not checked yet, in file order: the first refusal, or "".
+std::string CheckTracks(Song& song);
 
 // Steps over the events of one track of a song that ReadSong took, in their order, its End of
 // Track last. A copy goes on from where the original stands.

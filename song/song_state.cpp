@@ -161,13 +161,14 @@ std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, 
   return reads.Read();
 }
 
+bool PitchBendRangeSelected(const state::ChannelState& channel) {
+  return channel.selected == state::ChannelState::Selected::kRegistered && channel.rpnMsb == 0 &&
+         channel.rpnLsb == 0;
+}
+
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
                             VqLevel level, const std::vector<AddressRange>& unknown,
                             std::uint16_t selectionRead) {
-  // The set-up file's pitch bend range (registered parameter 0/0 and its data entry) leaves
-  // that parameter selected, as the file always has: a rule of the set-up like the others the
-  // comparison leaves out.
-  static const std::vector<std::uint8_t> kPitchBendRangeSelected = {0, 0, 0};
   // Below Level 3 a Level 3 voice goes out with bank LSB 0, and a program change of the song
   // after the dump keeps that LSB: the part's voice may differ in its LSB alone.
   const auto lsbCleared = [&](const state::Difference& difference) {
@@ -187,12 +188,35 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
     }
     if (difference.channel < 0 || !difference.name.ends_with(" Parameter Selected")) return false;
     return ((selectionRead >> difference.channel) & 1) == 0 ||
-           difference.second == kPitchBendRangeSelected;
+           PitchBendRangeSelected(made.Channel(difference.channel));
   };
   for (const state::Difference& difference : state::Differences(original, made, level)) {
     if (!excused(difference)) return difference.name;
   }
   return {};
+}
+
+std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
+                            const state::ToneState& expected, const state::ToneState& made,
+                            VqLevel level, const std::vector<AddressRange>& unknown) {
+  // A channel's selected parameter counts where the song reads it later: asked only of the
+  // channels where the two differ, and not where the written song has the pitch bend range
+  // selected, which the comparison leaves out in any case (FirstDifference).
+  std::uint16_t selectionDiffers = 0;
+  for (int channel = 0; channel < 16; ++channel) {
+    const state::ChannelState& a = expected.Channel(channel);
+    const state::ChannelState& b = made.Channel(channel);
+    const bool differs = a.selected != b.selected || a.rpnMsb != b.rpnMsb || a.rpnLsb != b.rpnLsb ||
+                         a.nrpnMsb != b.nrpnMsb || a.nrpnLsb != b.nrpnLsb;
+    if (differs && !PitchBendRangeSelected(b)) {
+      selectionDiffers |= static_cast<std::uint16_t>(1u << channel);
+    }
+  }
+  const std::uint16_t selectionRead =
+      selectionDiffers != 0 && original.noteFound
+          ? ChannelsReadingTheirSelection(file, original.note, selectionDiffers)
+          : 0;
+  return FirstDifference(expected, made, level, unknown, selectionRead);
 }
 
 }  // namespace song

@@ -63,6 +63,11 @@ PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventIndex note);
 std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventIndex note,
                                             std::uint16_t channels);
 
+// True when the channel has the pitch bend range (registered parameter 0/0) selected. The
+// set-up file's pitch bend range leaves it so, as the file always has: a rule of the set-up like
+// the others the comparison leaves out, whatever the song reads later.
+bool PitchBendRangeSelected(const state::ChannelState& channel);
+
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
 // they are compared, over what a set-up at `level` carries; "" when there is none.
 // Differences at the addresses of the dump's blocks that the model does not follow do not
@@ -76,5 +81,12 @@ struct AddressRange {
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
                             VqLevel level, const std::vector<AddressRange>& unknown = {},
                             std::uint16_t selectionRead = 0xFFFF);
+
+// The song's own check: the first difference between what the original `file` holds at the
+// note compared (`original`, with the dump applied: `expected`) and what the written song
+// holds there (`made`), a channel's selection counted where the file reads it after that note.
+std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
+                            const state::ToneState& expected, const state::ToneState& made,
+                            VqLevel level, const std::vector<AddressRange>& unknown);
 
 }  // namespace song

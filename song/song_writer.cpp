@@ -9,7 +9,9 @@
 namespace song {
 namespace {
 
-constexpr std::uint64_t kVarLenMax = 0x0FFFFFFF;
+// The set-up's own track: its name, as a sequencer shows it, and its end.
+const Bytes kSetupTrackName = {0xFF, 0x03, 0x06, 'S', 'e', 't', '-', 'u', 'p'};
+const Bytes kEndOfTrack = {0xFF, 0x2F, 0x00};
 
 // Room for `size` bytes, asked of the memory seam first.
 void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
@@ -18,13 +20,6 @@ void Reserve(Bytes& bytes, std::size_t size, platform::MemPool* memory) {
     throw std::bad_alloc();
   }
   bytes.reserve(size);
-}
-
-// Appends a variable-length number of at most kVarLenMax.
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  std::uint8_t buffer[4];
-  const std::uint16_t size = WriteVarLen(buffer, static_cast<std::int32_t>(value));
-  out.insert(out.end(), buffer, buffer + size);
 }
 
 void AppendBigEndian32(Bytes& out, std::uint32_t value) {
@@ -54,37 +49,76 @@ std::string TooLong(int track) {
   return "moving " + TrackName(track) + " would need a delta time longer than a MIDI file can hold";
 }
 
+// A delta time of the file, from `from` to `to` (the event's first byte), written anew.
+struct DeltaChange {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint8_t bytes[4] = {};
+  std::uint16_t size = 0;
+};
+
 // A track that is not the dump track: its bytes as they stand, the delta time of the first
 // event that moves for the start (by `startShift`) and of the first that follows the set-up at
-// T (by `shift` more) made longer. Either may be missing; they may be one event.
-bool AppendShiftedTrack(Bytes& out, const Song& song, const SongTrack& track,
-                        const std::optional<SongEvent>& startMoved, std::uint64_t startShift,
-                        const std::optional<SongEvent>& following, std::uint64_t shift) {
+// T (by `shift` more) made longer. Either may be missing; they may be one event. Gives the
+// changes in file order, or false when a delta time grows too long to be written.
+bool ShiftedDeltas(const std::optional<SongEvent>& startMoved, std::uint64_t startShift,
+                   const std::optional<SongEvent>& following, std::uint64_t shift,
+                   std::vector<DeltaChange>& changes) {
   struct Change {
     const SongEvent* event;
     std::uint64_t by;
   };
-  Change changes[2] = {{nullptr, 0}, {nullptr, 0}};
+  Change moves[2] = {{nullptr, 0}, {nullptr, 0}};
   std::size_t count = 0;
-  if (startMoved && startShift > 0) changes[count++] = {&*startMoved, startShift};
+  if (startMoved && startShift > 0) moves[count++] = {&*startMoved, startShift};
   if (following && shift > 0) {
-    if (count > 0 && changes[0].event->deltaAt == following->deltaAt) {
-      changes[0].by += shift;
+    if (count > 0 && moves[0].event->deltaAt == following->deltaAt) {
+      moves[0].by += shift;
     } else {
-      changes[count++] = {&*following, shift};
+      moves[count++] = {&*following, shift};
     }
   }
-  std::uint32_t at = track.DataAt();
+  changes.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t delta = changes[i].event->delta + changes[i].by;
-    if (delta > kVarLenMax) return false;
-    AppendRange(out, song.file, at, changes[i].event->deltaAt);
-    AppendVarLen(out, static_cast<std::uint32_t>(delta));
-    at = changes[i].event->eventAt;
+    const std::uint64_t delta = moves[i].event->delta + moves[i].by;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
+    DeltaChange change;
+    change.from = moves[i].event->deltaAt;
+    change.to = moves[i].event->eventAt;
+    change.size = WriteVarLen(change.bytes, static_cast<std::int32_t>(delta));
+    changes.push_back(change);
   }
-  AppendRange(out, song.file, at, track.dataEnd);
   return true;
 }
+
+// Copies a track's bytes to the image, its changed delta times in place of the old ones: as far
+// as the check has come (so that each piece is copied while it is in the cache), or all at once.
+class TrackCopy : public CheckedBytes {
+ public:
+  TrackCopy(Bytes& out, std::span<const std::uint8_t> file, std::uint32_t from,
+            const std::vector<DeltaChange>& changes)
+      : out_(out), file_(file), at_(from), changes_(changes) {}
+
+  void CheckedUpTo(std::uint32_t upTo) override {
+    for (; next_ < changes_.size() && changes_[next_].from < upTo; ++next_) {
+      const DeltaChange& change = changes_[next_];
+      AppendRange(out_, file_, at_, change.from);
+      out_.insert(out_.end(), change.bytes, change.bytes + change.size);
+      at_ = change.to;
+    }
+    if (at_ < upTo) {
+      AppendRange(out_, file_, at_, upTo);
+      at_ = upTo;
+    }
+  }
+
+ private:
+  Bytes& out_;
+  std::span<const std::uint8_t> file_;
+  std::uint32_t at_;
+  const std::vector<DeltaChange>& changes_;
+  std::size_t next_ = 0;
+};
 
 // A track written anew, event by event (the dump track, and a track whose notes at T follows
 // the set-up). Each kept event keeps its bytes; its status byte is left out only where the
@@ -115,7 +149,7 @@ class TrackWriter {
  private:
   bool AddDelta(std::uint64_t tick, const SongEvent* original) {
     const std::uint64_t delta = tick - now_;
-    if (delta > kVarLenMax) return false;
+    if (delta > static_cast<std::uint64_t>(kVarLenMax)) return false;
     if (original != nullptr && original->delta == delta) {
       AppendRange(out_, file_, original->deltaAt, original->eventAt);
     } else {
@@ -177,7 +211,13 @@ bool AppendDumpTrack(Bytes& out, const Song& song, const SongPlan& plan,
     const std::uint64_t tick = event.tick + plan.startShift + plan.shift;
     const bool end = event.IsEndOfTrack(song.file);
     if (!writer.AddKept(event, end ? std::max(tick, writer.Now()) : tick)) return false;
-  } while (events.Next(event));
+    if (track.checked && index > plan.lastBlockIndex) {
+      // Past the last block every event keeps its delta time and its running status (the
+      // event written before it is the file's own), so the rest stands as it is.
+      AppendRange(out, song.file, event.end, track.dataEnd);
+      return true;
+    }
+  } while (++index, events.Next(event));
   return true;
 }
 
@@ -214,6 +254,21 @@ bool AppendTrackWithNotes(Bytes& out, const Song& song, const SongPlan& plan, st
   return true;
 }
 
+// The track of its own that the set-up goes into after the song's tracks: its name, the
+// System On messages for the start, the set-up, its End of Track after the last of them.
+bool AppendSetupTrack(Bytes& out, const SongPlan& plan, const std::vector<Bytes>& startEvents,
+                      const std::vector<Bytes>& setupEvents) {
+  TrackWriter writer(out, {});
+  if (!writer.AddNew(kSetupTrackName, 0)) return false;
+  for (std::size_t i = 0; i < startEvents.size(); ++i) {
+    if (!writer.AddNew(startEvents[i], plan.startTicks[i])) return false;
+  }
+  for (std::size_t i = 0; i < setupEvents.size(); ++i) {
+    if (!writer.AddNew(setupEvents[i], plan.setupTicks[i] + plan.startShift)) return false;
+  }
+  return writer.AddNew(kEndOfTrack, writer.Now());
+}
+
 // Enough room for the whole song: the input, the set-up events with their delta times, a
 // delta time of four bytes more in every track, a status byte more after every removed
 // block and two more for every event of the notes at T that moves.
@@ -224,43 +279,116 @@ std::size_t SongSizeBound(const Song& song, const SongPlan& plan,
   for (const std::vector<std::uint64_t>& notes : plan.notesAtStart) size += 2 * notes.size();
   for (const Bytes& event : startEvents) size += event.size() + 4;
   for (const Bytes& event : setupEvents) size += event.size() + 4;
+  if (plan.ownTrack) size += 8 + kSetupTrackName.size() + kEndOfTrack.size() + 8;
   return size;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the song; with `checking` (the same song), each track not checked yet is checked as
+// it is written.
+SongWriting Write(const Song& song, Song* checking, const SongPlan& plan,
+                  const std::vector<Bytes>& startEvents, const std::vector<Bytes>& setupEvents,
+                  platform::MemPool* memory) {
+  // One image, written in place: the song's memory is the input and the output, no more.
+  Bytes out;
+  Reserve(out, SongSizeBound(song, plan, startEvents, setupEvents), memory);
+  AppendRange(out, song.file, song.header.at, song.header.at + song.header.size);
+  // A track of its own counts in the header, and goes after the song's last track.
+  int lastTrack = -1;
+  if (plan.ownTrack) {
+    const std::size_t count = song.tracks.size() + 1;
+    out[song.header.at + 10] = static_cast<std::uint8_t>(count >> 8);
+    out[song.header.at + 11] = static_cast<std::uint8_t>(count);
+    lastTrack = static_cast<int>(song.tracks.size()) - 1;
+    if (lastTrack < 0 && !AppendTrackChunk(out, [&] {
+          return AppendSetupTrack(out, plan, startEvents, setupEvents);
+        })) {
+      return {std::nullopt, TooLong(plan.dumpTrack)};
+    }
+  }
+  std::string tooLong;  // past it the tracks are only checked
+  std::vector<DeltaChange> changes;
+  for (const SongChunk& chunk : song.chunks) {
+    if (chunk.track < 0) {
+      if (tooLong.empty()) AppendRange(out, song.file, chunk.at, chunk.at + chunk.size);
+      continue;
+    }
+    // One chunk of the song; a refusal ends the writing.
+    const auto one = [&]() -> std::optional<SongWriting> {
+      const auto t = static_cast<std::size_t>(chunk.track);
+      const SongTrack& track = song.tracks[t];
+      const auto check = [&](CheckedBytes* copy) {
+        return checking != nullptr ? CheckTrack(*checking, t, copy) : std::string();
+      };
+      const auto damaged = [](std::string damage) {
+        SongWriting writing;
+        writing.refusal = std::move(damage);
+        writing.damaged = true;
+        return writing;
+      };
+      if (!tooLong.empty()) {
+        if (std::string damage = check(nullptr); !damage.empty()) return damaged(std::move(damage));
+        return std::nullopt;
+      }
+      const bool rewritten = chunk.track == plan.dumpTrack || plan.MovesNotes(t);
+      if (rewritten) {
+        // Written event by event: the track is checked first.
+        if (std::string damage = check(nullptr); !damage.empty()) return damaged(std::move(damage));
+        const bool written = AppendTrackChunk(out, [&] {
+          return chunk.track == plan.dumpTrack
+                     ? AppendDumpTrack(out, song, plan, startEvents, setupEvents)
+                     : AppendTrackWithNotes(out, song, plan, t);
+        });
+        if (!written) tooLong = TooLong(chunk.track);
+        return std::nullopt;
+      }
+      const std::optional<SongEvent> none;
+      const std::optional<SongEvent>& moved = plan.firstMoved.empty() ? none : plan.firstMoved[t];
+      if (!ShiftedDeltas(moved, plan.startShift, plan.firstFollowing[t], plan.shift, changes)) {
+        tooLong = TooLong(chunk.track);
+        if (std::string damage = check(nullptr); !damage.empty()) return damaged(std::move(damage));
+        return std::nullopt;
+      }
+      // Its bytes as they stand but for those delta times, copied as they are checked.
+      std::string damage;
+      AppendTrackChunk(out, [&] {
+        TrackCopy copy(out, song.file, track.DataAt(), changes);
+        if (checking != nullptr && !checking->tracks[t].checked) {
+          damage = check(&copy);
+        } else {
+          copy.CheckedUpTo(track.dataEnd);
+        }
+        return true;
+      });
+      if (!damage.empty()) return damaged(std::move(damage));
+      return std::nullopt;
+    };
+    if (std::optional<SongWriting> refused = one()) return std::move(*refused);
+    if (tooLong.empty() && chunk.track == lastTrack && !AppendTrackChunk(out, [&] {
+          return AppendSetupTrack(out, plan, startEvents, setupEvents);
+        })) {
+      tooLong = TooLong(plan.dumpTrack);
+    }
+  }
+  if (!tooLong.empty()) return {std::nullopt, std::move(tooLong)};
+  AppendRange(out, song.file, song.trailingAt, static_cast<std::uint32_t>(song.file.size()));
+  return {std::move(out), {}};
 }
 
 }  // namespace
 
 SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& startEvents,
                       const std::vector<Bytes>& setupEvents, platform::MemPool* memory) {
-  // One image, written in place: the song's memory is the input and the output, no more.
-  Bytes out;
-  Reserve(out, SongSizeBound(song, plan, startEvents, setupEvents), memory);
-  AppendRange(out, song.file, song.header.at, song.header.at + song.header.size);
-  for (const SongChunk& chunk : song.chunks) {
-    const auto t = static_cast<std::size_t>(chunk.track);
-    if (chunk.track == plan.dumpTrack) {
-      const bool written = AppendTrackChunk(
-          out, [&] { return AppendDumpTrack(out, song, plan, startEvents, setupEvents); });
-      if (!written) return {std::nullopt, TooLong(chunk.track)};
-    } else if (chunk.track >= 0 && plan.MovesNotes(t)) {
-      const bool written =
-          AppendTrackChunk(out, [&] { return AppendTrackWithNotes(out, song, plan, t); });
-      if (!written) return {std::nullopt, TooLong(chunk.track)};
-    } else if (chunk.track >= 0 &&
-               ((plan.firstFollowing[t] && plan.shift > 0) ||
-                (!plan.firstMoved.empty() && plan.firstMoved[t] && plan.startShift > 0))) {
-      const std::optional<SongEvent> none;
-      const std::optional<SongEvent>& moved = plan.firstMoved.empty() ? none : plan.firstMoved[t];
-      const bool written = AppendTrackChunk(out, [&] {
-        return AppendShiftedTrack(out, song, song.tracks[t], moved, plan.startShift,
-                                  plan.firstFollowing[t], plan.shift);
-      });
-      if (!written) return {std::nullopt, TooLong(chunk.track)};
-    } else {
-      AppendRange(out, song.file, chunk.at, chunk.at + chunk.size);
-    }
-  }
-  AppendRange(out, song.file, song.trailingAt, static_cast<std::uint32_t>(song.file.size()));
-  return {std::move(out), {}};
+  return Write(song, nullptr, plan, startEvents, setupEvents, memory);
+}
+
+SongWriting CheckAndWriteSong(Song& song, const SongPlan& plan,
+                              const std::vector<Bytes>& startEvents,
+                              const std::vector<Bytes>& setupEvents, platform::MemPool* memory) {
+  return Write(song, &song, plan, startEvents, setupEvents, memory);
 }
 
 }  // namespace song

@@ -16,7 +16,8 @@ namespace song {
 
 struct SongWriting {
   std::optional<Bytes> bytes;
-  std::string refusal;  // a delta time the shift would make too long to be written
+  std::string refusal;   // a delta time the shift would make too long to be written
+  bool damaged = false;  // CheckAndWriteSong: the refusal is that of a damaged track
 };
 
 // `startEvents` go to the very start of the dump track at plan.startTicks (none: nothing
@@ -25,5 +26,14 @@ struct SongWriting {
 // allocation itself would.
 SongWriting WriteSong(const Song& song, const SongPlan& plan, const std::vector<Bytes>& startEvents,
                       const std::vector<Bytes>& setupEvents, platform::MemPool* memory = nullptr);
+
+// The same for a song of ReadSongChunks whose tracks are not all checked yet: each is checked
+// as it is written, in one pass over it while its bytes are in the cache (song_reader.h,
+// CheckTrack). The first damaged track in file order is the refusal (`damaged`); past a delta
+// time too long to be written the tracks are still checked, since damage is told first.
+SongWriting CheckAndWriteSong(Song& song, const SongPlan& plan,
+                              const std::vector<Bytes>& startEvents,
+                              const std::vector<Bytes>& setupEvents,
+                              platform::MemPool* memory = nullptr);
 
 }  // namespace song

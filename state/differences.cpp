@@ -6,6 +6,7 @@
 
 #include "state/channel_fields.h"
 #include "state/model_tables.h"
+#include "tables/hex_text.h"
 
 namespace state {
 namespace {
@@ -139,14 +140,6 @@ std::vector<const ParameterInfo*> ChangedParameters(const ToneState& a, const To
   return changed;
 }
 
-std::string ValueText(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  char digits[4];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
-    text += digits;
-  }
-  return text;
-}
+std::string ValueText(const std::vector<std::uint8_t>& bytes) { return tables::HexText(bytes); }
 
 }  // namespace state

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "smf/block.h"
+#include "smf/byte_cursor.h"
+#include "tables/hex_text.h"
+#include "tables/system_exclusive.h"
 
 namespace state {
 namespace {
@@ -89,9 +91,7 @@ std::string DescribeMeta(std::uint8_t type, std::span<const std::uint8_t> data) 
   const std::string_view name = NameOf(kMetaEvents, type);
   std::ostringstream text;
   if (name.empty()) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X", type);
-    text << "Meta Event " << hex << ", " << Bytes(data.size());
+    text << "Meta Event " << tables::HexByte(type) << ", " << Bytes(data.size());
     return text.str();
   }
   text << name;
@@ -124,32 +124,42 @@ std::string DescribeMeta(std::uint8_t type, std::span<const std::uint8_t> data) 
   return text.str();
 }
 
-// What a System Exclusive message is, from its data bytes (after the length): "" when it is
-// none of the messages a set-up holds.
+// What a System Exclusive message is, from its data bytes (after the length), in the
+// classifier's reading: "" when it is none of the messages a set-up or a capture holds. A
+// universal message for one device ID names it ("GM System On, device ID 10").
 std::string SystemExclusiveKind(std::span<const std::uint8_t> data) {
-  constexpr std::uint8_t kGmSystemOn[] = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
-  constexpr std::uint8_t kMaker = 0x43, kModel = 0x4C;
-  if (std::ranges::equal(data, kGmSystemOn)) return "GM System On";
-  if (data.size() == 7 && data[0] == 0x7F && data[1] == 0x7F && data[2] == 0x04 &&
-      data[3] == 0x01 && data[6] == 0xF7) {
-    return "Master Volume " + std::to_string(data[5]);
+  const tables::SysExMessage message = tables::ClassifySystemExclusive(data);
+  if (!message.ended) return "";
+  const std::string device =
+      message.device == 0x7F ? "" : ", device ID " + tables::HexByte(message.device);
+  // A VQ message's bytes after its address, before the F7 (when the F7 follows the address).
+  const bool afterAddress = message.hasAddress && !message.data.empty();
+  const std::span<const std::uint8_t> value =
+      afterAddress ? message.data.first(message.data.size() - 1) : message.data;
+  switch (message.kind) {
+    case tables::SysExKind::kGmSystemOn:
+      return "GM System On" + device;
+    case tables::SysExKind::kMasterVolume:
+      return "Master Volume " + std::to_string(message.data[1]) + device;
+    case tables::SysExKind::kVqSystemOn:
+      return "VQ System On";
+    case tables::SysExKind::kParameterChange:
+      if (!afterAddress || value.empty()) return "";
+      return "VQ Parameter Change " + tables::HexText(message.addressBytes) + " = " +
+             tables::HexText(value);
+    case tables::SysExKind::kBulkDump:
+      if (!afterAddress) return "";
+      return "VQ Bulk Dump " + tables::HexText(message.addressBytes) + ", " +
+             std::to_string(message.count) + (message.count == 1 ? " data byte" : " data bytes");
+    case tables::SysExKind::kDumpRequest:
+    case tables::SysExKind::kParameterRequest:
+      if (!afterAddress || !value.empty()) return "";
+      return (message.kind == tables::SysExKind::kDumpRequest ? "VQ Dump Request "
+                                                              : "VQ Parameter Request ") +
+             tables::HexText(message.addressBytes);
+    default:
+      return "";
   }
-  if (data.size() < 3 || data[0] != kMaker || data[2] != kModel || data.back() != 0xF7) return "";
-  const std::uint8_t kind = data[1] & 0xF0;
-  if (kind == 0x10 && data.size() == 8 && data[3] == 0 && data[4] == 0 && data[5] == 0x7E &&
-      data[6] == 0) {
-    return "VQ System On";
-  }
-  if (kind == 0x10 && data.size() >= 8) {
-    return "VQ Parameter Change " + HexLine(data.subspan(3, 3)) + " = " +
-           HexLine(data.subspan(6, data.size() - 7));
-  }
-  if (kind == 0x00 && data.size() >= 9) {
-    const int count = data[3] << 7 | data[4];
-    return "VQ Bulk Dump " + HexLine(data.subspan(5, 3)) + ", " + std::to_string(count) +
-           (count == 1 ? " data byte" : " data bytes");
-  }
-  return "";
 }
 
 std::string DescribeSystemExclusive(std::span<const std::uint8_t> data, bool continued) {
@@ -158,17 +168,6 @@ std::string DescribeSystemExclusive(std::span<const std::uint8_t> data, bool con
   if (continued) return text;
   const std::string kind = SystemExclusiveKind(data);
   return kind.empty() ? text : text + " (" + kind + ")";
-}
-
-// Cuts a variable-length length and the bytes it counts from `rest`; what the event holds
-// beyond it is left out, what it lacks is not invented.
-std::span<const std::uint8_t> CountedData(std::span<const std::uint8_t> rest) {
-  std::uint32_t length = 0;
-  const std::uint16_t used =
-      ReadVarLen(rest.data(), static_cast<std::uint32_t>(rest.size()), &length);
-  if (used == 0) return {};
-  rest = rest.subspan(used);
-  return rest.first(std::min<std::size_t>(length, rest.size()));
 }
 
 std::string Describe(std::span<const std::uint8_t> event, bool lengthCounted) {
@@ -205,9 +204,12 @@ std::string Describe(std::span<const std::uint8_t> event, bool lengthCounted) {
       break;
     default:
       if (status == 0xFF && !data.empty())
-        return DescribeMeta(data[0], CountedData(data.subspan(1)));
+        return DescribeMeta(data[0],
+                            CountedData(data.subspan(1)).value_or(std::span<const std::uint8_t>{}));
       if (status == 0xF0 || status == 0xF7) {
-        return DescribeSystemExclusive(lengthCounted ? CountedData(data) : data, status == 0xF7);
+        const std::span<const std::uint8_t> counted =
+            lengthCounted ? CountedData(data).value_or(std::span<const std::uint8_t>{}) : data;
+        return DescribeSystemExclusive(counted, status == 0xF7);
       }
       return "System Message";
   }
@@ -216,17 +218,6 @@ std::string Describe(std::span<const std::uint8_t> event, bool lengthCounted) {
 }
 
 }  // namespace
-
-std::string HexLine(std::span<const std::uint8_t> bytes) {
-  std::string line;
-  for (const std::uint8_t b : bytes) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02X ", b);
-    line += hex;
-  }
-  if (!line.empty()) line.pop_back();
-  return line;
-}
 
 std::string DescribeEvent(std::span<const std::uint8_t> event) { return Describe(event, true); }
 

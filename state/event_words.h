@@ -16,7 +16,4 @@ std::string DescribeEvent(std::span<const std::uint8_t> event);
 // its length, a meta event with it).
 std::string DescribePlayedEvent(std::span<const std::uint8_t> event);
 
-// Bytes in hexadecimal, one space between them: "F0 43 10".
-std::string HexLine(std::span<const std::uint8_t> bytes);
-
 }  // namespace state

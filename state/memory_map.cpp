@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/model_tables.h"
+#include "tables/hex_text.h"
 
 namespace state {
 namespace {
@@ -171,10 +172,7 @@ const ParameterInfo* FindParameterHolding(Address address) {
 std::string ParameterLabel(const ParameterInfo& parameter) {
   std::string name(parameter.name);
   if (name.empty()) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%02X %02X %02X", parameter.address >> 16,
-                  (parameter.address >> 8) & 0xFF, parameter.address & 0xFF);
-    name = std::string("Parameter ") + hex;
+    name = "Parameter " + tables::AddressText(parameter.address);
   }
   const MemoryBlock& block = *parameter.block;
   const std::string index = std::to_string(block.index + 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/memory_map.h"
+#include "tables/device_layout.h"
 
 namespace state::detail {
 
@@ -51,7 +52,7 @@ inline constexpr EffectBlocks kEffectBlocks[4] = {
 };
 inline constexpr std::size_t kTypeBytes = 2;
 
-inline constexpr std::uint32_t kStandardKit = 0x7F0000;
+inline constexpr std::uint32_t kStandardKit = tables::kStandardKit;
 inline constexpr std::uint8_t kFirstKitNote = 13;
 
 class ModelTables {

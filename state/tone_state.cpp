@@ -6,6 +6,9 @@
 
 #include "state/model_tables.h"
 #include "state/unheld.h"
+#include "tables/device_layout.h"
+#include "tables/hex_text.h"
+#include "tables/system_exclusive.h"
 
 namespace state {
 namespace {
@@ -13,35 +16,20 @@ namespace {
 using detail::ModelTables;
 
 // Part parameters with rules of their own, by their offset in the part's head block.
-constexpr std::uint8_t kBankMsb = 0x01;  // then bank LSB and program
-constexpr std::uint8_t kReceiveChannel = 0x04;
-constexpr std::uint8_t kMonoPoly = 0x05;
-constexpr std::uint8_t kPartMode = 0x07;
-constexpr std::uint8_t kPan = 0x0E;
-constexpr std::uint8_t kBendPitchControl = 0x23;
-constexpr std::uint8_t kMasterVolume = 0x04;  // in the system block
-constexpr Address kVqSystemOnAddress = 0x00007E;
+using tables::kMasterVolumeOffset;  // in the system block
+using tables::part_head::kBankMsb;  // then bank LSB and program
+using tables::part_head::kBendPitch;
+using tables::part_head::kMonoPoly;
+using tables::part_head::kPan;
+using tables::part_head::kPartMode;
+using tables::part_head::kReceiveChannel;
 
 // The real power-on value of a part head byte that its table marks "always sent".
 std::uint8_t PartMarkerValue(int part, std::size_t entry) {
-  switch (entry) {
-    case kBankMsb:
-      return part == kTenthPart ? 0x7F : 0x00;  // the tenth part plays the standard kit
-    case kReceiveChannel:
-      return static_cast<std::uint8_t>(part);
-    case 0x0B:
-      return 100;  // volume
-    case kPan:
-      return 0x40;  // centre
-    case 0x13:
-      return 40;  // reverb send
-    default:
-      return 0x00;  // bank LSB, program, chorus and variation send
-  }
+  return tables::AlwaysSentPowerOn(part, static_cast<std::uint32_t>(entry)).value_or(0x00);
 }
 
-using unheld::AddressText;
-using unheld::HexText;
+using tables::AddressText;
 
 ApplyResult Followed(MessageKind kind) { return {Outcome::kFollowed, kind, {}}; }
 ApplyResult NoEffect(MessageKind kind) { return {Outcome::kNoEffect, kind, {}}; }
@@ -257,12 +245,16 @@ class Updates {
   // A bulk dump block: 43 0n 4C, the byte count (two 7-bit bytes), the address, the data and
   // the checksum. Any device number is taken, and the checksum is not checked, as the
   // converter reads a dump; a count that reaches past the data is not followed.
-  ApplyResult BulkDump(std::span<const std::uint8_t> body) {
+  ApplyResult BulkDump(const tables::SysExMessage& message) {
     constexpr MessageKind kind = MessageKind::kBulkDump;
-    if (body.size() < 9) return CannotFollow(kind, "a VQ bulk dump block cut short");
-    const std::uint32_t count = std::uint32_t{body[3]} * 128 + body[4];
-    const Address address = MakeAddress(body[5], body[6], body[7]);
-    const std::span<const std::uint8_t> data = body.subspan(8, body.size() - 9);
+    // The data and the checksum, before the F7.
+    const std::span<const std::uint8_t> rest = WithoutEnd(message.data);
+    if (!message.hasAddress || rest.empty()) {
+      return CannotFollow(kind, "a VQ bulk dump block cut short");
+    }
+    const std::uint32_t count = message.count;
+    const Address address = message.address;
+    const std::span<const std::uint8_t> data = rest.first(rest.size() - 1);
     if (count > data.size()) {
       return CannotFollow(kind, "a VQ bulk dump block at " + AddressText(address) +
                                     " whose byte count reaches past its data");
@@ -271,6 +263,10 @@ class Updates {
     const MemoryBlock& block = *FindBlock(address);
     Write(block, address - block.address, data.first(count));
     return Followed(kind);
+  }
+
+  static std::span<const std::uint8_t> WithoutEnd(std::span<const std::uint8_t> bytes) {
+    return bytes.empty() ? bytes : bytes.first(bytes.size() - 1);
   }
 
   // The bytes a parameter change may start a parameter at, within `block`: a parameter's
@@ -289,15 +285,13 @@ class Updates {
   }
 
   // A parameter change: 43 1n 4C, the address, the data of one or more whole parameters.
-  ApplyResult ParameterChange(std::span<const std::uint8_t> body) {
+  ApplyResult ParameterChange(const tables::SysExMessage& message) {
     constexpr MessageKind kind = MessageKind::kParameterChange;
-    if (body.size() < 7) return CannotFollow(kind, "a VQ parameter change cut short");
-    const Address address = MakeAddress(body[3], body[4], body[5]);
-    const std::span<const std::uint8_t> data = body.subspan(6);
-    if (address == kVqSystemOnAddress && data.size() == 1 && data[0] == 0x00) {
-      state_.Reset();
-      return Followed(MessageKind::kVqSystemOn);
+    const std::span<const std::uint8_t> data = WithoutEnd(message.data);
+    if (!message.hasAddress || data.empty()) {
+      return CannotFollow(kind, "a VQ parameter change cut short");
     }
+    const Address address = message.address;
     if (!unheld::Held(address)) return unheld::Write(kind, address, data.size());
     // The data must be whole parameters of one block, one after the other.
     const MemoryBlock& block = *FindBlock(address);
@@ -336,30 +330,31 @@ class Updates {
       return CannotFollow(MessageKind::kOtherSystemExclusive,
                           "a System Exclusive message holding a status byte");
     }
-    if (body.size() == 4 && body[0] == 0x7E && body[2] == 0x09 && body[3] == 0x01 &&
-        unheld::AnswersToDevice(body[1])) {
-      state_.Reset();
-      return Followed(MessageKind::kGmSystemOn);
+    const tables::SysExMessage classified = tables::ClassifySystemExclusive(message.subspan(1));
+    switch (classified.kind) {
+      case tables::SysExKind::kGmSystemOn:
+        if (!TakesAsSystemOn(classified)) break;
+        state_.Reset();
+        return Followed(MessageKind::kGmSystemOn);
+      case tables::SysExKind::kVqSystemOn:
+        state_.Reset();
+        return Followed(MessageKind::kVqSystemOn);
+      case tables::SysExKind::kMasterVolume:
+        if (!unheld::AnswersToDevice(classified.device)) break;
+        // The MSB; the device ignores the LSB.
+        At(*FindBlock(tables::kSystemBlock))[kMasterVolumeOffset] = classified.data[1];
+        return Followed(MessageKind::kMasterVolume);
+      case tables::SysExKind::kBulkDump:
+        return BulkDump(classified);
+      case tables::SysExKind::kParameterChange:
+        return ParameterChange(classified);
+      case tables::SysExKind::kDumpRequest:
+      case tables::SysExKind::kParameterRequest:
+        return NoEffect(MessageKind::kOtherSystemExclusive);
+      default:
+        break;
     }
-    if (body.size() == 6 && body[0] == 0x7F && body[2] == 0x04 && body[3] == 0x01 &&
-        unheld::AnswersToDevice(body[1])) {
-      At(*FindBlock(0))[kMasterVolume] = body[5];  // the MSB; the device ignores the LSB
-      return Followed(MessageKind::kMasterVolume);
-    }
-    if (body.size() >= 3 && body[0] == 0x43 && body[2] == 0x4C) {
-      switch (body[1] >> 4) {
-        case 0x0:
-          return BulkDump(body);
-        case 0x1:
-          return ParameterChange(body);
-        case 0x2:
-        case 0x3:
-          return NoEffect(MessageKind::kOtherSystemExclusive);  // dump and parameter requests
-        default:
-          break;
-      }
-    }
-    return unheld::SystemExclusive(body);
+    return unheld::SystemExclusive(classified, body);
   }
 
   // ---- channel messages ----
@@ -410,7 +405,7 @@ class Updates {
       case ChannelState::Selected::kRegistered:
         if (selection.rpnMsb == 0 && selection.rpnLsb == 0) {
           if (value > 0x3F) return CannotFollow(kind, "a pitch bend range past the parameter");
-          return PartControl(channel, kBendPitchControl, static_cast<std::uint8_t>(0x40 + value));
+          return PartControl(channel, kBendPitch, static_cast<std::uint8_t>(0x40 + value));
         }
         return unheld::Registered(selection.rpnMsb, selection.rpnLsb);
       case ChannelState::Selected::kNonRegistered:
@@ -545,7 +540,7 @@ class Updates {
         std::all_of(message.begin() + 1, message.end(), [](std::uint8_t b) { return b >= 0xF8; });
     if (realTime) return NoEffect(MessageKind::kOther);
     return CannotFollow(MessageKind::kOther, "an escaped or divided System Exclusive packet (F7 " +
-                                                 HexText(message.subspan(1)) + ")");
+                                                 tables::HexText(message.subspan(1), 6) + ")");
   }
 
  private:
@@ -600,6 +595,12 @@ std::uint16_t ToneState::EffectType(EffectUnit effect) const {
   const std::span<const std::uint8_t> type =
       Parameter(detail::kEffectBlocks[static_cast<int>(effect)].typeBlock);
   return static_cast<std::uint16_t>(type[0] << 8 | type[1]);
+}
+
+bool TakesAsSystemOn(const tables::SysExMessage& message) {
+  return message.kind == tables::SysExKind::kVqSystemOn ||
+         (message.kind == tables::SysExKind::kGmSystemOn &&
+          unheld::AnswersToDevice(message.device));
 }
 
 const ToneState& PowerOn() {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "state/memory_map.h"
+#include "tables/system_exclusive.h"
 
 namespace state {
 
@@ -123,6 +124,11 @@ class ToneState {
   std::array<ChannelState, 16> channels_{};
   std::array<std::uint32_t, kDrumSetupCount> drumKits_{};
 };
+
+// True when the model takes a System Exclusive message (as the classifier reads it) as a
+// System On, which brings everything back to power-on: a VQ System On of any device number,
+// or a GM System On for a device ID the tone generator answers to (00-0F, 7F).
+bool TakesAsSystemOn(const tables::SysExMessage& message);
 
 // The state at power-on, made once.
 const ToneState& PowerOn();

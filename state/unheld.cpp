@@ -42,7 +42,7 @@
 //   the tables hold, as 01/20 is to the filter cutoff.
 #include "state/unheld.h"
 
-#include <cstdio>
+#include "tables/hex_text.h"
 
 namespace state::unheld {
 namespace {
@@ -62,15 +62,13 @@ Address NextAddress(Address address) {
   return ((address & 0x7F0000) + 0x10000) & 0x7F0000;
 }
 
-std::string Hex2(std::uint8_t byte) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", byte);
-  return text;
+std::string Numbers(std::uint8_t msb, std::uint8_t lsb) {
+  return tables::HexByte(msb) + "/" + tables::HexByte(lsb);
 }
 
-std::string Numbers(std::uint8_t msb, std::uint8_t lsb) { return Hex2(msb) + "/" + Hex2(lsb); }
-
-std::string Bytes(std::span<const std::uint8_t> body) { return " (F0 " + HexText(body) + ")"; }
+std::string Bytes(std::span<const std::uint8_t> body) {
+  return " (F0 " + tables::HexText(body, 6) + ")";
+}
 
 constexpr std::uint8_t kNonRealTime = 0x7E;
 constexpr std::uint8_t kRealTime = 0x7F;
@@ -136,30 +134,14 @@ ApplyResult Universal(std::span<const std::uint8_t> body) {
 
 }  // namespace
 
-std::string AddressText(Address address) {
-  return Hex2(static_cast<std::uint8_t>(address >> 16)) + " " +
-         Hex2(static_cast<std::uint8_t>(address >> 8)) + " " +
-         Hex2(static_cast<std::uint8_t>(address));
-}
-
-std::string HexText(std::span<const std::uint8_t> bytes, std::size_t most) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
-    if (i > 0) text += ' ';
-    text += Hex2(bytes[i]);
-  }
-  if (bytes.size() > most) text += " ...";
-  return text;
-}
-
 bool Held(Address address) { return FindBlock(address) != nullptr; }
 
 bool AnswersToDevice(std::uint8_t device) { return device <= 0x0F || device == 0x7F; }
 
 ApplyResult Write(MessageKind kind, Address address, std::size_t count) {
   const std::string what = kind == MessageKind::kBulkDump
-                               ? "a VQ bulk dump block at " + AddressText(address)
-                               : "a VQ parameter change to " + AddressText(address);
+                               ? "a VQ bulk dump block at " + tables::AddressText(address)
+                               : "a VQ parameter change to " + tables::AddressText(address);
   if ((address >> 16) == 0x00) {
     return Unknown(kind, what +
                              ", an address of the system no table holds, where the tone "
@@ -168,8 +150,8 @@ ApplyResult Write(MessageKind kind, Address address, std::size_t count) {
   Address at = address;
   for (std::size_t k = 0; k < count; ++k, at = NextAddress(at)) {
     if (Held(at)) {
-      return Unknown(
-          kind, what + ", an address no table holds, whose bytes run on into " + AddressText(at));
+      return Unknown(kind, what + ", an address no table holds, whose bytes run on into " +
+                               tables::AddressText(at));
     }
   }
   return Outside(kind, what + ", an address no table holds");
@@ -206,17 +188,24 @@ ApplyResult Registered(std::uint8_t msb, std::uint8_t lsb) {
                                                   ", which the model does not hold");
 }
 
-ApplyResult SystemExclusive(std::span<const std::uint8_t> body) {
+ApplyResult SystemExclusive(const tables::SysExMessage& message,
+                            std::span<const std::uint8_t> body) {
   constexpr MessageKind kind = MessageKind::kOtherSystemExclusive;
-  if (body.empty()) return Unknown(kind, "an empty System Exclusive message");
-  if (body[0] == 0x43) {
-    if (body.size() >= 3 && body[2] == 0x4C) {
+  switch (message.kind) {
+    case tables::SysExKind::kEmpty:
+      return Unknown(kind, "an empty System Exclusive message");
+    case tables::SysExKind::kOtherModel:
+      return Outside(kind, "a message for another model" + Bytes(body));
+    case tables::SysExKind::kOtherMaker:
+      return Unknown(kind, "another maker's System Exclusive" + Bytes(body));
+    case tables::SysExKind::kGmSystemOn:
+    case tables::SysExKind::kMasterVolume:
+    case tables::SysExKind::kUniversal:
+      return Universal(body);
+    default:
+      // A VQ message of a kind the model does not know, or one the model takes itself.
       return Unknown(kind, "a VQ message of a kind the model does not know" + Bytes(body));
-    }
-    return Outside(kind, "a message for another model" + Bytes(body));
   }
-  if (body[0] == kNonRealTime || body[0] == kRealTime) return Universal(body);
-  return Unknown(kind, "another maker's System Exclusive" + Bytes(body));
 }
 
 }  // namespace state::unheld

@@ -33,7 +33,9 @@ ApplyResult NonRegistered(std::uint8_t msb, std::uint8_t lsb);
 // A System Exclusive message (its body, without F0 and F7) that is none of the model's own: not
 // a VQ bulk block, parameter change or request, nor a GM System On or master volume the model
 // takes.
-ApplyResult SystemExclusive(std::span<const std::uint8_t> body);
+// `message` is the classifier's reading of it.
+ApplyResult SystemExclusive(const tables::SysExMessage& message,
+                            std::span<const std::uint8_t> body);
 
 // True when a universal message's device number is one the tone generator answers to as the
 // model takes it: every device number 0-15, as for its own messages, and 7F (all devices).
@@ -41,9 +43,5 @@ bool AnswersToDevice(std::uint8_t device);
 
 // A data entry for a registered parameter that no table holds.
 ApplyResult Registered(std::uint8_t msb, std::uint8_t lsb);
-
-// "08 00 0B"; "F0 43 10 4C 08 00 ..." (the first `most` bytes, then "...").
-std::string AddressText(Address address);
-std::string HexText(std::span<const std::uint8_t> bytes, std::size_t most = 6);
 
 }  // namespace state::unheld

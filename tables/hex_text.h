@@ -1,11 +1,15 @@
 // Table bytes written as hex text and read at compile time: "12 0A 08" gives 12 0A 08.
 // Spaces separate bytes, commas separate groups (one multi-byte parameter each), so the
-// sources can list the values just as the parameter lists show them.
+// sources can list the values just as the parameter lists show them. And the other way, the
+// one writer of bytes and addresses as hex text for people to read (HexText, AddressText).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace tables {
@@ -76,6 +80,33 @@ constexpr HexBytes ParseHex(std::string_view text) {
   }
   closeGroup();
   return result;
+}
+
+// "0A": one byte as two upper-case hex digits.
+inline std::string HexByte(std::uint8_t byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+// "F0 43 10 4C": bytes as hex digits with a space between; past the first `most` of them,
+// " ..." stands for the rest.
+inline std::string HexText(std::span<const std::uint8_t> bytes,
+                           std::size_t most = std::numeric_limits<std::size_t>::max()) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+    if (i > 0) text += ' ';
+    text += HexByte(bytes[i]);
+  }
+  if (bytes.size() > most) text += " ...";
+  return text;
+}
+
+// "08 00 0B": a device address (high << 16 | mid << 8 | low) as its three bytes.
+inline std::string AddressText(std::uint32_t address) {
+  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(address >> 16),
+                                static_cast<std::uint8_t>(address >> 8),
+                                static_cast<std::uint8_t>(address)};
+  return HexText(bytes);
 }
 
 }  // namespace tables

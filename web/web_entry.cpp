@@ -12,6 +12,7 @@
 
 #include "explain/explain_file.h"
 #include "explain/explanation.h"
+#include "explain/not_midi.h"
 #include "run/conversion_run.h"
 #include "run/convert_image.h"
 #include "song/song.h"
@@ -33,6 +34,7 @@ struct WebResult {
   std::uint32_t removedBlocks = 0;  // the song: the bulk dump blocks its set-up replaced
   std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
   std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
+  bool notMidi = false;             // no MIDI file at all: `message` says what it holds instead
   std::string report;       // the song: what it holds and how it moved, in the command's words
   std::string explanation;  // what the dump changes (or what a song without one sets up),
                             // as `pellum explain --json` has it
@@ -60,9 +62,10 @@ bool Convert(WebResult& result, ConversionResult& converted, std::span<const std
       // The run's message, and the command's word on a file that is not MIDI at all.
       result.outcome = kNoBulkData;
       result.message = NoBulkMessage(shown);
+      // A file that is no MIDI file at all: what is wrong, first and in one sentence.
       if (!converted.headerChunk) {
-        result.message +=
-            "\n" + shown + " is not a Standard MIDI File: it has no MThd header chunk";
+        result.notMidi = true;
+        result.message = explain::NotMidiSentence(shown, explain::WhatItHolds(input));
       }
       return false;
     case ConversionResult::Outcome::OutOfMemory:
@@ -135,7 +138,7 @@ std::string Explanation(std::span<const std::uint8_t> input, const std::string& 
       setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
   explained.explanation.file = shown;
-  return explain::RenderJson(explained.explanation, false);
+  return explain::RenderJson(explained.explanation, false, true);
 }
 
 // The whole work of pellum_convert.
@@ -191,6 +194,10 @@ EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::u
 }
 
 EMSCRIPTEN_KEEPALIVE int pellum_outcome(const WebResult* result) { return result->outcome; }
+
+EMSCRIPTEN_KEEPALIVE int pellum_not_midi(const WebResult* result) {
+  return result->notMidi ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* pellum_message(const WebResult* result) {
   return result->message.c_str();

@@ -520,8 +520,8 @@ void ConversionTest::aSongThatMovesIsToldWholeInTheStatusBarAndAMessage() {
   QVERIFY(whole.startsWith(report->text().chopped(1).trimmed().chopped(1)));
 
   // Narrow or wide, the bar never asks for the report's width, and a click shows it whole.
-  app_->MainFrame()->resize(400, 300);
-  QTRY_VERIFY(report->width() < 400);
+  app_->MainFrame()->resize(app_->MainFrame()->minimumSize());
+  QTRY_VERIFY(report->width() < app_->MainFrame()->width());
   QTest::mouseClick(report, Qt::LeftButton);
   QCOMPARE(boxes.texts, (QStringList{whole, whole}));
 }

@@ -209,12 +209,11 @@ void DocumentsTest::onlyFilesThatOpenAsDocumentsAreRemembered() {
   files_->Answer(Path("notes.mid"));
   app_->OnDoConverting();
   frame.ActionFor(command::kFileRecent)->trigger();  // was-a-dump.mid
-  QCOMPARE(boxes.texts,
-           (QStringList{"No VQ Bulk data or set-up messages found.\n  notes.mid",
-                        "No VQ Bulk data found.\n  letter.txt\nThe file is not a Standard MIDI "
-                        "File.",
-                        "No VQ Bulk data found.\n  notes.mid",
-                        "No VQ Bulk data or set-up messages found.\n  was-a-dump.mid"}));
+  QCOMPARE(
+      boxes.texts,
+      (QStringList{"No VQ Bulk data or set-up messages found.\n  notes.mid",
+                   "letter.txt holds text, not MIDI data.", "No VQ Bulk data found.\n  notes.mid",
+                   "No VQ Bulk data or set-up messages found.\n  was-a-dump.mid"}));
   QCOMPARE(RecentItems(frame), QStringList{"&1 kept.mid"});
   QVERIFY(frame.MdiArea()->subWindowList().isEmpty());
 }

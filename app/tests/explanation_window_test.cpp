@@ -139,7 +139,7 @@ void ExplanationWindowTest::openingTheExampleShowsItsSettings() {
   QVERIFY(part3.isValid());
   QCOMPARE(Row(model, model.index(0, 0, part3)),
            (QStringList{"Voice", "bank 0/12, program 30",
-                        "bank 0/0, program 0 (Acoustic Grand Piano)", "yes, bank LSB as 0"}));
+                        "bank 0/0, program 0 (Acoustic Grand Piano)", "yes, with bank LSB 0"}));
   // The insertion's Level 3 settings hold their power-on values: nothing is left out.
   QVERIFY(!Group(model, "Insertion").isValid());
   const QModelIndex snare = Group(model, "Drum Setup 1, note 38 (D1, Acoustic Snare)");
@@ -352,13 +352,12 @@ void ExplanationWindowTest::copyPutsTheSelectedRowsOnTheClipboard() {
   frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(frame));
   QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
-  QString expected =
+  // What is highlighted, under the file's name and the columns: the chorus's title row alone is
+  // its title, not its settings.
+  const QString expected =
+      "setup-dump.mid\nSetting\tValue\tPower-on\tSent at STANDARD\n"
       "System\nMaster Volume\t100\t127\tyes\nReverb\nType\tRoom 1\tHall 1\tyes\nChorus\n";
-  for (int row = 0; row < model.rowCount(chorus); ++row) {
-    expected += Row(model, model.index(row, 0, chorus)).join('\t') + "\n";
-  }
   QCOMPARE(QApplication::clipboard()->text(), expected);
-  QVERIFY(expected.contains("Type\tCeleste 1\tChorus 1\tyes\n"));
 
   frame->ActionFor(command::kEditSelectAll)->trigger();
   frame->ActionFor(command::kEditCopy)->trigger();
@@ -367,8 +366,9 @@ void ExplanationWindowTest::copyPutsTheSelectedRowsOnTheClipboard() {
   for (int group = 0; group < model.rowCount(); ++group) {
     rows += model.rowCount(model.index(group, 0));
   }
-  QCOMPARE(lines.size(), rows);
-  QCOMPARE(lines.front(), QString("System"));
+  QCOMPARE(lines.size(), rows + 2);
+  QCOMPARE(lines.mid(0, 3),
+           (QStringList{"setup-dump.mid", "Setting\tValue\tPower-on\tSent at STANDARD", "System"}));
   for (const QString& line : lines) QVERIFY(line.count('\t') == 0 || line.count('\t') == 3);
 }
 

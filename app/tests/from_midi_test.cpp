@@ -203,7 +203,10 @@ void FromMidiTest::withoutAMidiSystemAMessageSaysWhatToDo() {
   CtrlD();
   QTRY_COMPARE(boxes.texts.size(), 1);
   qputenv("JACK_DEFAULT_SERVER", server);
-  QVERIFY2(boxes.texts[0].startsWith("No MIDI system: no JACK server is running."),
+  // What is wrong, the system's reason, then what to do, each in the application's words.
+  QVERIFY2(boxes.texts[0].startsWith(
+               "No MIDI system can be reached on this computer (no JACK server is running).\n"
+               "Load the ALSA sequencer (sudo modprobe snd-seq) or start a JACK server"),
            qPrintable(boxes.texts[0]));
   QVERIFY(boxes.texts[0].contains("choose \"from a MIDI file\" in the Preferences"));
   QCOMPARE(files_->asked, QList<FileDialogKind>{});

@@ -300,8 +300,7 @@ void MainFrameTest::openingADocumentShowsItsNameOrTheReason() {
   QCOMPARE(boxes.texts[0], "Cannot read file " + missing + ":\nNo such file or directory.");
   QCOMPARE(boxes.texts[1], "Cannot read file " + folder + ":\nIt is a folder.");
   QCOMPARE(boxes.texts[2], QString("Cannot read file /dev/zero:\nIt is not a regular file."));
-  QCOMPARE(boxes.texts[3], QString("No VQ Bulk data found.\n  notes.mid\nThe file is not a "
-                                   "Standard MIDI File."));
+  QCOMPARE(boxes.texts[3], QString("notes.mid holds text, not MIDI data."));
   QCOMPARE(WindowTitles(frame.MdiArea()), QStringList{"song.mid"});
 }
 
@@ -344,7 +343,7 @@ void MainFrameTest::aJapaneseLocaleShowsTheMenusInJapanese() {
   emit menus[2]->aboutToShow();
   QCoreApplication::removeTranslator(japanese.get());
   QCOMPARE(Titles(menus),
-           (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)", "再生(&P)", "ﾍﾙﾌﾟ(&H)"}));
+           (QStringList{"ファイル(&F)", "編集(&E)", "ウィンドウ(&W)", "再生(&P)", "ヘルプ(&H)"}));
   QCOMPARE(Describe(menus[0]),
            (QStringList{"開く(&O)...\tCtrl+O", "閉じる(&C)\tCtrl+W", "上書き保存(&S)\tCtrl+S",
                         "名前を付けて保存(&A)...", "音源へ送信(&T)...", "-",

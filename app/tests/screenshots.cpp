@@ -111,6 +111,7 @@ bool SaveReviewSet(const QDir& dir, const QString& scratch, app_testing::Scripte
   if (japanese) {
     translator = translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     if (translator) QCoreApplication::installTranslator(translator.get());
+    translation::UseProportionalFonts(QLocale(QLocale::Japanese, QLocale::Japan));
   }
   const std::string suffix = japanese ? "-ja.png" : ".png";
   const QString profile = QDir(scratch).filePath(japanese ? "review-ja.ini" : "review.ini");

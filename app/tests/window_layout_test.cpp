@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeView>
@@ -73,6 +74,10 @@ class WindowLayoutTest : public QObject {
  private slots:
   void aDocumentIsWholeAtTheDefaultSizeAndAt1024x768_data();
   void aDocumentIsWholeAtTheDefaultSizeAndAt1024x768();
+  void aSizeStoredOnALargerScreenComesBackOnThisOne();
+  void madeSmallTheChoicesAndTheScrollBarStayInReach_data();
+  void madeSmallTheChoicesAndTheScrollBarStayInReach();
+  void fitOnScreenKeepsAFrameInside();
 };
 
 void WindowLayoutTest::aDocumentIsWholeAtTheDefaultSizeAndAt1024x768_data() {
@@ -121,6 +126,91 @@ void WindowLayoutTest::aDocumentIsWholeAtTheDefaultSizeAndAt1024x768() {
   // The header line, the tab and the window itself.
   QCOMPARE(app_testing::ClippedTexts(*view), QStringList());
   QVERIFY(view->mapTo(&frame, QPoint(view->width(), 0)).x() <= frame.width());
+}
+
+// A profile written at 1240 x 840 on a larger screen: on 1024 x 768 the window, its status bar and
+// its tab's close button lie on the screen.
+void WindowLayoutTest::aSizeStoredOnALargerScreenComesBackOnThisOne() {
+  QTemporaryDir folder;
+  const std::string profile = folder.filePath("pellum.ini").toStdString();
+  app_testing::ScriptedChooser files;
+  {
+    CPellumApp large({profile, &files});
+    QVERIFY(large.InitInstance());
+    large.MainFrame()->setGeometry(20, 40, 1240, 840);
+    large.MainFrame()->close();
+  }
+  CPellumApp app({profile, &files});
+  QVERIFY(app.InitInstance());
+  CMainFrame& frame = *app.MainFrame();
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  const QRect available = frame.screen()->availableGeometry();
+  QVERIFY2(available.contains(frame.frameGeometry()),
+           qPrintable(QStringLiteral("%1,%2 %3x%4")
+                          .arg(frame.frameGeometry().x())
+                          .arg(frame.frameGeometry().y())
+                          .arg(frame.frameGeometry().width())
+                          .arg(frame.frameGeometry().height())));
+  QVERIFY(available.contains(frame.mapToGlobal(frame.statusBar()->geometry().bottomRight())));
+}
+
+void WindowLayoutTest::madeSmallTheChoicesAndTheScrollBarStayInReach_data() {
+  QTest::addColumn<bool>("japanese");
+  QTest::addColumn<QSize>("size");
+  for (const bool japanese : {false, true}) {
+    const char* language = japanese ? "Japanese" : "English";
+    QTest::addRow("%s, 420x300", language) << japanese << QSize(420, 300);
+    QTest::addRow("%s, 640x480", language) << japanese << QSize(640, 480);
+  }
+}
+
+void WindowLayoutTest::madeSmallTheChoicesAndTheScrollBarStayInReach() {
+  QFETCH(bool, japanese);
+  QFETCH(QSize, size);
+  std::unique_ptr<QTranslator> translator;
+  if (japanese) {
+    translator = translation::ForLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (translator == nullptr) QSKIP("built without Qt's translation tools");
+    QCoreApplication::installTranslator(translator.get());
+  }
+  QTemporaryDir folder;
+  const QString song = folder.filePath("setup-dump.mid");
+  QVERIFY(app_testing::WriteAll(song, app_testing::ToByteArray(dumpgen::ExampleFile())));
+  app_testing::ScriptedChooser files;
+  CPellumApp app({folder.filePath("pellum.ini").toStdString(), &files});
+  QVERIFY(app.InitInstance());
+  CMainFrame& frame = *app.MainFrame();
+  QVERIFY(app.OpenDocumentFile(song) != nullptr);
+  frame.resize(size);
+  QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  QApplication::processEvents();
+  if (translator) QCoreApplication::removeTranslator(translator.get());
+
+  CPellumView* view = frame.ActiveView();
+  const QRect inside = frame.rect();
+  for (QWidget* reached : {static_cast<QWidget*>(view->FormatChoice()),
+                           static_cast<QWidget*>(view->Tree()->verticalScrollBar())}) {
+    QVERIFY(reached->isVisible());
+    const QRect where(reached->mapTo(&frame, QPoint(0, 0)), reached->size());
+    QVERIFY2(inside.contains(where), reached->metaObject()->className());
+  }
+  // "Not yet written with these choices." on one line or two, never five.
+  QVERIFY(view->WrittenLabel()->height() <=
+          2 * view->WrittenLabel()->fontMetrics().lineSpacing() + 4);
+}
+
+void WindowLayoutTest::fitOnScreenKeepsAFrameInside() {
+  const QRect screen(0, 0, 1024, 768);
+  struct Case {
+    QRect frame;
+    QRect fitted;
+  } cases[] = {
+      {{100, 50, 800, 600}, {100, 50, 800, 600}},    // it fits: as it was
+      {{20, 40, 1240, 840}, {0, 0, 1024, 768}},      // larger than the screen
+      {{600, 500, 800, 600}, {224, 168, 800, 600}},  // reaching past the right and bottom
+      {{-300, -20, 800, 600}, {0, 0, 800, 600}},     // past the left and top
+  };
+  for (const Case& c : cases) QCOMPARE(CMainFrame::FitOnScreen(c.frame, screen), c.fitted);
 }
 
 QTEST_MAIN(WindowLayoutTest)

@@ -42,7 +42,7 @@ VQ セットアップ MIDI メッセージに変換します。</translation>
     <name>CMainFrame</name>
     <message>
         <source>&amp;File</source>
-        <translation>ﾌｧｲﾙ(&amp;F)</translation>
+        <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -90,11 +90,11 @@ VQ セットアップ MIDI メッセージに変換します。</translation>
     </message>
     <message>
         <source>&amp;Window</source>
-        <translation>ｳｨﾝﾄﾞｳ(&amp;W)</translation>
+        <translation>ウィンドウ(&amp;W)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>ﾍﾙﾌﾟ(&amp;H)</translation>
+        <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
         <source>&amp;About Pellum...</source>
@@ -243,6 +243,14 @@ Waiting on %1...</source>
 <context>
     <name>CPellumView</name>
     <message>
+        <source>Filter the settings by name or value</source>
+        <translation>設定を名前または値で絞り込む</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message>
         <source>VQ &amp;level:</source>
         <translation>VQ レベル(&amp;L):</translation>
     </message>
@@ -293,6 +301,26 @@ Waiting on %1...</source>
 </context>
 <context>
     <name>CPreferencesDialog</name>
+    <message>
+        <source>STANDARD: only the parameters every VQ tone generator takes.</source>
+        <translation>STANDARD: どの VQ 音源でも受け付けるパラメーターだけを送ります。</translation>
+    </message>
+    <message>
+        <source>Level 2: the parameters of Level 2 tone generators too.</source>
+        <translation>レベル 2: レベル 2 の音源のパラメーターも送ります。</translation>
+    </message>
+    <message>
+        <source>Level 3: every parameter and voice of a Level 3 tone generator.</source>
+        <translation>レベル 3: レベル 3 の音源のすべてのパラメーターとボイスを送ります。</translation>
+    </message>
+    <message>
+        <source>A parameter is sent only where the level takes it.</source>
+        <translation>パラメーターはそのレベルが受け付ける場合にだけ送ります。</translation>
+    </message>
+    <message>
+        <source>A voice that exists only at Level 3 is sent with bank LSB 0 below it.</source>
+        <translation>レベル 3 にしかないボイスは、それより下のレベルではバンク LSB を 0 にして送ります。</translation>
+    </message>
     <message>
         <source>Preferences</source>
         <translation>環境設定</translation>
@@ -523,6 +551,14 @@ to %2...</source>
 <context>
     <name>ExplanationModel</name>
     <message>
+        <source>%1 on channel %2</source>
+        <translation>チャンネル %2 の %1</translation>
+    </message>
+    <message>
+        <source>track %1, tick %2, %3</source>
+        <translation>トラック %1、ティック %2、%3</translation>
+    </message>
+    <message>
         <source>Setting</source>
         <translation>設定</translation>
     </message>
@@ -541,30 +577,6 @@ to %2...</source>
     <message>
         <source>%1, address %2</source>
         <translation>%1、アドレス %2</translation>
-    </message>
-    <message>
-        <source>no, Level 3 only</source>
-        <translation>いいえ、レベル 3 のみ</translation>
-    </message>
-    <message>
-        <source>no, Level 2 and 3</source>
-        <translation>いいえ、レベル 2 と 3</translation>
-    </message>
-    <message>
-        <source>yes, bank LSB as 0</source>
-        <translation>はい、バンク LSB は 0</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>はい</translation>
-    </message>
-    <message>
-        <source>unchanged</source>
-        <translation>変更なし</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>いいえ</translation>
     </message>
     <message>
         <source>From</source>
@@ -632,6 +644,34 @@ The set-up lacks what did not come whole.</source>
 </context>
 <context>
     <name>Messages</name>
+    <message>
+        <source>%1 is empty: it holds no MIDI data.</source>
+        <translation>%1 は空のファイルです。MIDI データがありません。</translation>
+    </message>
+    <message>
+        <source>%1 holds text, not MIDI data.</source>
+        <translation>%1 はテキストのファイルです。MIDI データではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a Standard MIDI File: it does not start with a MIDI header.</source>
+        <translation>%1 はスタンダード MIDI ファイルではありません。MIDI のヘッダーで始まっていません。</translation>
+    </message>
+    <message>
+        <source>No MIDI system can be reached on this computer (%1).</source>
+        <translation>このコンピューターでは MIDI システムに接続できません (%1)。</translation>
+    </message>
+    <message>
+        <source>Load the ALSA sequencer (sudo modprobe snd-seq) or start a JACK server, connect the tone generator, and try again.</source>
+        <translation>ALSA シーケンサーを読み込むか (sudo modprobe snd-seq)、JACK サーバーを起動し、音源をつないでから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
     <message>
         <source>Unknown error</source>
         <translation>不明なエラー</translation>
@@ -1025,6 +1065,92 @@ Connect this computer&apos;s MIDI out to the tone generator&apos;s MIDI in and s
     <message>
         <source>Sent %1 to &apos;%2&apos; in %3</source>
         <translation>%1 を &apos;%2&apos; に %3 で送信しました</translation>
+    </message>
+</context>
+<context>
+    <name>SentWords</name>
+    <message>
+        <source>yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>yes, always sent</source>
+        <translation>はい、常に送信</translation>
+    </message>
+    <message>
+        <source>yes, with bank LSB 0</source>
+        <translation>はい、バンク LSB は 0</translation>
+    </message>
+    <message>
+        <source>no, Level 3 only</source>
+        <translation>いいえ、レベル 3 のみ</translation>
+    </message>
+    <message>
+        <source>no, Level 2 and 3</source>
+        <translation>いいえ、レベル 2 と 3</translation>
+    </message>
+    <message>
+        <source>no, unchanged</source>
+        <translation>いいえ、変更なし</translation>
+    </message>
+    <message>
+        <source>no, not a data byte</source>
+        <translation>いいえ、データ・バイトではない</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>いいえ</translation>
+    </message>
+</context>
+<context>
+    <name>MessageKind</name>
+    <message>
+        <source>VQ parameter change</source>
+        <translation>VQ パラメーター・チェンジ</translation>
+    </message>
+    <message>
+        <source>VQ bulk dump</source>
+        <translation>VQ バルク・ダンプ</translation>
+    </message>
+    <message>
+        <source>GM System On</source>
+        <translation>GM システム・オン</translation>
+    </message>
+    <message>
+        <source>VQ System On</source>
+        <translation>VQ システム・オン</translation>
+    </message>
+    <message>
+        <source>master volume</source>
+        <translation>マスター・ボリューム</translation>
+    </message>
+    <message>
+        <source>System Exclusive</source>
+        <translation>システム・エクスクルーシブ</translation>
+    </message>
+    <message>
+        <source>control change</source>
+        <translation>コントロール・チェンジ</translation>
+    </message>
+    <message>
+        <source>program change</source>
+        <translation>プログラム・チェンジ</translation>
+    </message>
+    <message>
+        <source>pitch bend</source>
+        <translation>ピッチ・ベンド</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>ノート</translation>
+    </message>
+    <message>
+        <source>meta event</source>
+        <translation>メタ・イベント</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <translation>メッセージ</translation>
     </message>
 </context>
 </TS>

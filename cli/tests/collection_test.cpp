@@ -13,9 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/collection_inputs.h"
@@ -242,7 +246,10 @@ TEST(Parallel, ReportsInTheOrderOfTheItemsAndStopsWhenAsked) {
       if (index % 7 == 0) ::usleep(200);
       ++worked;
     };
-    work.done = [&](std::size_t index) { reported.push_back(index); };
+    work.done = [&](std::size_t index, std::exception_ptr failure) {
+      EXPECT_FALSE(failure);
+      reported.push_back(index);
+    };
     work.tickMilliseconds = 1;
     EXPECT_EQ(cli::RunParallel(work), 200u);
     std::vector<std::size_t> expected(200);
@@ -262,6 +269,104 @@ TEST(Parallel, ReportsInTheOrderOfTheItemsAndStopsWhenAsked) {
     EXPECT_EQ(static_cast<std::size_t>(worked.load()), done);
     EXPECT_EQ(reported.size(), done);
   }
+}
+
+// What an item's work throws is that item's failure, handed to the reporting thread; the
+// others are done as ever. A bad_alloc is kept without asking for memory.
+TEST(Parallel, WhatAnItemsWorkThrowsIsThatItemsFailure) {
+  enum class Thrown { kNone, kRuntimeError, kNotStd, kBadAlloc };
+  auto thrownBy = [](std::size_t index) {
+    switch (index % 10) {
+      case 3:
+        return Thrown::kRuntimeError;
+      case 5:
+        return Thrown::kNotStd;
+      case 8:
+        return Thrown::kBadAlloc;
+      default:
+        return Thrown::kNone;
+    }
+  };
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<std::size_t> reported;
+    std::vector<Thrown> seen;
+    cli::ParallelWork work;
+    work.count = 40;
+    work.threads = threads;
+    work.work = [&](std::size_t index, unsigned) {
+      switch (thrownBy(index)) {
+        case Thrown::kRuntimeError:
+          throw std::runtime_error("item " + std::to_string(index));
+        case Thrown::kNotStd:
+          throw 42;
+        case Thrown::kBadAlloc:
+          throw std::bad_alloc();
+        case Thrown::kNone:
+          break;
+      }
+    };
+    work.done = [&](std::size_t index, std::exception_ptr failure) {
+      reported.push_back(index);
+      if (!failure) {
+        seen.push_back(Thrown::kNone);
+        return;
+      }
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::bad_alloc&) {
+        seen.push_back(Thrown::kBadAlloc);
+      } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "item " + std::to_string(index));
+        seen.push_back(Thrown::kRuntimeError);
+      } catch (int) {
+        seen.push_back(Thrown::kNotStd);
+      }
+    };
+    work.tickMilliseconds = 1;
+    EXPECT_EQ(cli::RunParallel(work), 40u) << threads << " threads";
+    ASSERT_EQ(reported.size(), 40u);
+    for (std::size_t i = 0; i < reported.size(); ++i) {
+      EXPECT_EQ(reported[i], i);
+      EXPECT_EQ(seen[i], thrownBy(i)) << "item " << i << ", " << threads << " threads";
+    }
+  }
+}
+
+// A thread that cannot start is an error of the run, before any item: the threads started are
+// ended (not left joinable, which would end the program), and the system's error comes out.
+TEST(Parallel, AThreadThatCannotStartIsAnError) {
+  for (int startable : {0, 2}) {
+    std::atomic<int> worked{0};
+    int reported = 0;
+    int started = 0;
+    cli::ParallelWork work;
+    work.count = 50;
+    work.threads = 4;
+    work.work = [&](std::size_t, unsigned) { ++worked; };
+    work.done = [&](std::size_t, std::exception_ptr) { ++reported; };
+    work.startThread = [&](std::function<void()> run) {
+      if (started == startable) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      ++started;
+      return std::thread(std::move(run));
+    };
+    EXPECT_THROW(cli::RunParallel(work), std::system_error) << startable << " started";
+    EXPECT_EQ(worked.load(), 0);
+    EXPECT_EQ(reported, 0);
+  }
+}
+
+// What the reporting throws ends the run on the calling thread once the work under way is over.
+TEST(Parallel, WhatTheReportThrowsEndsTheRun) {
+  cli::ParallelWork work;
+  work.count = 100;
+  work.threads = 3;
+  work.work = [](std::size_t, unsigned) { ::usleep(100); };
+  work.done = [](std::size_t index, std::exception_ptr) {
+    if (index == 5) throw std::runtime_error("cannot report");
+  };
+  EXPECT_THROW(cli::RunParallel(work), std::runtime_error);
 }
 
 TEST(Report, SummaryAndProgressLines) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built pellum command as a user meets it: exit statuses, messages, and the files it leaves.
 # Usage: pellum_cli_test.sh GROUP PELLUM [DUMPGEN]
-#   GROUP: basics, convert, preferences, show, faults, large, collections, song or play.
+#   GROUP: basics, convert, preferences, show, faults, large, collections, song, into or play.
 #   DUMPGEN: the fixture generator; cases that need it are skipped while it is not there.
 # Every case runs in a fresh temporary folder with its own profile, never the user's.
 set -u
@@ -1273,6 +1273,92 @@ song() {
 }
 
 # A General MIDI SoundFont where Debian's packages put them, or "".
+into() {
+  local example
+  example=$(cd "$(dirname "$0")/../.." && pwd)/examples/setup-dump.mid
+
+  start into_one_song
+  cp "$example" "$dir/dump.mid"
+  make_no_dump "$dir/song.mid"
+  cp "$dir/song.mid" "$dir/song.orig"
+  run convert "$dir/dump.mid" --into "$dir/song.mid"
+  expect_status 0
+  expect_out "Wrote $dir/song-song.mid: the song (format 0, 1 track) with 174 set-up events just before its first note (tick 0); the song starts 1 bar later to make room for the set-up."
+  expect_midi "$dir/song-song.mid"
+  grep -Fq "(VQ System On)" "$top/show" || fail "no VQ System On in the song"
+  expect_same "$dir/song.mid" "$dir/song.orig"
+  # The written song sets up as the dump does.
+  run diff "$dir/dump.mid" "$dir/song-song.mid" --first-note
+  expect_status 0
+  run convert "$dir/dump.mid" --into "$dir/song.mid"
+  expect_status 3
+  expect_err_has "song-song.mid already exists; use --force"
+  run convert "$dir/dump.mid" --into "$dir/song.mid" -o "$dir/other.mid" --level 3 --json
+  expect_status 0
+  expect_out_matches '"outcome": "written"'
+  expect_midi "$dir/other.mid"
+
+  start into_refusals
+  cp "$example" "$dir/dump.mid"
+  make_no_dump "$dir/song.mid"
+  # A dump without a bulk dump is refused before any song is read.
+  run convert "$dir/song.mid" --into "$dir/missing.mid"
+  expect_status 1
+  expect_err "pellum: No VQ Bulk data found.
+  $dir/song.mid"
+  # A song with a dump of its own points to --song.
+  run convert "$dir/dump.mid" --into "$dir/dump.mid"
+  expect_status 3
+  expect_err_has "pellum: cannot put the set-up of $dir/dump.mid into $dir/dump.mid: it holds a bulk dump of its own, in track 2: write it as the song with its own set-up (--song) instead; nothing was written"
+  expect_absent "$dir/dump-song.mid"
+  run convert "$dir/dump.mid" --into "$dir/missing.mid"
+  expect_status 3
+  expect_err_has "cannot open $dir/missing.mid"
+  for usage in "--into $dir/song.mid" "$dir/dump.mid $dir/song.mid --into $dir/song.mid" \
+    "$dir/dump.mid --into $dir/song.mid --song" "$dir/dump.mid --into $dir/song.mid --format 1" \
+    "$dir/dump.mid --into -" "$dir/dump.mid --into $dir" \
+    "$dir/dump.mid --into $dir/song.mid $dir/dump.mid -o $dir/x.mid"; do
+    # shellcheck disable=SC2086
+    run convert $usage
+    [ "$status" -eq 2 ] || fail "convert $usage: exit status $status, expected 2"
+  done
+
+  start into_a_collection
+  if ! have_dumpgen; then
+    skip "no pellum-dumpgen"
+    return
+  fi
+  cp "$example" "$dir/dump.mid"
+  mkdir -p "$dir/album/disk1" "$dir/album/disk2"
+  local i
+  for i in $(seq 1 100); do
+    "$dumpgen" dense "$dir/album/disk$((i % 2 + 1))/song$i.mid" --size $((2000 + 37 * i)) \
+      --tracks $((i % 20 + 1)) $([ $((i % 3)) -eq 0 ] && echo --set-up-measure) >/dev/null ||
+      fail "dumpgen failed"
+  done
+  cp "$example" "$dir/album/disk1/dump-recorded.mid"
+  run convert "$dir/dump.mid" --into "$dir/album" --output-dir "$dir/one" -j 1 --json
+  expect_status 3
+  cp "$top/out" "$dir/one.json"
+  # The dump recorded into the album's folder is a song with a dump of its own: it fails alone.
+  expect_err_has "dump-recorded.mid: it holds a bulk dump of its own"
+  expect_err_has "101 files: 100 written, 0 without a bulk dump, 0 skipped, 1 failed"
+  run convert "$dir/dump.mid" --into "$dir/album" --output-dir "$dir/many" -j 6 --json
+  expect_status 3
+  [ "$(files_under "$dir/one")" = "$(files_under "$dir/many")" ] || fail "-j 6 wrote other files"
+  for i in $(files_under "$dir/one"); do expect_same "$dir/one/$i" "$dir/many/$i"; done
+  [ "$(grep -v '"seconds"' "$dir/one.json" | sed "s|/one/|/|")" = \
+    "$(grep -v '"seconds"' "$top/out" | sed "s|/many/|/|")" ] || fail "-j 6 reports otherwise"
+  [ "$(files_under "$dir/one" | wc -l)" -eq 100 ] || fail "not 100 songs written"
+  run convert "$dir/one/disk1/song2-song.mid" --into "$dir/album/disk2/song1.mid" -o "$dir/x.mid"
+  expect_status 1
+  # The dump itself, in the folder given, is left out of the songs.
+  run convert "$dir/album/disk1/dump-recorded.mid" --into "$dir/album" -r -j 4 --quiet
+  expect_status 0
+  expect_absent "$dir/album/disk1/dump-recorded-song.mid"
+  [ -f "$dir/album/disk2/song1-song.mid" ] || fail "the songs were not written beside themselves"
+}
+
 installed_soundfont() {
   local f
   for f in /usr/share/sounds/sf2/*.sf2 /usr/share/sounds/sf3/*.sf3; do
@@ -1426,7 +1512,7 @@ play() {
 }
 
 case "$group" in
-  basics | convert | preferences | show | faults | large | collections | song | play) "$group" ;;
+  basics | convert | preferences | show | faults | large | collections | song | into | play) "$group" ;;
   *)
     echo "unknown group $group" >&2
     exit 2

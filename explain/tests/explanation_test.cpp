@@ -2,6 +2,7 @@
 // per value format, and what a file without a dump or with unknown values gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "convert/bulk_dump.h"
 #include "convert/table_store.h"
 #include "explain/explain_file.h"
+#include "explain/sent_words.h"
 #include "song/tests/song_test_support.h"
 #include "tables/names.h"
 #include "tools/dumpgen/bulk_block.h"
@@ -461,3 +463,33 @@ TEST(ParameterNames, NameEveryParameterStartOfEveryDescriptionTableWithItsSize) 
 }
 
 }  // namespace
+
+// What the level does with a setting, in the one set of words the desktop and the page show.
+TEST(SentWords, OneWordingForEachOutcome) {
+  struct Case {
+    ParameterOutcome outcome;
+    bool bankLsbCleared;
+    bool alwaysSent;
+    std::uint8_t lowestLevel;
+    std::string_view words;
+  };
+  const Case cases[] = {
+      {ParameterOutcome::kSent, false, false, 1, "yes"},
+      {ParameterOutcome::kSent, false, true, 1, "yes, always sent"},
+      {ParameterOutcome::kSent, true, true, 1, "yes, with bank LSB 0"},
+      {ParameterOutcome::kNotAtLevel, false, false, 3, "no, Level 3 only"},
+      {ParameterOutcome::kNotAtLevel, false, false, 2, "no, Level 2 and 3"},
+      {ParameterOutcome::kUnchanged, false, false, 1, "no, unchanged"},
+      {ParameterOutcome::kNoDataByte, false, false, 1, "no, not a data byte"},
+  };
+  for (const Case& c : cases) {
+    explain::Setting setting;
+    setting.outcome = c.outcome;
+    setting.bankLsbCleared = c.bankLsbCleared;
+    setting.alwaysSent = c.alwaysSent;
+    setting.lowestLevel = c.lowestLevel;
+    EXPECT_EQ(explain::SentWords(setting), c.words);
+    const auto all = explain::AllSentWords();
+    EXPECT_NE(std::find(all.begin(), all.end(), c.words), all.end()) << c.words;
+  }
+}

@@ -334,10 +334,12 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
            "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10)"},
           {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
            "track 3, tick 20, Program Change 40 ch 1"},
-          {kPart2, "Voice", "bank 127/0, program 16", "track 3, tick 20, Program Change 16 ch 2"},
+          {kPart2, "Voice", "bank 127/0, program 16 (Power Kit)",
+           "track 3, tick 20, Program Change 16 ch 2"},
           {kPart2, "Part Mode", "Drum Setup 2",
            "track 3, tick 20, System Exclusive, 8 bytes (VQ Parameter Change 08 01 07 = 03)"},
-          {kPart10, "Voice", "bank 127/0, program 8", "track 2, tick 10, Program Change 8 ch 10"},
+          {kPart10, "Voice", "bank 127/0, program 8 (Room Kit)",
+           "track 2, tick 10, Program Change 8 ch 10"},
           {kDrum36, "Level", "100",
            "track 2, tick 10, Control Change 6 = 100 ch 10 (Data Entry MSB)"}}));
 

@@ -63,7 +63,16 @@ TEST(ValueFormat, ShowsEachFormatInItsUnit) {
       {F::kProgram, {0x00, 0x00, 0x19}, "bank 0/0, program 25 (Acoustic Guitar (steel))"},
       {F::kProgram, {0x00, 0x0C, 0x1E}, "bank 0/12, program 30"},
       {F::kProgram, {0x00, 0x00, 0x19}, "bank 0/0, program 25", drumPart},
-      {F::kProgram, {0x7F, 0x00, 0x08}, "bank 127/0, program 8", drumPart},
+      {F::kProgram, {0x7F, 0x00, 0x08}, "bank 127/0, program 8 (Room Kit)", drumPart},
+      // The drum kits by their General MIDI names, on any part; a program no kit has stays
+      // unnamed, and so does another drum bank.
+      {F::kProgram, {0x7F, 0x00, 0x00}, "bank 127/0, program 0 (Standard Kit)"},
+      {F::kProgram, {0x7F, 0x00, 0x10}, "bank 127/0, program 16 (Power Kit)", drumPart},
+      {F::kProgram, {0x7F, 0x00, 0x19}, "bank 127/0, program 25 (Analog Kit)", drumPart},
+      {F::kProgram, {0x7F, 0x00, 0x38}, "bank 127/0, program 56 (SFX Kit)", drumPart},
+      {F::kProgram, {0x7F, 0x00, 0x01}, "bank 127/0, program 1", drumPart},
+      {F::kProgram, {0x7F, 0x01, 0x00}, "bank 127/1, program 0", drumPart},
+      {F::kProgram, {0x7E, 0x00, 0x00}, "bank 126/0, program 0", drumPart},
       {F::kPartMode, {0x00}, "Normal"},
       {F::kPartMode, {0x01}, "Drum"},
       {F::kPartMode, {0x03}, "Drum Setup 2"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "midi/capture_file.h"
 #include "midi/request_plan.h"
 #include "tests/support/hex.h"
@@ -86,6 +88,24 @@ TEST(CaptureFile, ALongMessageHasAVariableLengthLength) {
   EXPECT_EQ(image[30], 0xF0);
   EXPECT_EQ(image[31], 0x81);
   EXPECT_EQ(image[32], 0x47);
+}
+
+// A length of 2^28 or more does not fit the four bytes of a variable-length number: the capture
+// is refused whole, not written with its length cut to the low bits (which would make every
+// later byte an event of its own).
+TEST(CaptureFile, AMessageTooLongForAMidiFileIsRefused) {
+  midi::Message message((std::size_t{1} << 28) + 1, 0x01);  // F0 and 2^28 bytes after it
+  message.front() = 0xF0;
+  message.back() = 0xF7;
+  const midi::Message block = Hex("F0 43 00 4C 00 01 08 00 0B 50 1C F7");
+  const std::vector<midi::Message> messages = {block, message};
+  EXPECT_TRUE(midi::CaptureFileImage(messages).empty());
+
+  const std::string path = ::testing::TempDir() + "pellum-too-long-capture.mid";
+  const platform::FileResult written = midi::WriteCaptureFile(path, messages);
+  EXPECT_EQ(written.status, platform::FileStatus::CannotWrite);
+  EXPECT_EQ(written.reason, "a message received is longer than a MIDI file holds");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(CaptureFile, TheDefaultNameCarriesDateAndTime) {

@@ -299,10 +299,10 @@ send)
   run diff "$example" "$dir/capture.mid" --level standard
   expect_status 0
 
-  start ctrl_c_stops_at_once_with_all_notes_off
-  # 40 beats at 120: on each a note on channel 1 and a drum on channel 10; a note on channel 3
-  # only at the very end.
-  song="00 FF 51 03 07 A1 20"
+  start ctrl_c_stops_at_once_and_silences_what_was_played
+  # 40 beats at 120 with the sustain pedal down on channel 1: on each a note on channel 1 and a
+  # drum on channel 10; a note on channel 3 only at the very end.
+  song="00 FF 51 03 07 A1 20 00 B0 40 7F"
   for _ in $(seq 40); do song+=" 00 90 3C 64 00 99 24 64 60 80 3C 00 00 89 24 00"; done
   midi_file "$song 00 92 40 64 60 82 40 00" "$dir/song.mid"
   "$pellum" send "$dir/song.mid" --port blank >"$top/out" 2>"$top/err" &
@@ -317,8 +317,11 @@ send)
   expect_err_has "pellum: stopped after "
   expect_err_has "All Notes Off sent on channels 1 and 10"
   wait_for grep -qx "B9 7B 00" "$top/blank.log" || fail "no All Notes Off on channel 10"
-  grep -qx "B0 7B 00" "$top/blank.log" || fail "no All Notes Off on channel 1"
-  ! grep -q "^B2 7B\|^92 " "$top/blank.log" || fail "channel 3 was played or silenced"
+  # After the last note: on each channel played the pedal up, All Sound Off, All Notes Off.
+  silenced=$(grep -vE "^(9|8)" "$top/blank.log" | tail -n 6 | tr '\n' ' ')
+  [ "$silenced" = "B0 40 00 B0 78 00 B0 7B 00 B9 40 00 B9 78 00 B9 7B 00 " ] ||
+    fail "not silenced in order: $silenced"
+  ! grep -q "^B2 40 00\|^B2 78\|^B2 7B\|^92 " "$top/blank.log" || fail "channel 3 was played or silenced"
 
   start what_cannot_be_sent
   printf 'not midi' >"$dir/text.mid"

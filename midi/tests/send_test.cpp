@@ -219,16 +219,19 @@ TEST(SenderTest, EachMessageGoesInOrderAndNotBeforeItsTime) {
   EXPECT_EQ(progress.back().length, microseconds(60000));
 }
 
-TEST(SenderTest, AStopOrAFailureEndsItWithAllNotesOffOnTheChannelsPlayed) {
+// Silenced: on each channel played the sustain pedal up first (a note it holds would go on
+// sounding through All Notes Off), then All Sound Off and All Notes Off.
+TEST(SenderTest, AStopOrAFailureSilencesTheChannelsPlayed) {
   RecordingOutput stopped;
   stopped.stopAfter_ = 3;  // after the note on channel 10
   const midi::SendResult result = midi::Sender(stopped, stopped.stop).Send(Notes());
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.sent, 3u);
   EXPECT_EQ(result.notesOffChannels, 0x0201);
-  ASSERT_EQ(stopped.sent_.size(), 5u);
-  EXPECT_EQ(stopped.sent_[3].bytes, Hex("B0 7B 00"));
-  EXPECT_EQ(stopped.sent_[4].bytes, Hex("B9 7B 00"));
+  std::vector<midi::Message> after;
+  for (std::size_t i = 3; i < stopped.sent_.size(); ++i) after.push_back(stopped.sent_[i].bytes);
+  EXPECT_EQ(after, (std::vector<midi::Message>{Hex("B0 40 00"), Hex("B0 78 00"), Hex("B0 7B 00"),
+                                               Hex("B9 40 00"), Hex("B9 78 00"), Hex("B9 7B 00")}));
 
   RecordingOutput failing;
   failing.failAt_ = 2;
@@ -236,7 +239,17 @@ TEST(SenderTest, AStopOrAFailureEndsItWithAllNotesOffOnTheChannelsPlayed) {
   EXPECT_EQ(failed.sendError, "the port went away");
   EXPECT_EQ(failed.sent, 2u);
   EXPECT_EQ(failed.notesOffChannels, 0x0001);
+  ASSERT_EQ(failing.sent_.size(), 5u);
+  EXPECT_EQ(failing.sent_[2].bytes, Hex("B0 40 00"));
   EXPECT_EQ(failing.sent_.back().bytes, Hex("B0 7B 00"));
+
+  // A channel whose silencing did not all go is not counted as silenced.
+  RecordingOutput lost;
+  lost.stopAfter_ = 3;
+  lost.failAt_ = 7;  // channel 10's All Sound Off
+  const midi::SendResult partly = midi::Sender(lost, lost.stop).Send(Notes());
+  EXPECT_EQ(partly.notesOffChannels, 0x0001);
+  EXPECT_EQ(lost.sent_.back().bytes, Hex("B9 7B 00")) << "the rest still goes";
 
   // Stopped before anything went: nothing to silence.
   RecordingOutput early;

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <map>
 
+#include "song/song_plan.h"
+#include "song/song_writer.h"
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
 #include "state/tone_state.h"
 #include "tools/dumpgen/bulk_block.h"
 #include "tools/dumpgen/dump_settings.h"
+#include "tools/dumpgen/generated_files.h"
 #include "tools/dumpgen/song_events.h"
 
 namespace {
@@ -419,6 +422,71 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
   }
 }
 
+// The song is checked as it is written, a piece of each track at a time: the bytes are those of
+// a strict reading followed by the writing, and a damaged track, deep in a long track before
+// the dump track or in the dump track itself, is refused with the strict reading's reason.
+TEST(SongTest, EachTrackIsCheckedAsItIsWrittenAndDamageAnywhereRefusesTheSong) {
+  const auto dense = [](int tracks, std::uint64_t size) {
+    dumpgen::DenseOptions options;
+    options.size = size;
+    options.tracks = tracks;
+    options.setUpMeasure = true;
+    options.dumpInLastTrack = true;
+    return dumpgen::DenseFile(options);
+  };
+  const struct {
+    const char* name;
+    Bytes input;
+  } kCases[] = {
+      {"16 tracks of some 75 KB, more than one piece each", dense(16, 1'200'000)},
+      {"4 tracks of 150 KB", dense(4, 600'000)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Bytes& input = c.input;
+    const ConversionResult setup = SetupOf(input);
+    ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
+    const song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack);
+    ASSERT_TRUE(made.made) << made.refusal;
+
+    // The reference: every track read strictly first, then the song written from that reading.
+    const song::SongReading reading = song::ReadSong(input);
+    ASSERT_TRUE(reading.song) << reading.refusal;
+    const song::SetupEvents events = song::SetupEventsOf(setup.output);
+    const song::SongPlan plan = song::PlanSong(*reading.song, setup.dumpTrack, events.ticks);
+    const song::SongWriting reference = song::WriteSong(*reading.song, plan, {}, events.events);
+    ASSERT_TRUE(reference.bytes);
+    EXPECT_TRUE(made.bytes == *reference.bytes);
+
+    // A status byte inside a note at the end of a track (past its first piece): the second,
+    // the one before the dump track, and the dump track.
+    for (const int track : {1, setup.dumpTrack - 1, setup.dumpTrack}) {
+      SCOPED_TRACE("damage in " + song::TrackName(track));
+      const song::SongTrack& damaged = reading.song->tracks[static_cast<std::size_t>(track)];
+      Bytes broken = input;
+      // The last note's velocity before the track's end: a note on or off of this track.
+      std::uint32_t at = damaged.dataEnd - 4;
+      while (at > damaged.DataAt() && !(broken[at - 2] >= 0x80 && broken[at - 2] < 0xA0 &&
+                                        broken[at - 1] < 0x80 && broken[at] < 0x80)) {
+        --at;
+      }
+      ASSERT_GT(at, damaged.DataAt());
+      broken[at] = 0x90;
+      const song::SongReading strict = song::ReadSong(broken);
+      ASSERT_FALSE(strict.song);
+      ASSERT_EQ(strict.refusal.rfind(song::TrackName(track) + " holds a status byte", 0), 0u)
+          << strict.refusal;
+      const ConversionResult brokenSetup = SetupOf(broken);
+      ASSERT_EQ(brokenSetup.outcome, ConversionResult::Outcome::Converted);
+      const song::SongResult refused =
+          song::MakeSong(broken, brokenSetup.output, brokenSetup.dumpTrack);
+      EXPECT_FALSE(refused.made);
+      EXPECT_EQ(refused.refusal, strict.refusal);
+      EXPECT_TRUE(refused.bytes.empty());
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -570,6 +638,18 @@ TEST(SongOnTheStateTest, WhatTheModelCannotFollowBeforeTheDumpRefusesTheSong) {
                 TrackOf({{10, foreign}, {15, Hex(kGm)}, {20, kBlock}, {960, Note(60)}})});
   const song::SongResult made = SongOf(reset);
   EXPECT_TRUE(made.made) << made.refusal;
+  // A damaged track after the dump is told first, though the model's refusal comes earlier in
+  // the song: a status byte as the velocity of the last note of track 3.
+  Bytes damaged =
+      SongFile({TrackOf({{0, kFourFour}}), TrackOf({{10, foreign}, {20, kBlock}, {960, Note(60)}}),
+                TrackOf({{0, Note(64)}, {960, Note(0x3E, 0x41)}})});
+  const auto velocity = std::find(damaged.rbegin(), damaged.rend(), 0x41);
+  ASSERT_NE(velocity, damaged.rend());
+  *velocity = 0x90;
+  const song::SongResult refused = SongOf(damaged);
+  EXPECT_FALSE(refused.made);
+  EXPECT_EQ(refused.refusal.rfind("track 3 holds a status byte inside a channel message", 0), 0u)
+      << refused.refusal;
 }
 
 // A song as sequencers write them: its set-up spread over tracks, with display text, another

@@ -27,22 +27,22 @@ ToneGenerator ApplySettings(const DumpSettings& s) {
   }
   for (int part = 0; part < kPartCount; ++part) {
     const PartSettings& p = s.parts[part];
-    SetIf(tg, PartAddress(part, part_param::kReceiveChannel), p.receiveChannel);
-    SetIf(tg, PartAddress(part, part_param::kVolume), p.volume);
-    SetIf(tg, PartAddress(part, part_param::kPan), p.pan);
-    SetIf(tg, PartAddress(part, part_param::kReverbSend), p.reverbSend);
-    SetIf(tg, PartAddress(part, part_param::kChorusSend), p.chorusSend);
-    SetIf(tg, PartAddress(part, part_param::kVariationSend), p.variationSend);
+    SetIf(tg, PartAddress(part, tables::part_head::kReceiveChannel), p.receiveChannel);
+    SetIf(tg, PartAddress(part, tables::part_head::kVolume), p.volume);
+    SetIf(tg, PartAddress(part, tables::part_head::kPan), p.pan);
+    SetIf(tg, PartAddress(part, tables::part_head::kReverbSend), p.reverbSend);
+    SetIf(tg, PartAddress(part, tables::part_head::kChorusSend), p.chorusSend);
+    SetIf(tg, PartAddress(part, tables::part_head::kVariationSend), p.variationSend);
     if (p.pitchBendRange) {
-      tg.Set(PartAddress(part, part_param::kBendPitch),
+      tg.Set(PartAddress(part, tables::part_head::kBendPitch),
              static_cast<std::uint8_t>(0x40 + *p.pitchBendRange));
     }
   }
   for (const DrumNoteSettings& d : s.drumNotes) {
-    SetIf(tg, DrumAddress(d.setup, d.note, drum_param::kLevel), d.level);
-    SetIf(tg, DrumAddress(d.setup, d.note, drum_param::kPan), d.pan);
-    SetIf(tg, DrumAddress(d.setup, d.note, drum_param::kReverbSend), d.reverbSend);
-    SetIf(tg, DrumAddress(d.setup, d.note, drum_param::kChorusSend), d.chorusSend);
+    SetIf(tg, DrumAddress(d.setup, d.note, tables::drum_note::kLevel), d.level);
+    SetIf(tg, DrumAddress(d.setup, d.note, tables::drum_note::kPan), d.pan);
+    SetIf(tg, DrumAddress(d.setup, d.note, tables::drum_note::kReverbSend), d.reverbSend);
+    SetIf(tg, DrumAddress(d.setup, d.note, tables::drum_note::kChorusSend), d.chorusSend);
   }
   for (const ByteChange& change : s.bytes) tg.Set(change.address, change.value);
   return tg;

@@ -93,14 +93,19 @@ void AddDensePhrase(TrackBuilder& track, std::uint8_t channel, Random& random) {
   static constexpr std::uint8_t kControllers[] = {1, 7, 10, 11, 64, 74};
   const unsigned notes = 1 + random.Below(4);
   const unsigned root = 36 + random.Below(48);
+  // One draw a statement: the order of a call's arguments is the compiler's, and the same
+  // file must come of every build. The velocity (the value) is drawn before the delta time.
   for (unsigned i = 0; i < notes; ++i) {
-    track.AddChannel(i == 0 ? random.Below(24) : 0, U8(0x90 | channel), U8(root + kChord[i]),
-                     U8(40 + random.Below(80)));
+    const unsigned velocity = 40 + random.Below(80);
+    const unsigned delta = i == 0 ? random.Below(24) : 0;
+    track.AddChannel(delta, U8(0x90 | channel), U8(root + kChord[i]), U8(velocity));
   }
   const unsigned moves = 1 + random.Below(6);
   const std::uint8_t controller = kControllers[random.Below(6)];
   for (unsigned i = 0; i < moves; ++i) {
-    track.AddChannel(1 + random.Below(8), U8(0xB0 | channel), controller, U8(random.Below(128)));
+    const unsigned value = random.Below(128);
+    const unsigned delta = 1 + random.Below(8);
+    track.AddChannel(delta, U8(0xB0 | channel), controller, U8(value));
   }
   for (unsigned i = 0; i < notes; ++i) {
     // 60-479 ticks: often a two-byte delta time.
@@ -171,7 +176,10 @@ std::vector<TimedEvent> SongMeasure(const SongPart& part, std::uint32_t start, R
       if (step % 2 == 0) hit(42, 50 + random.Below(40));        // closed hi-hat
       if (step % 8 == 0 || random.Below(8) == 0) hit(36, 100);  // bass drum
       if (step % 8 == 4) hit(38, 90 + random.Below(30));        // snare
-      if (random.Below(6) == 0) hit(part.lowNote + 4 + random.Below(40), 40 + random.Below(60));
+      if (random.Below(6) == 0) {  // a tom or a cymbal: the velocity drawn first, as above
+        const unsigned velocity = 40 + random.Below(60);
+        hit(part.lowNote + 4 + random.Below(40), velocity);
+      }
     }
     return events;
   }

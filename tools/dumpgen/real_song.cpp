@@ -244,9 +244,9 @@ void SongBuilder::ChannelSetUp(std::uint8_t c) {
       const std::uint8_t data[] = {value};
       item.messages.push_back(ParameterChange(0, PartAddress(part, offset), data));
     };
-    if (bytes != 1) byte(part_param::kBankMsb, chosen.bankMsb);
-    if (bytes == 0 || bytes == 3) byte(part_param::kBankMsb + 1, chosen.bankLsb);
-    byte(part_param::kBankMsb + 2, chosen.program);
+    if (bytes != 1) byte(tables::part_head::kBankMsb, chosen.bankMsb);
+    if (bytes == 0 || bytes == 3) byte(tables::part_head::kBankMsb + 1, chosen.bankLsb);
+    byte(tables::part_head::kBankMsb + 2, chosen.program);
     own.push_back(std::move(item));
   }
 

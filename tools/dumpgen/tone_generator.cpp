@@ -68,7 +68,7 @@ std::vector<std::uint32_t> DumpAddresses() {
                                           0x020140, 0x020170, 0x024000, 0x030000, 0x030020};
   for (int part = 0; part < kPartCount; ++part) {
     addresses.push_back(PartAddress(part, 0x00));
-    addresses.push_back(PartAddress(part, part_param::kSecondBlock));
+    addresses.push_back(PartAddress(part, tables::part_head::kSecondBlock));
   }
   for (std::uint32_t adPart = 0; adPart < 2; ++adPart) {
     addresses.push_back(0x100000 | adPart << 8);
@@ -91,28 +91,10 @@ DescriptionTable DescriptionOf(std::uint32_t address) {
 // The power-on value in place of an "always sent" marker of a multi-part head block.
 std::uint8_t PartMarkerValue(std::uint32_t address, std::size_t index) {
   const int part = static_cast<int>((address >> 8) & 0x0F);
-  switch ((address & 0xFF) + index) {
-    case part_param::kBankMsb:
-      return part == kTenthPart ? 0x7F : 0x00;
-    case part_param::kBankMsb + 1:
-      return 0x00;  // bank LSB
-    case part_param::kBankMsb + 2:
-      return 0x00;  // program
-    case part_param::kReceiveChannel:
-      return static_cast<std::uint8_t>(part);
-    case part_param::kVolume:
-      return 0x64;
-    case part_param::kPan:
-      return 0x40;
-    case part_param::kChorusSend:
-      return 0x00;
-    case part_param::kReverbSend:
-      return 0x28;
-    case part_param::kVariationSend:
-      return 0x00;
-  }
-  assert(false && "a marker without a power-on value");
-  return 0x00;
+  const std::optional<std::uint8_t> value =
+      tables::AlwaysSentPowerOn(part, (address & 0xFF) + static_cast<std::uint32_t>(index));
+  assert(value && "a marker without a power-on value");
+  return value.value_or(0x00);
 }
 
 // Gives the bytes that hold a marker (0xFE, 0xFF) their power-on value.
@@ -185,24 +167,24 @@ void ToneGenerator::SetEffectType(Effect effect, std::uint16_t type) {
 
 void ToneGenerator::SetVoice(int part, Voice voice) {
   assert(part >= 0 && part < kPartCount);
-  Set(PartAddress(part, part_param::kBankMsb), voice.bankMsb);
-  Set(PartAddress(part, part_param::kBankMsb + 1), voice.bankLsb);
-  Set(PartAddress(part, part_param::kBankMsb + 2), voice.program);
+  Set(PartAddress(part, tables::part_head::kBankMsb), voice.bankMsb);
+  Set(PartAddress(part, tables::part_head::kBankMsb + 1), voice.bankLsb);
+  Set(PartAddress(part, tables::part_head::kBankMsb + 2), voice.program);
   ResetDrumSetupsWhoseKitChanged();
 }
 
 void ToneGenerator::SetPartMode(int part, std::uint8_t mode) {
   assert(part >= 0 && part < kPartCount);
-  Set(PartAddress(part, part_param::kPartMode), mode);
+  Set(PartAddress(part, tables::part_head::kPartMode), mode);
   ResetDrumSetupsWhoseKitChanged();
 }
 
 Kit ToneGenerator::DrumSetupKit(int setup) const {
   for (int part = kPartCount - 1; part >= 0; --part) {
-    if (Get(PartAddress(part, part_param::kPartMode)) == setup + 2) {
-      return Voice{*Get(PartAddress(part, part_param::kBankMsb)),
-                   *Get(PartAddress(part, part_param::kBankMsb + 1)),
-                   *Get(PartAddress(part, part_param::kBankMsb + 2))}
+    if (Get(PartAddress(part, tables::part_head::kPartMode)) == setup + 2) {
+      return Voice{*Get(PartAddress(part, tables::part_head::kBankMsb)),
+                   *Get(PartAddress(part, tables::part_head::kBankMsb + 1)),
+                   *Get(PartAddress(part, tables::part_head::kBankMsb + 2))}
           .AsKit();
     }
   }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "tables/device_layout.h"
 #include "tools/dumpgen/smf_writer.h"
 #include "tools/dumpgen/tone_tables.h"
 
@@ -30,39 +31,14 @@ struct Block {
   Bytes data;
 };
 
-inline constexpr int kPartCount = 16;
-inline constexpr int kTenthPart = 9;       // parts are numbered 0-15
+using tables::kPartCount;
+using tables::kTenthPart;                  // parts are numbered 0-15
 inline constexpr int kDrumSetupCount = 2;  // drum set-ups 1 and 2 (address high 30 and 31)
 
-// Offsets of the part parameters inside a part's memory, 08 pp 00 to 08 pp 6E: the head
-// block holds 0x00-0x28, the second block 0x30-0x6E.
-namespace part_param {
-inline constexpr std::uint8_t kElementReserve = 0x00;
-inline constexpr std::uint8_t kBankMsb = 0x01;  // then bank LSB 0x02 and program 0x03
-inline constexpr std::uint8_t kReceiveChannel = 0x04;
-inline constexpr std::uint8_t kPartMode = 0x07;  // 0 normal, 2 drum set-up 1, 3 drum set-up 2
-inline constexpr std::uint8_t kVolume = 0x0B;
-inline constexpr std::uint8_t kPan = 0x0E;  // 0x40 centre, 0x00 random
-inline constexpr std::uint8_t kChorusSend = 0x12;
-inline constexpr std::uint8_t kReverbSend = 0x13;
-inline constexpr std::uint8_t kVariationSend = 0x14;
-inline constexpr std::uint8_t kBendPitch = 0x23;  // 0x40 + the pitch bend range in semitones
-inline constexpr std::uint8_t kSecondBlock = 0x30;
-}  // namespace part_param
-
-// Offsets of the parameters of one drum note, 3s nn 00 to 3s nn 0F.
-namespace drum_param {
-inline constexpr std::uint8_t kPitchCoarse = 0x00;
-inline constexpr std::uint8_t kPitchFine = 0x01;
-inline constexpr std::uint8_t kLevel = 0x02;
-inline constexpr std::uint8_t kPan = 0x04;
-inline constexpr std::uint8_t kReverbSend = 0x05;
-inline constexpr std::uint8_t kChorusSend = 0x06;
-inline constexpr std::uint8_t kVariationSend = 0x07;
-}  // namespace drum_param
-
-inline constexpr std::uint32_t kMasterVolumeAddress = 0x000004;
-inline constexpr std::uint32_t kVariationConnectionAddress = 0x02015A;
+inline constexpr std::uint32_t kMasterVolumeAddress =
+    tables::kSystemBlock + tables::kMasterVolumeOffset;
+inline constexpr std::uint32_t kVariationConnectionAddress =
+    tables::kVariationBlock + tables::kVariationConnectionOffset;
 
 constexpr std::uint32_t PartAddress(int part, std::uint8_t offset) {
   return 0x080000u | static_cast<std::uint32_t>(part) << 8 | offset;

@@ -141,22 +141,6 @@
     return element;
   }
 
-  // What the conversion did with a setting that it does not send, in words, by the status
-  // word of `pellum explain --json`.
-  const NOT_SENT = {
-    unchanged: 'unchanged', notSent: 'not sent', notDataByte: 'not a data byte',
-  };
-
-  // Whether the chosen level sends a setting, in words.
-  function sentText(setting, level) {
-    if (setting.sent) {
-      if (setting.bankLsbSentAs0) return 'yes, with bank LSB 0';
-      return setting.alwaysSent ? 'yes, always sent' : 'yes';
-    }
-    if (setting.lowestLevel !== level) return `no (${setting.lowestLevel} only)`;
-    return `no (${NOT_SENT[setting.status] || setting.status})`;
-  }
-
   // What the dump changes, as `pellum explain --json` tells it: one table, a heading row per
   // group, in a disclosure under the result. Hidden when there is no explanation.
   function showExplanation(entry, text) {
@@ -204,7 +188,8 @@
       // Named within its group, as `pellum explain` and the desktop name it ("Type" under Reverb).
       row.append(cell('td', setting.shortName || setting.name), cell('td', setting.shown),
                  cell('td', setting.powerOnShown),
-                 cell('td', sentText(setting, explanation.level), setting.sent ? '' : 'not-sent'));
+                 // Whether the level sends it, in the core's words, as the desktop says it.
+                 cell('td', setting.sentWords, setting.sent ? '' : 'not-sent'));
     }
     body.append(table);
   }
@@ -275,6 +260,11 @@
         showExplanation(entry, result.explanation);
         break;
       case Outcome.NO_BULK_DATA:
+        // No MIDI file at all: what is wrong, first and in one sentence, as the desktop says it.
+        if (result.notMidi) {
+          show(entry, 'not-midi', result.message);
+          break;
+        }
         show(entry, 'no-dump', 'No bulk dump in this file', { message: result.message });
         showExplanation(entry, result.explanation);  // what a song without one sets up
         break;
@@ -293,6 +283,9 @@
     }
     const parts = [`${count('written')} converted`];
     if (count('no-dump') > 0) parts.push(`${count('no-dump')} without a bulk dump`);
+    if (count('not-midi') > 0) {
+      parts.push(`${count('not-midi')} not ${count('not-midi') === 1 ? 'a MIDI file' : 'MIDI files'}`);
+    }
     if (count('failed') > 0) parts.push(`${count('failed')} not converted`);
     summary.textContent = `${plural(entries.length, 'file')}: ${parts.join(', ')}.`;
   }

@@ -19,8 +19,8 @@
   // Converts the bytes of a file called `name` at `level` (0-2) into a set-up file of SMF
   // `format` (0-1), or with `song` into the song with its set-up in place of its bulk dump.
   // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
-  // tracks, removedBlocks, barsMoved, setupStart, report (the song: what it holds, in the
-  // command's words), explanation (the JSON document of
+  // tracks, removedBlocks, barsMoved, setupStart, notMidi, report (the song: what it holds, in
+  // the command's words), explanation (the JSON document of
   // `pellum explain --json`, or '') }. Memory that runs out is the outcome CANNOT_CONVERT with
   // the message of a file too large.
   function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
@@ -42,6 +42,8 @@
       return {
         outcome,
         message: module.UTF8ToString(module._pellum_message(result)),
+        // NO_BULK_DATA for a file that is no MIDI file at all: `message` says what it holds.
+        notMidi: module._pellum_not_midi(result) === 1,
         outputName: module.UTF8ToString(module._pellum_output_name(result)),
         // A copy: the module's memory may move when it grows.
         output: outcome === Outcome.WRITTEN ? module.HEAPU8.slice(at, at + size) : null,

@@ -188,7 +188,12 @@ async function checkAgainstCommand(page, reader, inputs, choice, work) {
       assert.ok(file.bytes.equals(expected.bytes), `${label}: the download is the command's file`);
     } else {
       assert.equal(got.download, null, `${label}: nothing to download`);
-      if (expected.status === 1) {
+      if (expected.status === 1 && expected.stderr.includes('is not a Standard MIDI File')) {
+        // No MIDI file at all: what is wrong first, in one sentence, not under "No bulk dump".
+        assert.equal(got.outcome, 'not-midi', label);
+        assert.equal(got.outcomeText, `${name} holds text, not MIDI data.`, label);
+        assert.equal(got.message, '', `${label}: no raw reason below it`);
+      } else if (expected.status === 1) {
         assert.equal(got.outcome, 'no-dump', label);
         assert.equal(got.message, shownMessage(expected.stderr, inputs[i]), `${label}: the command's message`);
       } else {
@@ -209,7 +214,7 @@ async function checkSongsWithoutCommand(page, reader, inputs, level, work) {
     const setup = command(inputs[i], { level, format: 0, song: false }, work);
     const got = shown[i];
     if (setup.status !== 0) {
-      assert.equal(got.outcome, 'no-dump', label);
+      assert.equal(got.outcome, setup.stderr.includes('is not a Standard MIDI File') ? 'not-midi' : 'no-dump', label);
       assert.equal(got.download, null, label);
     } else if (got.outcome === 'written') {
       assert.equal(got.download, `${path.parse(inputs[i]).name}-song.mid`, label);
@@ -293,7 +298,7 @@ async function main() {
     const version = execFileSync(pellum, ['--version']).toString().match(/\d+\.\d+(\.\d+)?/)[0];
     assert.ok((await page.textContent('footer')).includes(`Pellum ${version}.`), 'the command\'s version');
     const summary = await page.textContent('#summary');
-    assert.equal(summary, `${inputs.length} files: 5 converted, 3 without a bulk dump.`);
+    assert.equal(summary, `${inputs.length} files: 5 converted, 2 without a bulk dump, 1 not a MIDI file.`);
 
     // The song: the format choice is off, the files are converted again as songs.
     await page.check('input[name="output"][value="song"]');
@@ -395,6 +400,26 @@ async function main() {
     const fromFolder = await download(local, 0);
     assert.ok(fromFolder.bytes.equals(command(example, { level: 0, format: 0, song: false }, work).bytes),
               'the page opened from file:// converts the example to the command\'s bytes');
+
+    // A phone, 390 x 844: the explanation open, the page does not scroll sideways and the card
+    // keeps the page's width; the table scrolls inside it.
+    const phone = await context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    await phone.goto(`${origin}/index.html`);
+    await phone.waitForSelector('body[data-ready="true"]');
+    await phone.setInputFiles('#files', [example]);
+    await settled(phone);
+    await phone.click('#result-list .result >> nth=0 >> .explanation summary');
+    const widths = await phone.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      card: document.querySelector('#result-list .result').getBoundingClientRect().right,
+      table: document.querySelector('.explanation table').scrollWidth,
+      body: document.querySelector('.explanation-body').clientWidth,
+    }));
+    await phone.screenshot({ path: path.join(outputDir, 'page-phone-explanation.png') });
+    assert.ok(widths.page <= 390, `no sideways scroll at 390 px: the page is ${widths.page} px wide`);
+    assert.ok(widths.card <= 390, `the card ends at ${widths.card} px`);
+    assert.ok(widths.table >= widths.body, 'the table scrolls inside its card');
 
     // The picture: the example with its explanation open, beside a file without a dump and one
     // that is not MIDI.

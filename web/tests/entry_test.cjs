@@ -36,6 +36,10 @@ function inputFiles() {
   return files;
 }
 
+// What the level does with a setting, in the core's words (explain/sent_words.cpp).
+const SENT_WORDS = ['yes', 'yes, always sent', 'yes, with bank LSB 0', 'no, Level 3 only',
+                    'no, Level 2 and 3', 'no, unchanged', 'no, not a data byte', 'no'];
+
 // The command's message as the page shows it: without the command's name in front of its lines,
 // and with the file's name where the command names the path it was given.
 function shownMessage(stderr, file) {
@@ -169,6 +173,13 @@ async function main() {
             assert.deepEqual(document.settings.map((setting) => setting.shortName),
                              textNames(explained.document.settings, explained.text),
                              'the names of pellum explain\'s text');
+            // Beside pellum explain's fields, the core's words for what the level sends, which the
+            // page and the desktop show.
+            for (const setting of document.settings) {
+              assert.ok(SENT_WORDS.includes(setting.sentWords), `${setting.name}: ${setting.sentWords}`);
+              assert.equal(setting.sentWords.startsWith('yes'), setting.sent, setting.name);
+              delete setting.sentWords;
+            }
             assert.deepEqual(document, explained.document, 'the explanation is pellum explain\'s');
           } else {
             assert.equal(got.output, null, 'nothing to download');
@@ -180,6 +191,18 @@ async function main() {
               assert.equal(got.explanation, '', 'no explanation');
             } else {
               assert.deepEqual(JSON.parse(got.explanation), setUp, 'the set-up is pellum explain\'s');
+            }
+            // A file the command finds no MIDI file at all: what it holds instead, first and in
+            // one sentence, as the desktop says it.
+            const notMidi = expected.stderr.includes('is not a Standard MIDI File');
+            assert.equal(got.notMidi, notMidi, 'no MIDI file at all');
+            if (notMidi) {
+              const name = path.basename(file);
+              assert.ok([`${name} is empty: it holds no MIDI data.`,
+                         `${name} holds text, not MIDI data.`,
+                         `${name} is not a Standard MIDI File: it does not start with a MIDI header.`]
+                .includes(got.message), got.message);
+              continue;
             }
             // The command's message; a song refused points to the page's set-up file choice.
             const message = shownMessage(expected.stderr, file)

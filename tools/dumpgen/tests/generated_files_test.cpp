@@ -115,8 +115,8 @@ TEST(ExampleSettings, ChangeExactlyTheListedPartAndSystemBytes) {
   EXPECT_EQ(example.Get(kVariationConnectionAddress), 0x01);
   EXPECT_EQ(example.DrumSetupKit(0), 0x7F0008u);
   EXPECT_EQ(example.DrumSetupKit(1), 0x7F0010u);
-  EXPECT_EQ(example.Get(DrumAddress(0, 36, drum_param::kLevel)), 0x70);
-  EXPECT_EQ(example.Get(DrumAddress(1, 46, drum_param::kPan)), 0x30);
+  EXPECT_EQ(example.Get(DrumAddress(0, 36, tables::drum_note::kLevel)), 0x70);
+  EXPECT_EQ(example.Get(DrumAddress(1, 46, tables::drum_note::kPan)), 0x30);
 }
 
 TEST(ExampleFile, CommittedCopyIsWhatTheGeneratorMakesNow) {

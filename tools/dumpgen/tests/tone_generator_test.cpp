@@ -81,14 +81,14 @@ TEST(PowerOn, PartHeadBlockIsTheDescriptionDefaultsWithMarkersGivenValues) {
       }
     }
     const std::uint8_t bank = part == kTenthPart ? 0x7F : 0x00;
-    EXPECT_EQ(ToHex(Slice(data, part_param::kBankMsb, 3)), ToHex({bank, 0x00, 0x00}));
-    EXPECT_EQ(data[part_param::kReceiveChannel], part);
-    EXPECT_EQ(data[part_param::kVolume], 0x64);
-    EXPECT_EQ(data[part_param::kPan], 0x40);
-    EXPECT_EQ(data[part_param::kChorusSend], 0x00);
-    EXPECT_EQ(data[part_param::kReverbSend], 0x28);
-    EXPECT_EQ(data[part_param::kVariationSend], 0x00);
-    EXPECT_EQ(data[part_param::kPartMode], part == kTenthPart ? 2 : 0);
+    EXPECT_EQ(ToHex(Slice(data, tables::part_head::kBankMsb, 3)), ToHex({bank, 0x00, 0x00}));
+    EXPECT_EQ(data[tables::part_head::kReceiveChannel], part);
+    EXPECT_EQ(data[tables::part_head::kVolume], 0x64);
+    EXPECT_EQ(data[tables::part_head::kPan], 0x40);
+    EXPECT_EQ(data[tables::part_head::kChorusSend], 0x00);
+    EXPECT_EQ(data[tables::part_head::kReverbSend], 0x28);
+    EXPECT_EQ(data[tables::part_head::kVariationSend], 0x00);
+    EXPECT_EQ(data[tables::part_head::kPartMode], part == kTenthPart ? 2 : 0);
   }
 }
 
@@ -151,18 +151,18 @@ TEST(DrumSetUp, TakesTheKitOfThePartThatUsesIt) {
             ToHex(Hex("40 40 7F 00 40 20 20 7F 00 00 01 40 40 40 40 40")));
 
   // A note changed by hand is lost when the kit changes, and kept after it.
-  ASSERT_TRUE(tg.Set(DrumAddress(0, 38, drum_param::kLevel), 0x11));
+  ASSERT_TRUE(tg.Set(DrumAddress(0, 38, tables::drum_note::kLevel), 0x11));
   tg.SetVoice(kTenthPart, Voice{0x7F, 0x00, 0x28});
   EXPECT_EQ(tg.DrumSetupKit(0), 0x7F0028u);
   EXPECT_EQ(ToHex(BlockData(tg, DrumAddress(0, 38, 0))),
             ToHex(Hex("40 40 54 00 40 7F 7F 7F 00 00 01 40 40 40 40 40")));
-  ASSERT_TRUE(tg.Set(DrumAddress(0, 38, drum_param::kLevel), 0x11));
+  ASSERT_TRUE(tg.Set(DrumAddress(0, 38, tables::drum_note::kLevel), 0x11));
   tg.SetVoice(3, Voice{0x00, 0x00, 0x05});  // another part: no drum set-up changes
-  EXPECT_EQ(tg.Get(DrumAddress(0, 38, drum_param::kLevel)), 0x11);
+  EXPECT_EQ(tg.Get(DrumAddress(0, 38, tables::drum_note::kLevel)), 0x11);
 
   // Back to a normal part: drum set-up 2 is the standard kit again.
   tg.SetPartMode(1, 0);
-  EXPECT_EQ(tg.Get(DrumAddress(1, 36, drum_param::kLevel)), 0x7F);
+  EXPECT_EQ(tg.Get(DrumAddress(1, 36, tables::drum_note::kLevel)), 0x7F);
 }
 
 TEST(ToneGenerator, BytesOutsideEveryBlockAreRefused) {
