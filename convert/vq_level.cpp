@@ -1,30 +1,25 @@
 #include "convert/vq_level.h"
 
 #include <algorithm>
+#include <cstddef>
 
-std::string_view LevelName(VqLevel level) {
-  switch (level) {
-    case VqLevel::kStandard:
-      return "STANDARD";
-    case VqLevel::kLevel2:
-      return "Level 2";
-    case VqLevel::kLevel3:
-      break;
-  }
-  return "Level 3";
+namespace {
+
+struct LevelWords {
+  std::string_view name;      // as the dialogs and reports name the level
+  std::string_view argument;  // as --level takes it
+};
+constexpr LevelWords kWords[] = {{"STANDARD", "standard"}, {"Level 2", "2"}, {"Level 3", "3"}};
+
+const LevelWords& WordsOf(VqLevel level) {
+  return kWords[static_cast<std::size_t>(std::clamp(LevelNumber(level), 1, 3) - 1)];
 }
 
-std::string_view LevelArgument(VqLevel level) {
-  switch (level) {
-    case VqLevel::kStandard:
-      return "standard";
-    case VqLevel::kLevel2:
-      return "2";
-    case VqLevel::kLevel3:
-      break;
-  }
-  return "3";
-}
+}  // namespace
+
+std::string_view LevelName(VqLevel level) { return WordsOf(level).name; }
+
+std::string_view LevelArgument(VqLevel level) { return WordsOf(level).argument; }
 
 std::optional<VqLevel> ParseLevel(std::string_view text) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -54,7 +54,8 @@ SysExMessage Vq(std::span<const std::uint8_t> body, SysExMessage message) {
   // 00 00 7E = 00: the VQ System On.
   static constexpr std::uint8_t kSystemOnData[] = {0x00, kEndOfExclusive};
   if (message.kind == SysExKind::kParameterChange && message.address == kVqSystemOnAddress &&
-      std::ranges::equal(message.data, kSystemOnData)) {
+      std::equal(message.data.begin(), message.data.end(), std::begin(kSystemOnData),
+                 std::end(kSystemOnData))) {
     message.kind = SysExKind::kVqSystemOn;
   }
   return message;
