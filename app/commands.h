@@ -11,6 +11,7 @@ namespace command {
 inline constexpr int kPreferences = 32771;
 inline constexpr int kDoConverting = 32772;
 inline constexpr int kSendToToneGenerator = 32773;  // the active document's file
+inline constexpr int kPutIntoSong = 32774;          // the active dump document's set-up
 inline constexpr int kAbout = 57664;
 inline constexpr int kHelp = 57667;  // the help page
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/into_report.h"
 #include "app/report_text.h"
 #include "convert/preferences.h"
 #include "explain/explanation.h"
@@ -44,6 +45,10 @@ struct DocumentContent {
   bool song = false;
   song::SongResult songFacts;
   QString songRefusal;
+  // A song with the set-up of a dump recorded apart (File > Put Set-up Into Song, into_run.h):
+  // `explanation` is the written song's set-up before its first note, `bytes` the song.
+  bool into = false;
+  IntoFacts intoFacts;
 };
 
 // Explains and converts `file` with `choices` (brought into range as for a conversion); a song

@@ -16,7 +16,9 @@ void ConfigureFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString
   // Open: an existing file only. Save: any name; one typed without an extension gets ".mid".
   // The dialog does not ask about replacing a file: Pellum asks, after its own checks
   // (output_choice.h).
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(save                                ? QFileDialog::AnyFile
+                     : kind == FileDialogKind::IntoSongs ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(save ? QStringLiteral("mid") : QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setNameFilters(
@@ -51,4 +53,19 @@ QString DialogFileChooser::Choose(FileDialogKind kind, QWidget* owner, const QSt
   if (chosen.isEmpty()) return QString();
   lastFolder_ = QFileInfo(chosen.front()).absolutePath();
   return chosen.front();
+}
+
+QStringList FileChooser::ChooseFiles(FileDialogKind kind, QWidget* owner) {
+  const QString chosen = Choose(kind, owner);
+  return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+}
+
+QStringList DialogFileChooser::ChooseFiles(FileDialogKind kind, QWidget* owner) {
+  QFileDialog dialog(owner);
+  if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+  ConfigureFileDialog(dialog, kind);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (!chosen.isEmpty()) lastFolder_ = QFileInfo(chosen.front()).absolutePath();
+  return chosen;
 }

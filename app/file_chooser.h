@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QWidget;
@@ -13,6 +14,7 @@ enum class FileDialogKind {
   OpenDocument,   // File Open of a document window
   SaveDocument,   // File Save As of a document window
   SoundFont,      // Preferences: the SoundFont Play sounds through (must exist)
+  IntoSongs,      // Put Set-up Into Song: the songs to put a dump's set-up into (one or more)
 };
 
 class FileChooser {
@@ -22,6 +24,8 @@ class FileChooser {
   // `proposed` (folder and name) when it is given.
   virtual QString Choose(FileDialogKind kind, QWidget* owner, const QString& proposed) = 0;
   QString Choose(FileDialogKind kind, QWidget* owner) { return Choose(kind, owner, QString()); }
+  // Several existing files at once; none when the user cancelled. By default one, by Choose.
+  virtual QStringList ChooseFiles(FileDialogKind kind, QWidget* owner);
 };
 
 // The filters of every file dialog, the first one chosen. Matching ignores case, so SONG.MID
@@ -40,6 +44,7 @@ class DialogFileChooser final : public FileChooser {
  public:
   using FileChooser::Choose;
   QString Choose(FileDialogKind kind, QWidget* owner, const QString& proposed) override;
+  QStringList ChooseFiles(FileDialogKind kind, QWidget* owner) override;
 
  private:
   QString lastFolder_;

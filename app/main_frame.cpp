@@ -21,6 +21,7 @@
 #include "app/commands.h"
 #include "app/file_chooser.h"
 #include "app/hint_area.h"
+#include "app/into_run.h"
 #include "app/messages.h"
 #include "app/output_choice.h"
 #include "app/pellum_app.h"
@@ -117,6 +118,15 @@ void CMainFrame::createActions() {
   connect(saveAsAct_, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
   sendAct_ = newCommand(command::kSendToToneGenerator, tr("Send to &Tone Generator..."));
   connect(sendAct_, &QAction::triggered, this, &CMainFrame::OnFileSend);
+  putIntoAct_ = newCommand(command::kPutIntoSong, tr("Put Set-up &Into Song..."));
+  connect(putIntoAct_, &QAction::triggered, this, [this] {
+    CPellumView* view = ActiveView();
+    if (view == nullptr || !view->GetDocument()->HoldsDump()) return;
+    const QString told =
+        PutSetupIntoSongs(this, app_.Files(), *view->GetDocument(),
+                          [this](CPellumDoc* document) { AddDocumentWindow(document); });
+    if (!told.isEmpty()) ShowReport(told);
+  });
   recentAct_ = newCommand(command::kFileRecent, tr("Recent File"));
   recentAct_->setEnabled(false);
   for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
@@ -166,6 +176,7 @@ void CMainFrame::createMenus() {
   docFileMenu_->addAction(saveAct_);
   docFileMenu_->addAction(saveAsAct_);
   docFileMenu_->addAction(sendAct_);
+  docFileMenu_->addAction(putIntoAct_);
   docFileMenu_->addSeparator();
   docFileMenu_->addAction(doConvertingAct_);
   docFileMenu_->addAction(preferencesAct_);
@@ -202,7 +213,9 @@ void CMainFrame::createPlayControls() {
         CPellumView* view = ActiveView();
         if (view == nullptr) return std::nullopt;
         const CPellumDoc* document = view->GetDocument();
-        return PlayControls::Source{document->OpenedFrom(), document->Choices()};
+        return PlayControls::Source{
+            document->OpenedFrom(), document->Choices(),
+            document->Content().into ? document->Serialize() : QByteArray()};
       });
   playMenu_ = play_->NewMenu(this);
   menuBar()->insertMenu(docHelpMenu_->menuAction(), playMenu_);
@@ -307,6 +320,11 @@ void CMainFrame::updateMenus() {
       hasDocument && view->GetDocument() != nullptr && view->GetDocument()->HasContent();
   saveAct_->setEnabled(canSave);
   saveAsAct_->setEnabled(canSave);
+  // A song made here is not a file yet: what Send would send is the song it was made of.
+  sendAct_->setEnabled(hasDocument && view->GetDocument() != nullptr &&
+                       !view->GetDocument()->Content().into);
+  putIntoAct_->setEnabled(hasDocument && view->GetDocument() != nullptr &&
+                          view->GetDocument()->HoldsDump());
   copyAct_->setEnabled(hasDocument && view->HasSelection());
   selectAllAct_->setEnabled(hasDocument && view->Tree() != nullptr);
   mdiArea_->viewport()->update();  // the hint shows while no document is open

@@ -109,6 +109,7 @@ class CMainFrame : public QMainWindow {
   QAction* saveAct_ = nullptr;          // 57603
   QAction* saveAsAct_ = nullptr;        // 57604
   QAction* sendAct_ = nullptr;          // 32773
+  QAction* putIntoAct_ = nullptr;       // 32774: Put Set-up Into Song (into_run.h)
   PlayControls* play_ = nullptr;        // Play, Play Original, Stop (play_run.h)
   QMenu* playMenu_ = nullptr;
   QAction* recentAct_ = nullptr;        // 57616: "Recent File", greyed while the list is empty

@@ -28,6 +28,14 @@ bool CPellumDoc::OnOpenDocument(const QString& path, QString* reason) {
   return true;
 }
 
+void CPellumDoc::OpenInto(const QString& song, const QString& title, DocumentContent content) {
+  openedFrom_ = song;
+  title_ = title;
+  content_ = std::move(content);
+  choices_ = content_.choices;
+  problem_ = Explanation() != nullptr ? QString() : content_.failure;
+}
+
 void CPellumDoc::Convert() {
   content_ = MakeContent(input_.span(), choices_);
   content_.explanation.file = title_.toStdString();
@@ -96,6 +104,7 @@ void CPellumDoc::MarkWritten(const QString& path) {
 WrittenReport CPellumDoc::Report() const {
   const QString name = QFileInfo(pathName_).fileName();
   const VqLevel level = NearestLevel(content_.choices.outputVQLevel);
+  if (content_.into) return IntoWritten(name, content_.intoFacts);
   if (content_.song) return SongWritten(name, content_.songFacts, level, content_.read);
   return SetupWritten(name, content_.format, content_.trackCount, content_.setupEvents, level,
                       content_.read);

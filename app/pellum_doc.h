@@ -10,6 +10,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <span>
 
 #include "app/document_content.h"
 #include "app/report_text.h"
@@ -31,6 +33,9 @@ class CPellumDoc : public QObject {
   // the file cannot be read whole (a folder, a device, a file over 2 GiB); a file without a
   // dump opens, with Problem() saying so.
   bool OnOpenDocument(const QString& path, QString* reason);
+  // Opens a song made with the set-up of a dump put into it (into_run.h), called `title`:
+  // `content` is what it shows and saves, `song` the file it was made of (never written over).
+  void OpenInto(const QString& song, const QString& title, DocumentContent content);
   // Converts again with other choices; what was written before is no longer what Save writes,
   // so Save asks for a name again.
   void SetChoices(const Preferences& choices);
@@ -51,6 +56,11 @@ class CPellumDoc : public QObject {
   QByteArray Serialize() const { return content_.bytes; }
   // Save and Save As are offered only for a document with content.
   bool HasContent() const { return !Serialize().isEmpty(); }
+  // The opened file holds a bulk dump (Put Set-up Into Song is offered), and its bytes as read.
+  bool HoldsDump() const {
+    return Explanation() != nullptr && !content_.firstNote && !content_.into;
+  }
+  std::span<const std::uint8_t> Input() const { return input_.span(); }
 
   const QString& Title() const { return title_; }
   // Where Save writes: empty until the document was saved (an opened file is never the target).

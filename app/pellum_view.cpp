@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/explanation_model.h"
+#include "app/into_report.h"
 #include "app/pellum_doc.h"
 #include "app/report_text.h"
 
@@ -187,10 +188,19 @@ void CPellumView::ShowContent() {
   if (const QString cut = EndingText(content.read.ending, content.read.dumpTrack); !cut.isEmpty()) {
     summary += QLatin1Char('\n') + cut;
   }
+  // A song with a dump's set-up put into it: where the set-up went, whether the song moved.
+  if (content.into) {
+    summary += QLatin1Char('\n') + IntoMadeText(content.intoFacts);
+    for (const QString& note : content.intoFacts.notes) summary += QLatin1Char('\n') + note;
+  }
   summary_->setText(summary);
 
-  // A song's set-up before its first note has nothing to save, and nothing to choose.
-  choices_->setVisible(!document_->Content().firstNote);
+  // A song's set-up before its first note has nothing to save, and nothing to choose; a song
+  // made with a set-up put into it has nothing to choose, but the file it was written to.
+  choices_->setVisible(!content.firstNote || content.into);
+  for (QWidget* child : choices_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    child->setVisible(child == written_ || !content.into);
+  }
   const Preferences& choices = document_->Choices();
   level_->setCurrentIndex(choices.outputVQLevel);
   kind_->setCurrentIndex(choices.outputSong);

@@ -109,16 +109,21 @@ void PlayControls::Play(bool original) {
   Stop();
   const QString name = QFileInfo(source->path).fileName();
   platform::FileBytes file;
+  const bool made = !original && !source->made.isEmpty();
   const platform::FileResult read =
-      platform::ReadWholeFile(QFile::encodeName(source->path).toStdString(), file);
+      made ? platform::FileResult{}
+           : platform::ReadWholeFile(QFile::encodeName(source->path).toStdString(), file);
   if (!read.ok()) {
     messages::ShowFileError(window_, PlayRun::tr("Play"),
                             messages::FileErrorText(messages::FileAccess::Read, source->path,
                                                     QString::fromLocal8Bit(read.reason)));
     return;
   }
-  auto played = std::make_shared<play::PlayList>(
-      play::PreparePlay(file.span(), NearestLevel(source->choices.outputVQLevel), original));
+  auto played = std::make_shared<play::PlayList>(play::PreparePlay(
+      made ? std::span(reinterpret_cast<const std::uint8_t*>(source->made.constData()),
+                       static_cast<std::size_t>(source->made.size()))
+           : file.span(),
+      NearestLevel(source->choices.outputVQLevel), original || made));
   using Kind = play::PlayList::Kind;
   if (played->kind == Kind::kNotMidi) {
     return Fail(PlayRun::tr("%1 is not a Standard MIDI File; there is nothing to play.").arg(name));

@@ -3,6 +3,7 @@
 // the file as it is), in the background, with the position in the status bar.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -33,6 +34,9 @@ class PlayControls : public QObject {
   struct Source {
     QString path;
     Preferences choices;
+    // A song the document made (a set-up put into it): Play sounds these bytes as they are,
+    // Play Original the file at `path`.
+    QByteArray made;
   };
   using SourceFunction = std::function<std::optional<Source>()>;
 

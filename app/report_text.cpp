@@ -52,14 +52,6 @@ struct Report {
                       "from its bulk dump on the song plays %1 later to make room for the set-up."),
 };
 
-QString Tracks(std::size_t count) {
-  return count == 1 ? Report::tr("1 track") : Report::tr("%1 tracks").arg(count);
-}
-
-QString Events(std::size_t count) {
-  return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
-}
-
 // The note on what the level leaves out, as the command gives it; the document lists them.
 void NoteLeftOut(WrittenReport& report, VqLevel level, const LeftOut& leftOut) {
   QStringList parts;
@@ -129,6 +121,18 @@ QString Sentence(const Words& words) {
 
 }  // namespace
 
+QString TracksText(std::size_t count) {
+  return count == 1 ? Report::tr("1 track") : Report::tr("%1 tracks").arg(count);
+}
+
+QString EventsText(std::size_t count) {
+  return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
+}
+
+QString BarsText(std::uint64_t count) {
+  return count == 1 ? Report::tr("1 bar") : Report::tr("%1 bars").arg(count);
+}
+
 QString EndingText(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
   return Report::tr("Warning: %1.").arg(Translated(explain::TrackEndingWords(ending, track)));
@@ -158,7 +162,7 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
                         .arg(format)
-                        .arg(Tracks(tracks), Events(events), LevelText(level));
+                        .arg(TracksText(tracks), EventsText(events), LevelText(level));
   NoteRead(report, level, read);
   return report;
 }

@@ -29,6 +29,11 @@ struct WrittenReport {
   QString Text() const;  // the headline and the notes, one line each
 };
 
+// "1 track", "2 tracks"; "1 set-up event", "174 set-up events"; "1 bar", "2 bars".
+QString TracksText(std::size_t count);
+QString EventsText(std::size_t count);
+QString BarsText(std::uint64_t count);
+
 // "STANDARD", "Level 2", "Level 3", as the dialogs name them.
 QString LevelText(VqLevel level);
 

@@ -24,6 +24,17 @@ int PartPlayingDrumSetup(const Converter& converter, std::uint8_t setup) {
   return -1;
 }
 
+// The drum set-up (0-3) that the walked part plays as the dump leaves it: by the Part Mode in
+// its head block where the block holds it, else the one recorded; -1 for none.
+int DrumSetupOfPart(const Converter& converter, const Walk& walk) {
+  std::uint8_t mode = converter.partMode[walk.key.part];
+  if (walk.start <= kPartMode && kPartMode - walk.start < walk.block.walked &&
+      walk.block.data[kPartMode - walk.start] < 0x80) {
+    mode = walk.block.data[kPartMode - walk.start];
+  }
+  return mode >= 2 && mode <= 5 ? mode - 2 : -1;
+}
+
 // Every parameter start of the block's data, in order. A byte whose table index is past the
 // description table's last entry, or whose parameter does not fit in the walked data or the
 // table, is skipped; so is a parameter holding a byte of 0x80 or more, which would turn into
@@ -82,6 +93,16 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
       converter.partMode[walk.key.part] = mode;
       if (mode >= 2 && mode <= 5)
         converter.drumKit[mode - 2] = converter.partProgram[walk.key.part];
+    }
+    // A drum set-up holds the kit chosen last, and the set-up chooses in the order of the
+    // parts: once it gives a drum set-up a kit (a voice or a Part Mode into it), every later
+    // part in that Part Mode sends its voice again, so that the last kit chosen is the dump's.
+    if (baseline != nullptr && walk.headBlock && (index == kBankAndProgram || index == kPartMode)) {
+      const int setup = DrumSetupOfPart(converter, walk);
+      if (setup >= 0 && index == kBankAndProgram && converter.drumKitGiven[setup] != 0) {
+        told.changed = true;
+      }
+      if (setup >= 0 && told.changed) converter.drumKitGiven[setup] = 1;
     }
     if (!told.changed) {
       tell(ParameterOutcome::kUnchanged);

@@ -55,6 +55,7 @@ void Converter::Init(ConversionContext& run) {
   std::fill(std::begin(partProgram), std::end(partProgram), 0);
   partProgram[9] = 0x7F0000;
   std::fill(std::begin(drumKit), std::end(drumKit), 0x7F0000);
+  std::fill(std::begin(drumKitGiven), std::end(drumKitGiven), 0);
   std::fill(std::begin(rpnUsed), std::end(rpnUsed), 0);
   std::fill(std::begin(elementReserve), std::end(elementReserve), 2);
   elementReserve[9] = 0;

@@ -53,6 +53,8 @@ class Converter : public CObject {
   std::uint32_t partProgram[16] = {};
   std::uint8_t partMode[16] = {};
   std::uint32_t drumKit[4] = {};
+  // Against a baseline: the drum set-ups to which the set-up's messages give a kit again.
+  std::uint8_t drumKitGiven[4] = {};
   std::uint16_t reserveChanged = 0;
   std::uint16_t rpnUsed[16] = {};
   std::uint8_t elementReserve[32] = {};

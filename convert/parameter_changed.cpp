@@ -45,6 +45,14 @@ bool DiffersFromBaseline(const Converter& converter, const Parameter& parameter,
   if (LoadsDefaults(converter, parameter, walk, start)) {
     return DiffersFromPowerOn(parameter, walk.table);
   }
+  // A drum set-up given a kit again, though the one it had, starts again from the kit's rows
+  // where another kit was chosen on the way, and keeps what it holds where none was: a note
+  // goes out where it differs from either.
+  if (walk.key.drumBlock && walk.key.drumSetup < 4 &&
+      converter.drumKitGiven[walk.key.drumSetup] != 0 &&
+      DiffersFromPowerOn(parameter, walk.table)) {
+    return true;
+  }
   std::uint8_t held[16];
   const std::uint32_t address = (std::uint32_t{walk.block.address[0]} << 16) |
                                 (std::uint32_t{walk.block.address[1]} << 8) |

@@ -2,9 +2,13 @@
 // whose set-up is made against the state its dump finds. With a baseline the conversion sends
 // a parameter when the dump holds it otherwise than that state does (or, in an effect whose
 // type the set-up changes and in a drum set-up whose kit it changes, otherwise than the
-// defaults the new type or kit loads), not when it differs from its power-on value. Its rules
-// stay: a 0xFE default is never sent, a Level 3 voice goes out with bank LSB 0 below Level 3,
-// the variation send only while the variation connection is not 0.
+// defaults the new type or kit loads), not when it differs from its power-on value. A drum
+// set-up holds the kit chosen last: once the set-up gives one a kit (a part's voice or Part
+// Mode into it), every later part in its Part Mode sends its voice again, and where the kit
+// stays the one the state had, a note goes out where it differs from what the kit loads or
+// from what the state holds. Its rules stay: a 0xFE default is never sent, a Level 3 voice
+// goes out with bank LSB 0 below Level 3, the variation send only while the variation
+// connection is not 0.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "run/convert_image.h"
 #include "song/dump_blocks.h"
@@ -98,6 +100,68 @@ void HoldBanksAgain(const state::ToneState& at, SetupEvents& setup) {
     }
   }
 }
+
+// A VQ parameter change of a part's receive channel: F0, the length, 43 1n 4C 08 pp 04, the
+// channel, F7.
+Bytes ReceiveChannelChange(std::uint8_t device, int part, std::uint8_t channel) {
+  Bytes change{0xF0, 0x08, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x04, channel, 0xF7};
+  change[3] |= device;
+  change[6] = static_cast<std::uint8_t>(part);
+  return change;
+}
+
+// The set-up sends a part's control and program changes on the channel of the part's number,
+// and its receive channel changes after them, as from power-on, where each part receives only
+// its own channel. Where the state has a part receiving another channel (two parts layered on
+// one, a part moved or switched off), a channel message for one part would reach the other or
+// none. The set-up then starts by putting each such part on its own channel, and ends by
+// giving it back the channel the state has where its own receive channel change (from the
+// dump) does not follow; the device number is the set-up's own.
+void OwnChannelsFirst(const state::ToneState& at, SetupEvents& setup) {
+  constexpr std::uint32_t kGap = 2;
+  std::uint8_t device = 0;
+  std::uint16_t received = 0;  // the parts whose receive channel the set-up sets
+  bool deviceFound = false;
+  for (const Bytes& event : setup.events) {
+    if (event.size() < 9 || event[0] != 0xF0 || event[2] != 0x43 || (event[3] & 0xF0) != 0x10 ||
+        event[4] != 0x4C) {
+      continue;
+    }
+    if (!deviceFound) device = event[3] & 0x0F;
+    deviceFound = true;
+    if (event[1] == 0x08 && event[5] == 0x08 && event[6] < state::kPartCount && event[7] == 0x04) {
+      received |= 1u << event[6];
+    }
+  }
+  std::vector<std::pair<int, std::uint8_t>> moved;  // a part and the channel the state has
+  for (int part = 0; part < state::kPartCount; ++part) {
+    std::uint8_t channel = 0;
+    at.ReadByte(state::MakeAddress(0x08, static_cast<std::uint8_t>(part), 0x04), channel);
+    if (channel != part) moved.emplace_back(part, channel);
+  }
+  if (moved.empty()) return;
+  SetupEvents made;
+  const auto add = [&made](std::uint32_t tick, Bytes event) {
+    made.ticks.push_back(tick);
+    made.events.push_back(std::move(event));
+  };
+  std::uint32_t tick = 0;
+  for (const auto& [part, channel] : moved) {
+    add(tick, ReceiveChannelChange(device, part, static_cast<std::uint8_t>(part)));
+    tick += kGap;
+  }
+  for (std::size_t i = 0; i < setup.events.size(); ++i) {
+    add(setup.ticks[i] + tick, std::move(setup.events[i]));
+  }
+  tick = made.ticks.back();
+  for (const auto& [part, channel] : moved) {
+    if (((received >> part) & 1) != 0) continue;
+    tick += kGap;
+    add(tick, ReceiveChannelChange(device, part, channel));
+  }
+  setup = std::move(made);
+}
+
 }  // namespace
 
 // The set-up that brings the state at T to the state after the dump: the conversion against
@@ -120,6 +184,7 @@ SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneS
     const std::uint32_t first = setup.ticks.front();
     for (std::uint32_t& tick : setup.ticks) tick -= first;
   }
+  OwnChannelsFirst(at, setup);
   HoldBanksAgain(at, setup);
   return setup;
 }

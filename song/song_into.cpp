@@ -182,9 +182,13 @@ IntoResult MakeSongInto(std::span<const std::uint8_t> input, const DumpForSongs&
 }
 
 std::string IntoWrittenLine(const std::string& shownOutput, const IntoResult& result) {
+  return "Wrote " + shownOutput + ": " + IntoMadeLine(result);
+}
+
+std::string IntoMadeLine(const IntoResult& result) {
   const SongResult& song = result.song;
-  std::string line = "Wrote " + shownOutput + ": the song (format " + std::to_string(song.format) +
-                     ", " + Counted(song.trackCount, "track", "tracks") + ") with " +
+  std::string line = "the song (format " + std::to_string(song.format) + ", " +
+                     Counted(song.trackCount, "track", "tracks") + ") with " +
                      Counted(song.setupEvents, "set-up event", "set-up events");
   if (result.ownTrack) {
     line += " in a track of its own (" + TrackName(result.setupTrack) + ")";

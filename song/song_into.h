@@ -69,6 +69,9 @@ IntoResult MakeSongInto(std::span<const std::uint8_t> input, const DumpForSongs&
 // "Wrote OUT: the song (format 1, 5 tracks) with 174 set-up events in a track of its own
 // (track 5), just before its first note (track 2, tick 1920); its timing is unchanged."
 std::string IntoWrittenLine(const std::string& shownOutput, const IntoResult& result);
+// The same line without "Wrote OUT: ", for a song made and not yet written (the desktop's tab):
+// "the song (format 1, 5 tracks) with 174 set-up events ...; its timing is unchanged."
+std::string IntoMadeLine(const IntoResult& result);
 // "3 events before the first note change nothing the set-up holds and stay as they are; the
 // first: ..." for a written song that holds such events; "" for one that holds none.
 std::string IntoOutsideNote(const IntoResult& result);

@@ -72,7 +72,10 @@ bool ShiftedDeltas(const std::optional<SongEvent>& startMoved, std::uint64_t sta
   std::size_t count = 0;
   if (startMoved && startShift > 0) moves[count++] = {&*startMoved, startShift};
   if (following && shift > 0) {
-    if (count > 0 && moves[0].event->deltaAt == following->deltaAt) {
+    // With the set-up at tick 0, the first event that follows it may be one of the meta events
+    // at tick 0 before the first that moves for the start: those stay at tick 0, and the first
+    // that moves takes both shifts.
+    if (count > 0 && moves[0].event->deltaAt >= following->deltaAt) {
       moves[0].by += shift;
     } else {
       moves[count++] = {&*following, shift};

@@ -71,7 +71,6 @@ std::string Bytes(std::span<const std::uint8_t> body) {
 }
 
 constexpr std::uint8_t kNonRealTime = 0x7E;
-constexpr std::uint8_t kRealTime = 0x7F;
 
 ApplyResult Universal(std::span<const std::uint8_t> body) {
   constexpr MessageKind kind = MessageKind::kOtherSystemExclusive;

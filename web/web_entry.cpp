@@ -16,6 +16,7 @@
 #include "run/conversion_run.h"
 #include "run/convert_image.h"
 #include "song/song.h"
+#include "song/song_into.h"
 #include "song/song_report.h"
 
 namespace {
@@ -163,6 +164,42 @@ std::unique_ptr<WebResult> ConvertInput(const std::uint8_t* bytes, std::uint32_t
   return result;
 }
 
+// The set-up of `dumpFile` put into `songFile` just before its first note, as `pellum convert
+// DUMP --into SONG` writes it: `message` is the command's report (the line it writes, then its
+// notes), or why the song was refused.
+std::unique_ptr<WebResult> PutInto(std::span<const std::uint8_t> dumpFile, const std::string& dump,
+                                   std::span<const std::uint8_t> songFile,
+                                   const std::string& songName, VqLevel level) {
+  auto result = std::make_unique<WebResult>();
+  ConversionResult setup;
+  if (!Convert(*result, setup, dumpFile, dump, PreferencesFor(level))) return result;
+  const song::DumpForSongs prepared =
+      song::PrepareDump(dumpFile, std::move(setup.output), setup.dumpTrack, level);
+  song::SongOptions options;
+  options.level = level;
+  song::IntoResult made = song::MakeSongInto(songFile, prepared, options);
+  if (!made.song.made) {
+    result->outcome = kCannotConvert;
+    result->message = song::IntoRefusal(dump, songName, made.song.refusal);
+    // The page's way to a song with a dump of its own.
+    if (made.ownDump) result->message += ". Convert it on its own with \"Song with set-up\" chosen";
+    return result;
+  }
+  result->outcome = kWritten;
+  result->outputName = DefaultOutputName(songName, "-song.mid");
+  result->message = song::IntoWrittenLine(result->outputName, made);
+  for (const std::string& note : {song::IntoOutsideNote(made), song::DumpLeftOutNote(prepared)}) {
+    if (!note.empty()) result->message += "\n" + note;
+  }
+  result->bytes = std::move(made.song.bytes);
+  result->format = made.song.format;
+  result->trackCount = static_cast<std::uint16_t>(made.song.trackCount);
+  result->setupEvents = static_cast<std::uint32_t>(made.song.setupEvents);
+  result->barsMoved = static_cast<std::uint32_t>(made.song.bars + made.song.startBars);
+  result->setupStart = made.song.setupStart;
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -187,6 +224,36 @@ EMSCRIPTEN_KEEPALIVE WebResult* pellum_convert(const std::uint8_t* bytes, std::u
   try {
     auto result = std::make_unique<WebResult>();
     result->message = TooLargeMessage(DisplayName(name != nullptr ? name : ""));
+    return result.release();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// Puts the set-up of the dump in `dumpSize` bytes at `dump` (a file called `dumpName`), at
+// `level`, into the song in `songSize` bytes at `song` (called `songName`). The outcome 0 is the
+// song with the set-up (named <song's stem>-song.mid) and the command's report as the message;
+// 1 a dump file without a bulk dump; 3 a song refused, or memory that ran out, with the reason.
+EMSCRIPTEN_KEEPALIVE WebResult* pellum_into(const std::uint8_t* dump, std::uint32_t dumpSize,
+                                            const char* dumpName, const std::uint8_t* song,
+                                            std::uint32_t songSize, const char* songName,
+                                            int level) {
+  const std::string shownDump = DisplayName(dumpName != nullptr ? dumpName : "");
+  const std::string shownSong = DisplayName(songName != nullptr ? songName : "");
+  try {
+    if ((dump == nullptr && dumpSize > 0) || (song == nullptr && songSize > 0)) {
+      auto result = std::make_unique<WebResult>();
+      result->message = TooLargeMessage(dump == nullptr && dumpSize > 0 ? shownDump : shownSong);
+      return result.release();
+    }
+    return PutInto(std::span(dump, dumpSize), shownDump, std::span(song, songSize), shownSong,
+                   NearestLevel(level))
+        .release();
+  } catch (const std::bad_alloc&) {
+  }
+  try {
+    auto result = std::make_unique<WebResult>();
+    result->message = TooLargeMessage(shownSong);
     return result.release();
   } catch (const std::bad_alloc&) {
     return nullptr;

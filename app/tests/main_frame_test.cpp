@@ -163,8 +163,9 @@ void MainFrameTest::documentTabsShowMenu3UntilTheLastOneCloses() {
   const QList<QMenu*> menus = frame.ShownMenus();
   QCOMPARE(Describe(menus[0]),
            (QStringList{"&Open...\tCtrl+O", "&Close\tCtrl+W", "&Save\tCtrl+S", "Save &As...",
-                        "Send to &Tone Generator...", "-", "&Do Converting...\tCtrl+D",
-                        "&Preferences...\tCtrl+P", "-", "&1 one.mid", "-", "E&xit\tCtrl+Q"}));
+                        "Send to &Tone Generator...", "Put Set-up &Into Song...", "-",
+                        "&Do Converting...\tCtrl+D", "&Preferences...\tCtrl+P", "-", "&1 one.mid",
+                        "-", "E&xit\tCtrl+Q"}));
   // Nothing is selected yet: nothing to copy.
   QCOMPARE(Describe(menus[1]),
            (QStringList{"&Undo\tCtrl+Z (off)", "-", "Cu&t\tCtrl+X (off)", "&Copy\tCtrl+C (off)",
@@ -346,9 +347,10 @@ void MainFrameTest::aJapaneseLocaleShowsTheMenusInJapanese() {
            (QStringList{"ファイル(&F)", "編集(&E)", "ウィンドウ(&W)", "再生(&P)", "ヘルプ(&H)"}));
   QCOMPARE(Describe(menus[0]),
            (QStringList{"開く(&O)...\tCtrl+O", "閉じる(&C)\tCtrl+W", "上書き保存(&S)\tCtrl+S",
-                        "名前を付けて保存(&A)...", "音源へ送信(&T)...", "-",
-                        "変換の実行(&D)...\tCtrl+D", "環境設定(&P)...\tCtrl+P", "-", "&1 song.mid",
-                        "-", "アプリケーションの終了(&X)\tCtrl+Q"}));
+                        "名前を付けて保存(&A)...", "音源へ送信(&T)...",
+                        "セットアップを曲に入れる(&I)...", "-", "変換の実行(&D)...\tCtrl+D",
+                        "環境設定(&P)...\tCtrl+P", "-", "&1 song.mid", "-",
+                        "アプリケーションの終了(&X)\tCtrl+Q"}));
   QCOMPARE(Describe(menus[1]),
            (QStringList{"アンドゥ(&U)\tCtrl+Z (off)", "-", "切り取り(&T)\tCtrl+X (off)",
                         "コピー(&C)\tCtrl+C (off)", "貼り付け(&P)\tCtrl+V (off)", "-",

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/about_dialog.h"
+#include "app/commands.h"
 #include "app/help_dialog.h"
 #include "app/main_frame.h"
 #include "app/midi_capture_dialog.h"
@@ -138,6 +139,34 @@ bool SaveReviewSet(const QDir& dir, const QString& scratch, app_testing::Scripte
   return ok;
 }
 
+// A dump recorded on its own, and a song of an album: its own System On and voices in one
+// track, display text, notes in two tracks.
+dumpgen::Bytes IntoDumpFile() {
+  dumpgen::SmfSpec spec;
+  spec.tracks = {
+      dumpgen::Track{{{0, dumpgen::TrackNameEvent("Dump")}, {0, dumpgen::TempoEvent(500000)}}},
+      dumpgen::Track{dumpgen::DumpEvents(dumpgen::ExampleSettings(), 0)}};
+  return dumpgen::BuildSmf(spec);
+}
+
+dumpgen::Bytes IntoSongFile() {
+  const std::uint8_t text[] = {'A', 'l', 'b', 'u', 'm'};
+  dumpgen::SmfSpec spec;
+  spec.tracks = {
+      dumpgen::Track{{{0, dumpgen::TrackNameEvent("Album 01")},
+                      {0, dumpgen::TimeSignatureEvent(4, 2, 24, 8)},
+                      {0, dumpgen::TempoEvent(480000)}}},
+      dumpgen::Track{{{0, dumpgen::GmSystemOn()},
+                      {240, dumpgen::ParameterChange(0, 0x060000, text)},
+                      {10, dumpgen::ControlChange(0, 7, 90)},
+                      {10, dumpgen::ProgramChange(0, 24)},
+                      {1660, {0x90, 60, 80}},
+                      {480, {0x80, 60, 0}}}},
+      dumpgen::Track{
+          {{0, dumpgen::ProgramChange(1, 33)}, {1920, {0x91, 36, 90}}, {960, {0x81, 36, 0}}}}};
+  return dumpgen::BuildSmf(spec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +232,22 @@ int main(int argc, char** argv) {
     frame.Player()->StopAction()->trigger();
     qunsetenv("PELLUM_AUDIO_DRIVER");
     QDir::setCurrent(previous);
+  }
+
+  // Put Set-up Into Song: the File menu of a dump recorded apart, and the tab of a song made.
+  {
+    const QString dump = scratch.filePath("dump.mid");
+    const QString song = scratch.filePath("album-01.mid");
+    ok = app_testing::WriteAll(dump, app_testing::ToByteArray(IntoDumpFile())) && ok;
+    ok = app_testing::WriteAll(song, app_testing::ToByteArray(IntoSongFile())) && ok;
+    frame.ShowReport(QString());
+    app.OpenDocumentFile(dump);
+    QApplication::processEvents();
+    ok = Save(WithMenuOpen(frame, frame.ShownMenus().front()), dir, "into-menu.png") && ok;
+    files.AnswerFiles({song});
+    frame.ActionFor(command::kPutIntoSong)->trigger();
+    QApplication::processEvents();
+    ok = Save(frame.grab(), dir, "into-result.png") && ok;
   }
 
   Preferences values{0, 1, 0};

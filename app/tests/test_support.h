@@ -36,12 +36,21 @@ class ScriptedChooser final : public FileChooser {
     if (onAsk) onAsk(kind);
     return answers_.isEmpty() ? QString() : answers_.dequeue();
   }
+  // Several files at once (Put Set-up Into Song): an empty list is Cancel.
+  void AnswerFiles(const QStringList& paths) { fileAnswers_.enqueue(paths); }
+  QStringList ChooseFiles(FileDialogKind kind, QWidget* /*owner*/) override {
+    asked.append(kind);
+    proposals.append(QString());
+    if (onAsk) onAsk(kind);
+    return fileAnswers_.isEmpty() ? QStringList() : fileAnswers_.dequeue();
+  }
   QList<FileDialogKind> asked;
   QStringList proposals;                      // what each dialog proposed (empty: nothing)
   std::function<void(FileDialogKind)> onAsk;  // called as each dialog would open
 
  private:
   QQueue<QString> answers_;
+  QQueue<QStringList> fileAnswers_;
 };
 
 // Runs `act` on the first top-level window of type T shown while the watcher lives (or on every

@@ -128,6 +128,10 @@ VQ セットアップ MIDI メッセージに変換します。</translation>
         <source>Send to &amp;Tone Generator...</source>
         <translation>音源へ送信(&amp;T)...</translation>
     </message>
+    <message>
+        <source>Put Set-up &amp;Into Song...</source>
+        <translation>セットアップを曲に入れる(&amp;I)...</translation>
+    </message>
 </context>
 <context>
     <name>CMidiCaptureDialog</name>
@@ -1151,6 +1155,88 @@ Connect this computer&apos;s MIDI out to the tone generator&apos;s MIDI in and s
     <message>
         <source>message</source>
         <translation>メッセージ</translation>
+    </message>
+</context>
+<context>
+    <name>IntoReport</name>
+    <message>
+        <source>%1 with the set-up of %2: %3</source>
+        <translation>%2 のセットアップを入れた %1: %3</translation>
+    </message>
+    <message>
+        <source>in a track of its own (track %1), just before its first note (track %2, tick %3)</source>
+        <translation>を専用のトラック (トラック %1) に入れ、最初の音符 (トラック %2、ティック %3) の直前に置きました</translation>
+    </message>
+    <message>
+        <source>just before its first note (tick %1)</source>
+        <translation>を最初の音符 (ティック %1) の直前に入れました</translation>
+    </message>
+    <message>
+        <source>in a track of its own (track %1), after its last event, as it holds no note</source>
+        <translation>を専用のトラック (トラック %1) に入れ、音符がないため最後のイベントの後に置きました</translation>
+    </message>
+    <message>
+        <source>after its last event, as it holds no note</source>
+        <translation>を、音符がないため最後のイベントの後に入れました</translation>
+    </message>
+    <message>
+        <source>its timing is unchanged.</source>
+        <translation>タイミングは変わりません。</translation>
+    </message>
+    <message>
+        <source>the song starts %1 later to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まります。</translation>
+    </message>
+    <message>
+        <source>the song starts %1 later, and from its first note on it plays %2 more later, to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まり、最初の音符以降はさらに %2 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>from its first note on the song plays %1 later to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、最初の音符以降の曲は %1 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>the song (format %1, %2) with %3 %4; %5</source>
+        <translation>曲 (フォーマット %1、%2) の%3%4。%5</translation>
+    </message>
+    <message>
+        <source>Wrote %1: %2</source>
+        <translation>%1 を書き出しました: %2</translation>
+    </message>
+    <message>
+        <source>Cannot put the set-up of %1 into %2: %3; nothing was written.</source>
+        <translation>%1 のセットアップを %2 に入れられません: %3。何も書き出していません。</translation>
+    </message>
+</context>
+<context>
+    <name>IntoRun</name>
+    <message>
+        <source>Open it, and choose &quot;song with set-up&quot; as its output file.</source>
+        <translation>そのファイルを開き、出力ファイルに「セットアップ付きの曲」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Its set-up is too large to be explained in memory.</source>
+        <translation>セットアップが大きすぎて、メモリー内で説明できません。</translation>
+    </message>
+    <message>
+        <source>its set-up is too large to be made in memory</source>
+        <translation>セットアップが大きすぎて、メモリー内で作れません</translation>
+    </message>
+    <message>
+        <source>it holds no VQ bulk dump</source>
+        <translation>VQ バルクダンプがありません</translation>
+    </message>
+    <message>
+        <source>Putting the set-up of %1 into the songs...</source>
+        <translation>%1 のセットアップを曲に入れています...</translation>
+    </message>
+    <message>
+        <source>The set-up of %1 is in 1 song; Save As writes it.</source>
+        <translation>%1 のセットアップを 1 曲に入れました。「名前を付けて保存」で書き出します。</translation>
+    </message>
+    <message>
+        <source>The set-up of %1 is in %2 songs; Save As writes each of them.</source>
+        <translation>%1 のセットアップを %2 曲に入れました。「名前を付けて保存」でそれぞれ書き出します。</translation>
     </message>
 </context>
 </TS>

@@ -85,7 +85,6 @@ TEST(SongIntoPropertyTest, EveryDumpPutIntoEverySongSetsItUpAndKeepsItsNotes) {
   constexpr int kPairs = 300;
   for (VqLevel level : kLevels) {
     int made = 0;
-    int checkRefused = 0;
     for (int seed = 0; seed < kPairs; ++seed) {
       SCOPED_TRACE(std::string(LevelName(level)) + ", seed " + std::to_string(seed));
       const dumpgen::RealSong real = dumpgen::MakeRealSong(static_cast<std::uint64_t>(seed));
@@ -100,19 +99,12 @@ TEST(SongIntoPropertyTest, EveryDumpPutIntoEverySongSetsItUpAndKeepsItsNotes) {
       options.level = level;
       const song::IntoResult result = song::MakeSongInto(input, dump, options);
       if (!result.song.made) {
-        // An event that cannot be followed refuses a song, and so does the song's own check
-        // where the set-up made against the song's state misses a drum note whose kit the set-up
-        // changes (the same dump at the same place in the song refuses --song alike).
+        // Only an event that cannot be followed refuses a song: never the song's own check.
         const std::string& refusal = result.song.refusal;
-        if (refusal.find("which the model of the tone generator cannot follow") !=
-            std::string::npos) {
-          EXPECT_FALSE(real.cannotFollow.empty()) << refusal;
-        } else {
-          EXPECT_EQ(refusal.rfind("the song's set-up does not reproduce its dump: Drum Setup ", 0),
-                    0u)
-              << refusal;
-          ++checkRefused;
-        }
+        EXPECT_NE(refusal.find("which the model of the tone generator cannot follow"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_FALSE(real.cannotFollow.empty()) << refusal;
         continue;
       }
       ++made;
@@ -140,14 +132,13 @@ TEST(SongIntoPropertyTest, EveryDumpPutIntoEverySongSetsItUpAndKeepsItsNotes) {
       EXPECT_EQ(after, before);
     }
     // Every song is written but for those with an event nobody can follow before its first
-    // note, and the few the check refuses.
+    // note.
     int unfollowable = 0;
     for (int seed = 0; seed < kPairs; ++seed) {
       unfollowable +=
           dumpgen::MakeRealSong(static_cast<std::uint64_t>(seed)).cannotFollow.empty() ? 0 : 1;
     }
-    EXPECT_GE(made + checkRefused, kPairs - unfollowable);
-    EXPECT_LE(checkRefused, kPairs / 20);
+    EXPECT_GE(made, kPairs - unfollowable);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "song/song_state.h"
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
 #include "state/tone_state.h"
@@ -113,6 +114,18 @@ std::vector<IntoCase> IntoCases() {
        "Wrote OUT: the song (format 1, 4 tracks) with 1 set-up event in a track of its own "
        "(track 4), just before its first note (track 2, tick 0); the song starts 2 bars later to "
        "make room for the set-up."},
+      {"a note at tick 0 and a later track's name at tick 0 after it in play order: the name "
+       "stays at tick 0, the track's events from its first that moves on move by both shifts",
+       SongFile({TrackOf({{0, dumpgen::ControlChange(0, 7, 90)}, {0, Note(60)}}),
+                 TrackOf({{0, dumpgen::TrackNameEvent("Bass")},
+                          {0, dumpgen::ProgramChange(1, 5)},
+                          {480, {0x91, 64, 64}}})}),
+       {{"1920: B0 07 5A", "3840: 90 3C 40", "3840: " + kEnd},
+        {"0: FF 03 04 42 61 73 73", "3840: C1 05", "4320: 91 40 40", "4320: " + kEnd},
+        {"0: " + kSetupName, "0: " + kGm, "480: " + kVq, "1920: B0 07 50", "1920: " + kEnd}},
+       "Wrote OUT: the song (format 1, 3 tracks) with 1 set-up event in a track of its own "
+       "(track 3), just before its first note (track 1, tick 0); the song starts 2 bars later to "
+       "make room for the set-up."},
       {"a song without notes: the set-up after its last event",
        SongFile({TrackOf({{0, name}}, 960)}),
        {{"0: FF 03 04 53 6F 6E 67", "960: " + kEnd},
@@ -129,6 +142,79 @@ TEST(SongIntoTest, TheSetUpGoesJustBeforeTheFirstNoteAgainstTheSongsState) {
     ASSERT_TRUE(result.song.made) << result.song.refusal;
     EXPECT_EQ(ListEvents(result.song.bytes), c.expected);
     EXPECT_EQ(song::IntoWrittenLine("OUT", result), c.line);
+  }
+}
+
+// The model just before the file's first note on.
+state::ToneState BeforeFirstNote(const Bytes& file) {
+  song::EventIndex first{UINT32_MAX, 0};
+  state::PlayOrder play(file);
+  for (state::PlayedEvent event; play.Next(event);) {
+    if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] != 0) {
+      first = {event.track, event.index};
+      break;
+    }
+  }
+  return song::PlayToEvent(file, first).state;
+}
+
+// A drum set-up holds the kit chosen last. Made against a song's state, the set-up gives the
+// drum set-up a kit again where another part enters its Part Mode or changes its voice: the part
+// that plays it in the dump (the tenth, the standard kit) chooses last, and a note is sent where
+// the kit's row or the song's value differs from the dump's. Put into the song and as the song's
+// own dump (--song) alike.
+TEST(SongIntoTest, ADrumSetUpGivenAKitOnTheWayEndsWithTheDumpsKitAndNotes) {
+  const Bytes kitOfPart3 = dumpgen::BulkBlock(0, 0x080207, Hex("02"));
+  const Bytes tenthPart[] = {dumpgen::BulkBlock(0, 0x080901, Hex("7F 00 00")),
+                             dumpgen::BulkBlock(0, 0x080907, Hex("02"))};
+  const Bytes note28Level = dumpgen::ParameterChange(0, 0x301C02, Hex("5A"));
+  struct DrumCase {
+    const char* name;
+    std::vector<Bytes> songSetup;
+    std::vector<Bytes> dump;
+    std::uint8_t level;  // of note 28 (0x1C) in Drum Setup 1 when the first note plays
+  };
+  const DrumCase cases[] = {
+      {"part 3 enters the set-up with another kit (its level 100), part 10 keeps the standard "
+       "kit (45)",
+       {dumpgen::ControlChange(0, 7, 90)},
+       {dumpgen::BulkBlock(0, 0x080201, Hex("7F 00 19")), kitOfPart3, tenthPart[0], tenthPart[1]},
+       0x2D},
+      {"the song's level of note 28 is the dump's; the kit reloads its row on the way",
+       {dumpgen::ControlChange(0, 7, 90), note28Level},
+       {dumpgen::BulkBlock(0, 0x080201, Hex("7F 00 00")), kitOfPart3, tenthPart[0], tenthPart[1],
+        dumpgen::BulkBlock(0, 0x301C02, Hex("5A"))},
+       0x5A},
+      {"part 3 already holds the standard kit: nothing reloads, the kit's level goes out",
+       {dumpgen::ControlChange(2, 0, 0x7F), dumpgen::ProgramChange(2, 0), note28Level},
+       {kitOfPart3, tenthPart[0], tenthPart[1], dumpgen::BulkBlock(0, 0x301C02, Hex("2D"))},
+       0x2D},
+  };
+  for (const DrumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<At> song;
+    std::vector<At> dump;
+    std::vector<At> withDump;
+    for (const Bytes& event : c.songSetup) {
+      song.push_back({0, event});
+      withDump.push_back({0, event});
+    }
+    for (const Bytes& block : c.dump) {
+      dump.push_back({0, block});
+      withDump.push_back({10, block});
+    }
+    song.push_back({1920, Bytes{0x99, 36, 100}});
+    withDump.push_back({1920, Bytes{0x99, 36, 100}});
+
+    const song::IntoResult into = Into(SongFile({TrackOf(song)}, 0), SongFile({TrackOf(dump)}, 0));
+    const song::SongResult own = song_testing::SongOf(SongFile({TrackOf(withDump)}, 0));
+    for (const song::SongResult* made : {&into.song, &own}) {
+      EXPECT_TRUE(made->made) << made->refusal;
+      if (!made->made) continue;
+      const state::ToneState held = BeforeFirstNote(made->bytes);
+      EXPECT_EQ(held.DrumSetupKit(0), 0x7F0000u);
+      EXPECT_EQ(held.Parameter(0x301C02)[0], c.level);
+    }
   }
 }
 
@@ -160,6 +246,28 @@ TEST(SongIntoTest, WhatCannotBeMadeIsRefusedWithTheReason) {
   }
   EXPECT_EQ(song::IntoRefusal("d.mid", "s.mid", "why"),
             "cannot put the set-up of d.mid into s.mid: why; nothing was written");
+}
+
+// The same songs as --song takes them, their dump recorded apart.
+TEST(SongIntoTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
+  for (const song_testing::SharedChannelCase& c : song_testing::SharedChannelCases()) {
+    SCOPED_TRACE(c.name);
+    dumpgen::Track track = song_testing::SetUpTrack(c);
+    track.events.push_back({1920, Note(60)});
+    const Bytes input = SongFile({TrackOf({{0, dumpgen::TrackNameEvent("Song")}}), track});
+    dumpgen::Track dump = TrackOf({{0, dumpgen::TempoEvent(500000)}});
+    for (dumpgen::Event& block : dumpgen::PartialDumpEvents(c.settings, {false, c.dumpParts})) {
+      dump.events.push_back(std::move(block));
+    }
+    const Bytes dumpFile = SongFile({dump}, 0);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
+      const song::IntoResult result = Into(input, dumpFile, level);
+      ASSERT_TRUE(result.song.made) << result.song.refusal;
+      EXPECT_FALSE(result.song.fromPowerOn);
+      song_testing::ExpectParts(song::PlayToFirstNoteAfter(result.song.bytes, {0, 0}).state, c);
+    }
+  }
 }
 
 TEST(SongIntoTest, ASetUpBrokenOnPurposeIsRefusedByTheCheck) {

@@ -610,6 +610,27 @@ TEST(SongOnTheStateTest, BeforeItsFirstNoteTheSongHoldsWhatTheOriginalHolds) {
   }
 }
 
+// Parts that share a receive channel in the song's state: the set-up's channel messages for one
+// part reach no other, at every level.
+TEST(SongOnTheStateTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
+  for (const song_testing::SharedChannelCase& c : song_testing::SharedChannelCases()) {
+    SCOPED_TRACE(c.name);
+    dumpgen::Track track = song_testing::SetUpTrack(c);
+    for (dumpgen::Event& block : dumpgen::PartialDumpEvents(c.settings, {false, c.dumpParts}, 10)) {
+      track.events.push_back(std::move(block));
+    }
+    track.events.push_back({1920, Note(60)});
+    const Bytes input = SongFile({TrackOf({{0, kFourFour}}), track});
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
+      const song::SongResult result = SongOf(input, level);
+      ASSERT_TRUE(result.made) << result.refusal;
+      EXPECT_FALSE(result.fromPowerOn);
+      song_testing::ExpectParts(StateBeforeFirstNote(result.bytes), c);
+    }
+  }
+}
+
 TEST(SongOnTheStateTest, ASetUpBrokenOnPurposeIsRefusedAndNothingIsWritten) {
   const StateCase c = StateCases().front();
   const ConversionResult setup = SetupOf(c.input, VqLevel::kLevel3);

@@ -2,12 +2,16 @@
 // from it, and a listing of a file's events that reads well in a failure message.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/convert_image.h"
 #include "song/song.h"
 #include "song/song_reader.h"
+#include "state/tone_state.h"
 #include "tests/support/hex.h"
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/smf_writer.h"
@@ -114,6 +118,74 @@ inline std::vector<song::SongEvent> EventsOf(const song::Song& song, const song:
   song::TrackEvents events(song, track);
   for (song::SongEvent event; events.Next(event);) list.push_back(event);
   return list;
+}
+
+// Songs whose own set-up leaves parts sharing a receive channel (layered, or a part moved away
+// or switched off), each with a partial dump that holds some of those parts: the song's set-up
+// messages (10 ticks apart, before the dump) and what the dump holds. Played up to the first
+// note after the dump, the parts hold `expected`: address and value.
+struct SharedChannelCase {
+  const char* name;
+  std::vector<Bytes> songSetUp;
+  dumpgen::DumpSettings settings;
+  std::uint16_t dumpParts;  // bit p: the dump holds part p
+  std::vector<std::pair<std::uint32_t, std::uint8_t>> expected;
+};
+
+inline std::vector<SharedChannelCase> SharedChannelCases() {
+  const auto receive = [](std::uint8_t part, std::uint8_t channel) {
+    const std::uint8_t data[] = {channel};
+    return dumpgen::ParameterChange(0, 0x080004u | std::uint32_t{part} << 8, data);
+  };
+  std::vector<SharedChannelCase> cases;
+  {
+    // The song's reverb send of channel 5 reached both; the dump keeps part 8's.
+    SharedChannelCase& c = cases.emplace_back();
+    c.name = "part 8 layered on part 5's channel, the dump sets them apart";
+    c.songSetUp = {receive(7, 4), dumpgen::ControlChange(4, 7, 0x50),
+                   dumpgen::ControlChange(4, 91, 0x10)};
+    c.settings.parts[4].volume = 0x64;
+    c.settings.parts[4].reverbSend = 0x60;
+    c.settings.parts[7].volume = 0x50;
+    c.settings.parts[7].reverbSend = 0x10;
+    c.dumpParts = 1u << 4 | 1u << 7;
+    c.expected = {{0x08040B, 0x64}, {0x080413, 0x60}, {0x080404, 4},
+                  {0x08070B, 0x50}, {0x080713, 0x10}, {0x080704, 7}};
+  }
+  {
+    SharedChannelCase& c = cases.emplace_back();
+    c.name = "part 3 on channel 1, the dump holding part 1 only: part 3 stays there";
+    c.songSetUp = {receive(2, 0), dumpgen::ControlChange(0, 7, 0x50)};
+    c.settings.parts[0].volume = 0x70;
+    c.dumpParts = 1u << 0;
+    c.expected = {{0x08000B, 0x70}, {0x080004, 0}, {0x08020B, 0x50}, {0x080204, 0}};
+  }
+  {
+    SharedChannelCase& c = cases.emplace_back();
+    c.name = "part 4 switched off, the dump holding it off with a volume of its own";
+    c.songSetUp = {receive(3, 0x7F)};
+    c.settings.parts[3].receiveChannel = 0x7F;
+    c.settings.parts[3].volume = 0x30;
+    c.dumpParts = 1u << 3;
+    c.expected = {{0x08030B, 0x30}, {0x080304, 0x7F}};
+  }
+  return cases;
+}
+
+// A track of the case's set-up messages, 10 ticks apart from tick 10 on.
+inline dumpgen::Track SetUpTrack(const SharedChannelCase& c) {
+  dumpgen::Track track;
+  for (const Bytes& message : c.songSetUp) track.events.push_back({10, message});
+  return track;
+}
+
+// That `held` holds what the case expects.
+inline void ExpectParts(const state::ToneState& held, const SharedChannelCase& c) {
+  for (const auto& [address, value] : c.expected) {
+    std::uint8_t byte = 0;
+    EXPECT_TRUE(held.ReadByte(address, byte)) << std::hex << address;
+    EXPECT_EQ(byte, value) << std::hex << address;
+  }
 }
 
 }  // namespace song_testing

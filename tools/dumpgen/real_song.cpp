@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "tables/device_layout.h"
 #include "tools/dumpgen/dump_settings.h"
 #include "tools/dumpgen/random.h"
 #include "tools/dumpgen/song_events.h"
@@ -48,7 +49,9 @@ constexpr std::uint8_t kDrumNotes[] = {35, 36, 38, 40, 42, 44, 46, 49, 51, 57};
 
 class SongBuilder {
  public:
-  explicit SongBuilder(std::uint64_t seed) : random_(seed * 0x2545F4914F6CDD1Du + 0x5EED) {}
+  explicit SongBuilder(std::uint64_t seed)
+      : random_(seed * 0x2545F4914F6CDD1Du + 0x5EED),
+        layering_(seed * 0x9E3779B97F4A7C15u + 0x1A) {}
 
   RealSong Build(bool withUnfollowable, unsigned unfollowableChoice);
 
@@ -68,6 +71,7 @@ class SongBuilder {
   std::vector<Event> DumpOf(const DumpSettings& settings);
   void ChannelSetUp(std::uint8_t channel);
   void ConductorSetUp();
+  void LayeredParts();
   Item Unfollowable(SongKind kind, int& track);
   std::uint32_t LayOutSetUp(std::uint32_t start);
   void Music(std::uint32_t start);
@@ -75,6 +79,8 @@ class SongBuilder {
   int RandomTrackFor(std::uint8_t channel);
 
   Random random_;
+  // The layered parts draw from a sequence of their own: a song without them is as it was.
+  Random layering_;
   RealSong song_;
   std::uint16_t division_ = 480;
   std::uint32_t measure_ = 1920;
@@ -348,6 +354,28 @@ void SongBuilder::ConductorSetUp() {
   }
 }
 
+// Two parts on one channel, as a song layers two voices: in one song in six, one or two parts
+// set to receive another played channel, by parameter changes among the conductor's set-up.
+void SongBuilder::LayeredParts() {
+  if (!layering_.OneIn(6)) return;
+  std::vector<std::uint8_t> played;
+  for (std::uint8_t c = 0; c < 16; ++c) {
+    if (homeTrack_[c] >= 0) played.push_back(c);
+  }
+  if (played.empty()) return;
+  Mark(SongKind::kLayeredParts);
+  std::vector<Item>& conductor = setUp_[0];
+  for (unsigned n = layering_.Between(1, 2); n > 0; --n) {
+    const std::uint8_t channel = played[layering_.Below(static_cast<unsigned>(played.size()))];
+    const auto part = U8((channel + layering_.Between(1, 15)) % 16);
+    const std::uint8_t data[] = {channel};
+    const auto at = layering_.Below(static_cast<unsigned>(conductor.size() + 1));
+    conductor.insert(
+        conductor.begin() + static_cast<std::ptrdiff_t>(at),
+        {{ParameterChange(0, PartAddress(part, tables::part_head::kReceiveChannel), data)}});
+  }
+}
+
 // The event that cannot be followed, and the track it goes to.
 Item SongBuilder::Unfollowable(SongKind kind, int& track) {
   track = static_cast<int>(random_.Below(static_cast<unsigned>(song_.trackCount)));
@@ -489,6 +517,7 @@ RealSong SongBuilder::Build(bool withUnfollowable, unsigned unfollowableChoice) 
   }
 
   ConductorSetUp();
+  LayeredParts();
   for (std::uint8_t c = 0; c < 16; ++c) {
     if (homeTrack_[c] >= 0) ChannelSetUp(c);
   }
@@ -567,6 +596,7 @@ std::string_view SongKindName(SongKind kind) {
       "control changes 71-74",
       "pitch bend range",
       "effect type",
+      "two parts on one channel",
       "display text",
       "insertion past the tables",
       "part past the tables",

@@ -6,9 +6,10 @@
 // System On at the start, voices by bank select and program change or by parameter changes one
 // byte at a time (08 pp 01, 08 pp 02, 08 pp 03), volume, pan, sends, pitch bend range, the
 // filter and envelope by control changes 71-74 and by non-registered parameters 01/20, 01/21,
-// 01/63, 01/64, 01/66, and the messages of real songs that no table of the tone generator
-// holds (display text, parameters of later models, other models' messages, pedals). Then the
-// dump, whole or partial, where a person puts it, and the music: notes, controllers, bends.
+// 01/63, 01/64, 01/66, now and then a part layered on another's channel, and the messages of real
+// songs that no table of the tone generator holds (display text, parameters of later models, other
+// models' messages, pedals). Then the dump, whole or partial, where a person puts it, and the
+// music: notes, controllers, bends.
 //
 // About one song in fifty sends, before its dump and after its last System On, one event that
 // may change the set-up in a way nobody can tell: another maker's System Exclusive, a universal
@@ -35,6 +36,7 @@ enum class SongKind : std::uint8_t {
   kSoundControllers,  // control changes 71-74
   kPitchBendRange,    // registered parameter 0/0
   kEffectType,        // a parameter change of an effect type
+  kLayeredParts,      // a part's receive channel set to another played channel (08 pp 04)
   // Outside what the tables hold: they change nothing a set-up writes.
   kDisplayText,      // parameter changes at 06 00 00 on
   kInsertionPast,    // parameter changes to 03 00 30-03 01 xx

@@ -2,7 +2,7 @@
 (function () {
   'use strict';
 
-  const { Outcome, LEVEL_NAMES, convertBytes } = window.PellumConvert;
+  const { Outcome, LEVEL_NAMES, convertBytes, intoBytes } = window.PellumConvert;
   const STORAGE_KEY = 'pellum.choices';
   // The module's memory ends at 2 GiB and a conversion holds a few copies of its input.
   const LARGEST_INPUT = 256 * 1024 * 1024;
@@ -17,8 +17,10 @@
   const loadError = document.getElementById('load-error');
   const template = document.getElementById('result-template');
 
-  // One entry per file: { name, bytes, item (its list element), url (its download) }.
+  // One entry per file: { name, bytes, item (its list element), url (its download), holdsDump,
+  // songs }; each of its songs (Put into a song) is { name, bytes, item, url }.
   let entries = [];
+  let itemCount = 0;  // the items' own ids, for the labels of their song choices
   let modulePromise = null;
   let generation = 0;  // a newer run of conversions makes the older one stop
 
@@ -90,6 +92,10 @@
   function newItem(name) {
     const item = template.content.firstElementChild.cloneNode(true);
     item.querySelector('.result-name').textContent = name;
+    const songInput = item.querySelector('.into-files');
+    songInput.id = `into-files-${++itemCount}`;
+    item.querySelector('.into-choose').htmlFor = songInput.id;
+    songInput.setAttribute('aria-label', `Put the set-up of ${name} into songs`);
     resultList.append(item);
     return item;
   }
@@ -109,10 +115,12 @@
     link.hidden = true;
     link.removeAttribute('href');
     item.querySelector('.explanation').hidden = true;
+    item.querySelector('.into').hidden = true;
+    entry.holdsDump = false;
   }
 
   function offerDownload(entry, result) {
-    const link = entry.item.querySelector('.download');
+    const link = entry.item.querySelector(':scope > .download');
     entry.url = URL.createObjectURL(new Blob([result.output], { type: 'audio/midi' }));
     link.href = entry.url;
     link.download = result.outputName;
@@ -258,6 +266,10 @@
              { detail: writtenDetail(result, choices), message: result.message });
         offerDownload(entry, result);
         showExplanation(entry, result.explanation);
+        // A dump: its set-up goes into songs too, at the level chosen now.
+        entry.holdsDump = true;
+        entry.item.querySelector('.into').hidden = false;
+        for (const song of entry.songs) putInto(entry, song, choices.level);
         break;
       case Outcome.NO_BULK_DATA:
         // No MIDI file at all: what is wrong, first and in one sentence, as the desktop says it.
@@ -342,8 +354,88 @@
     }
   }
 
+  // A song the set-up of a dump went into, or why it did not: its line under the dump's result,
+  // with the command's report and the download of the song.
+  function showSong(song, result) {
+    song.item.dataset.outcome = result.outcome === Outcome.WRITTEN ? 'written' : 'failed';
+    song.item.querySelector('.result-outcome').textContent =
+        result.outcome === Outcome.WRITTEN ? `Put into ${result.outputName}` : 'Not put into this song';
+    song.item.querySelector('.result-message').textContent = result.message;
+    const link = song.item.querySelector('.download');
+    if (song.url) URL.revokeObjectURL(song.url);
+    song.url = null;
+    link.hidden = result.outcome !== Outcome.WRITTEN;
+    if (link.hidden) return;
+    song.url = URL.createObjectURL(new Blob([result.output], { type: 'audio/midi' }));
+    link.href = song.url;
+    link.download = result.outputName;
+    link.textContent = 'Download';
+    link.setAttribute('aria-label', `Download ${result.outputName}`);
+    link.title = result.outputName;
+  }
+
+  function newSongItem(entry, name) {
+    const item = document.createElement('li');
+    item.className = 'into-result';
+    const text = document.createElement('div');
+    text.className = 'result-text';
+    text.append(cell('h4', name, 'result-name'), cell('p', '', 'result-outcome'),
+                cell('p', '', 'result-message'));
+    const link = document.createElement('a');
+    link.className = 'button download';
+    link.hidden = true;
+    item.append(text, link);
+    entry.item.querySelector('.into-list').append(item);
+    return item;
+  }
+
+  async function putInto(entry, song, level) {
+    if (song.bytes === null) return;  // could not be read: its message stays
+    try {
+      const module = await loadModule();
+      showSong(song, intoBytes(module, entry.bytes, entry.name, song.bytes, song.name, { level }));
+    } catch (error) {
+      const aborted = error instanceof WebAssembly.RuntimeError || /abort/i.test(error);
+      if (aborted) modulePromise = null;
+      if (!aborted && !/memory/i.test(error)) console.error(error);
+      showSong(song, { outcome: Outcome.CANNOT_CONVERT, message: aborted || /memory/i.test(error)
+          ? `${song.name} is too large to be converted in this browser's memory`
+          : `${song.name} could not be converted: ${error.message || error}` });
+    }
+  }
+
+  // Songs chosen or dropped for a dump's result: each one read, then the set-up put into it.
+  async function addSongs(entry, fileList) {
+    const level = readChoices().level;
+    for (const file of Array.from(fileList)) {
+      const song = { name: file.name, bytes: null, item: newSongItem(entry, file.name), url: null };
+      entry.songs.push(song);
+      if (file.size > LARGEST_INPUT) {
+        showSong(song, { outcome: Outcome.CANNOT_CONVERT,
+                         message: `${file.name} holds ${megabytes(file.size)}; this page takes ` +
+                                  `songs up to ${megabytes(LARGEST_INPUT)}.` });
+        continue;
+      }
+      try {
+        song.bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        showSong(song, { outcome: Outcome.CANNOT_CONVERT,
+                         message: `Cannot read ${file.name}: ${error.message}` });
+        continue;
+      }
+      await putInto(entry, song, level);
+    }
+  }
+
   async function readFile(file) {
-    const entry = { name: file.name, bytes: null, item: newItem(file.name), url: null };
+    const entry = { name: file.name, bytes: null, item: newItem(file.name), url: null,
+                    holdsDump: false, songs: [] };
+    const songInput = entry.item.querySelector('.into-files');
+    songInput.addEventListener('change', () => {
+      addSongs(entry, songInput.files).finally(() => {
+        songInput.value = '';  // the same song chosen again is put in again
+      });
+    });
     entries.push(entry);
     if (file.size > LARGEST_INPUT) {
       show(entry, 'failed', 'Not converted', {
@@ -375,6 +467,9 @@
     ++generation;
     for (const entry of entries) {
       if (entry.url) URL.revokeObjectURL(entry.url);
+      for (const song of entry.songs) {
+        if (song.url) URL.revokeObjectURL(song.url);
+      }
     }
     entries = [];
     resultList.replaceChildren();
@@ -404,6 +499,13 @@
       event.preventDefault();
       depth = 0;
       dropZone.classList.remove('dragging');
+      // Dropped on a dump's result: songs to put its set-up into.
+      const item = event.target instanceof Element ? event.target.closest('.result') : null;
+      const entry = entries.find((candidate) => candidate.item === item);
+      if (entry && entry.holdsDump) {
+        addSongs(entry, event.dataTransfer.files);
+        return;
+      }
       addFiles(event.dataTransfer.files);
     });
   }

@@ -26,13 +26,41 @@
   function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
     // An input the module's memory cannot hold is passed as no address: the entry point then
     // gives the command's report of a file too large to convert.
-    const input = bytes.length > 0 ? module._malloc(bytes.length) : 0;
-    if (input !== 0) module.HEAPU8.set(bytes, input);
+    const input = bytesIn(module, bytes);
     const inputName = stringIn(module, name);
     const result =
         module._pellum_convert(input, bytes.length, inputName, level, format, song ? 1 : 0);
     module._free(input);
     module._free(inputName);
+    return readResult(module, result, name);
+  }
+
+  // Copies the bytes into the module's memory (no address for an input it cannot hold: the
+  // entry point then reports a file too large); the caller frees it.
+  function bytesIn(module, bytes) {
+    const address = bytes.length > 0 ? module._malloc(bytes.length) : 0;
+    if (address !== 0) module.HEAPU8.set(bytes, address);
+    return address;
+  }
+
+  // Puts the set-up of the dump in `dumpBytes` (a file called `dumpName`) at `level` into the
+  // song in `songBytes` (called `songName`), as `pellum convert DUMP --into SONG` writes it.
+  // Gives what convertBytes gives: WRITTEN with the song (`outputName` <song>-song.mid) and the
+  // command's report as `message`, NO_BULK_DATA for a dump file without a dump, CANNOT_CONVERT
+  // for a song refused, with the reason.
+  function intoBytes(module, dumpBytes, dumpName, songBytes, songName, { level = 0 } = {}) {
+    const dump = bytesIn(module, dumpBytes);
+    const song = bytesIn(module, songBytes);
+    const dumpText = stringIn(module, dumpName);
+    const songText = stringIn(module, songName);
+    const result = module._pellum_into(dump, dumpBytes.length, dumpText, song, songBytes.length,
+                                       songText, level);
+    for (const address of [dump, song, dumpText, songText]) module._free(address);
+    return readResult(module, result, songName);
+  }
+
+  // The result's fields, then the result given back.
+  function readResult(module, result, name) {
     // Not even the report of memory running out could be had.
     if (result === 0) throw new RangeError(`${name}: out of memory`);
     try {
@@ -61,7 +89,7 @@
     }
   }
 
-  const api = { Outcome, LEVEL_NAMES, convertBytes };
+  const api = { Outcome, LEVEL_NAMES, convertBytes, intoBytes };
   if (typeof module === 'object' && module.exports) {
     module.exports = api;
   } else {

@@ -166,6 +166,63 @@ function describe({ level, format, song }) {
   return `level ${LEVELS[level]}, ${song ? 'song' : `format ${format}`}`;
 }
 
+// A small Standard MIDI File: `tracks` lists each track's events as [delta, ...bytes].
+function smf(format, tracks) {
+  const varLen = (value) => {
+    const bytes = [value & 0x7f];
+    for (value >>= 7; value > 0; value >>= 7) bytes.unshift(0x80 | (value & 0x7f));
+    return bytes;
+  };
+  const chunk = (tag, body) => Buffer.concat([Buffer.from(tag), Buffer.from([
+    body.length >>> 24, (body.length >>> 16) & 0xff, (body.length >>> 8) & 0xff, body.length & 0xff]),
+    Buffer.from(body)]);
+  const header = chunk('MThd', [0, format, 0, tracks.length, 0x01, 0xe0]);
+  return Buffer.concat([header, ...tracks.map((events) => chunk('MTrk', [
+    ...events.flatMap(([delta, ...bytes]) => [...varLen(delta), ...bytes]), 0, 0xff, 0x2f, 0]))]);
+}
+
+// What `pellum convert DUMP --into SONG` makes of a song: { status, bytes, stdout, stderr }, the
+// output beside a copy of the song, named as the command names it.
+function commandInto(dump, song, level, work) {
+  const folder = path.join(work, 'into');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  const copy = path.join(folder, path.basename(song));
+  fs.copyFileSync(song, copy);
+  const output = path.join(folder, `${path.basename(song, path.extname(song))}-song.mid`);
+  const args = ['convert', dump, '--into', copy, '--level', LEVELS[level],
+                '--profile', path.join(work, 'pellum.ini')];
+  try {
+    const stdout = execFileSync(pellum, args, { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    return { status: 0, bytes: fs.readFileSync(output), stdout: stdout.replaceAll(output, path.basename(output)), stderr: '' };
+  } catch (error) {
+    if (typeof error.status !== 'number') throw error;
+    return { status: error.status, bytes: null, stdout: '',
+             stderr: shownMessage(shownMessage(error.stderr.toString(), copy), dump) };
+  }
+}
+
+// The songs under a dump's result: { name, outcome, outcomeText, message, download }.
+function songResults(page) {
+  return page.$$eval('#result-list .result:first-child .into-result', (items) => items.map((item) => {
+    const link = item.querySelector('.download');
+    return {
+      name: item.querySelector('.result-name').textContent,
+      outcome: item.dataset.outcome,
+      outcomeText: item.querySelector('.result-outcome').textContent,
+      message: item.querySelector('.result-message').textContent,
+      download: link.checkVisibility() ? String(link.getAttribute('download')) : null,
+    };
+  }));
+}
+
+async function songsSettled(page, count) {
+  await page.waitForFunction((wanted) => {
+    const items = document.querySelectorAll('#result-list .into-result');
+    return items.length === wanted && Array.from(items).every((item) => item.dataset.outcome);
+  }, count);
+}
+
 // Every shown result agrees with the command at the choice { level, format, song } (`reader`:
 // see offered()).
 async function checkAgainstCommand(page, reader, inputs, choice, work) {
@@ -400,6 +457,93 @@ async function main() {
     const fromFolder = await download(local, 0);
     assert.ok(fromFolder.bytes.equals(command(example, { level: 0, format: 0, song: false }, work).bytes),
               'the page opened from file:// converts the example to the command\'s bytes');
+
+    // Put into a song: the example's set-up into songs recorded apart, chosen through the
+    // result's own file input and dropped on the result, each download the command's bytes and
+    // its report the command's; a song with a dump of its own and one with another maker's
+    // message refused with the command's reason.
+    {
+      const into = await context.newPage();
+      into.on('pageerror', (error) => problems.push(`into page error: ${error.message}`));
+      await into.setViewportSize({ width: 1280, height: 1000 });
+      await into.goto(`${origin}/index.html`);
+      await into.waitForSelector('body[data-ready="true"]');
+      await into.check('input[name="level"][value="1"]');
+      await into.setInputFiles('#files', [example]);
+      await settled(into);
+      assert.ok(await into.isVisible('#result-list .result >> nth=0 >> .into-choose'),
+                'a converted dump offers Put into a song');
+      const folder = path.join(work, 'songs');
+      fs.mkdirSync(folder);
+      const song = (name, bytes) => { fs.writeFileSync(path.join(folder, name), bytes); return path.join(folder, name); };
+      // An album's song: its own System On, a voice, display text and another model's message
+      // before its first note, in two tracks; format 0 with a note at tick 0; the refused ones.
+      const album = song('album one.mid', smf(1, [
+        [[0, 0xff, 0x51, 3, 0x07, 0xa1, 0x20], [0, 0xff, 0x58, 4, 4, 2, 24, 8]],
+        [[0, 0xf0, 5, 0x7e, 0x7f, 9, 1, 0xf7], [240, 0xf0, 9, 0x43, 0x10, 0x4c, 6, 0, 0, 0x48, 0x69, 0xf7],
+         [10, 0xc0, 24], [10, 0xb0, 7, 90], [1660, 0x90, 60, 80], [480, 0x80, 60, 0]],
+        [[0, 0xf0, 8, 0x43, 0x10, 0x49, 0, 0, 0x12, 1, 0xf7], [0, 0xc1, 33], [1920, 0x91, 36, 90], [960, 0x81, 36, 0]]]));
+      const tickZero = song('tick0.mid', smf(0, [[[0, 0xb2, 10, 30], [0, 0x92, 67, 80], [480, 0x82, 67, 0]]]));
+      const ownDump = inputs.find((f) => path.basename(f) === 'song.mid');
+      const otherMaker = song('other maker.mid', smf(1, [
+        [[0, 0xf0, 10, 0x41, 0x10, 0x42, 0x12, 0x40, 0, 0x7f, 0, 0x41, 0xf7], [480, 0x90, 60, 80], [480, 0x80, 60, 0]]]));
+      await into.setInputFiles('#result-list .result >> nth=0 >> .into-files', [album, tickZero, ownDump]);
+      await songsSettled(into, 3);
+      // The fourth by a drop on the result.
+      const handledDrop = await into.evaluate((bytes) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(bytes)], 'other maker.mid', { type: 'audio/midi' }));
+        const drop = new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true });
+        document.querySelector('#result-list .result .into-hint').dispatchEvent(drop);
+        return drop.defaultPrevented;
+      }, Array.from(fs.readFileSync(otherMaker)));
+      assert.ok(handledDrop, 'a song dropped on the result is taken');
+      await songsSettled(into, 4);
+      assert.equal((await results(into)).length, 1, 'a song dropped on the result is no new result');
+      const shownSongs = await songResults(into);
+      for (const [index, file] of [album, tickZero, ownDump, otherMaker].entries()) {
+        const expected = commandInto(example, file, 1, work);
+        const shownSong = shownSongs[index];
+        assert.equal(shownSong.name, path.basename(file));
+        if (expected.status === 0) {
+          const name = `${path.basename(file, '.mid')}-song.mid`;
+          assert.equal(shownSong.outcome, 'written', `${shownSong.name}: ${shownSong.message}`);
+          assert.equal(shownSong.download, name);
+          assert.equal(shownSong.message.split('\n')[0], expected.stdout.trim(), `${name}: the command's report`);
+          const link = into.locator('#result-list .into-result').nth(index).locator('.download');
+          const [address] = await link.evaluate((a) => [a.href]);
+          const bytes = Buffer.from(await reader.evaluate(async (url) =>
+            Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer())), address));
+          assert.ok(bytes.equals(expected.bytes), `${name}: the command's bytes`);
+        } else {
+          assert.equal(shownSong.outcome, 'failed');
+          assert.equal(shownSong.download, null);
+          const refusal = expected.stderr.split('\n').find((line) => line.startsWith('cannot put'));
+          assert.ok(refusal && shownSong.message.startsWith(refusal),
+                    `${shownSong.name}: the command's refusal, not "${shownSong.message}"`);
+        }
+      }
+      assert.match(shownSongs[0].message, /in a track of its own \(track 4\), just before its first note/);
+      assert.match(shownSongs[0].message, /\n\d+ events? before the first note/);
+      assert.match(shownSongs[1].message, /later to make room for the set-up\./);
+      assert.match(shownSongs[2].message, /holds a bulk dump of its own.*"Song with set-up"/);
+      assert.match(shownSongs[3].message, /^cannot put the set-up of setup-dump\.mid into other maker\.mid: /);
+      // The download by a click, and the level chosen anew puts the set-up in again.
+      const [clicked] = await Promise.all([into.waitForEvent('download'),
+                                           into.locator('#result-list .into-result').nth(1).locator('.download').click()]);
+      assert.equal(clicked.suggestedFilename(), 'tick0-song.mid');
+      await into.check('input[name="level"][value="2"]');
+      await settled(into);
+      await into.waitForFunction(() => document.querySelectorAll('#result-list .into-result').length === 4);
+      const level3 = commandInto(example, album, 2, work);
+      await into.waitForFunction((line) => document.querySelector('.into-result .result-message').textContent.startsWith(line),
+                                 level3.stdout.trim());
+      await into.screenshot({ path: path.join(outputDir, 'page-into-songs.png'), fullPage: true });
+      await into.setViewportSize({ width: 390, height: 844 });
+      const intoWidth = await into.evaluate(() => document.documentElement.scrollWidth);
+      await into.screenshot({ path: path.join(outputDir, 'page-phone-into-songs.png'), fullPage: true });
+      assert.ok(intoWidth <= 390, `no sideways scroll at 390 px with songs: the page is ${intoWidth} px wide`);
+    }
 
     // A phone, 390 x 844: the explanation open, the page does not scroll sideways and the card
     // keeps the page's width; the table scrolls inside it.

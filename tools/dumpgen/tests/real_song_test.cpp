@@ -124,6 +124,11 @@ const std::map<SongKind, KindTest>& KindTests() {
        }},
       {SongKind::kEffectType,
        address(2, [](std::uint32_t a) { return a == 0x020100 || a == 0x020120 || a == 0x020140; })},
+      {SongKind::kLayeredParts, address(1,
+                                        [](std::uint32_t a) {
+                                          return (a >> 16) == 0x08 && ((a >> 8) & 0xFF) < 16 &&
+                                                 (a & 0xFF) == 0x04;
+                                        })},
       {SongKind::kDisplayText,
        [](const std::vector<ReadEvent>& events, std::size_t i) {
          const Bytes head = {0x43, 0x10, 0x4C, 0x06, 0x00, 0x00};
