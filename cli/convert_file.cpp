@@ -127,13 +127,20 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
     if (!read.ok()) return Failure(FileErrorMessage(read, FileRole::Input));
     const std::span<const std::uint8_t> input =
         fromStandardInput ? std::span<const std::uint8_t>(standardInput) : file.span();
-    converted = ConvertImage(context, input);
+    // The song is read strictly first: where it reads cleanly, the conversion starts at the
+    // track that holds the dump, and the song is not checked again.
+    song::CheckedSong checked;
+    if (rules.song) checked = song::CheckSong(input);
+    converted = ConvertImage(context, input, checked.conversionStart);
     // The song is the input with the format 0 set-up in place of its dump.
     if (rules.song && converted.outcome == ConversionResult::Outcome::Converted) {
       song::SongOptions options;
       options.memory = &context.blocks.pool;
       options.level = converted.level;
-      song::SongResult made = song::MakeSong(input, converted.output, converted.dumpTrack, options);
+      song::SongResult made =
+          checked.reading ? song::MakeSong(std::move(*checked.reading), converted.output,
+                                           converted.dumpTrack, options)
+                          : song::MakeSong(input, converted.output, converted.dumpTrack, options);
       if (!made.made) return Failure(SongRefusal(item.input, made.refusal, rules.songAsked));
       converted.output = std::move(made.bytes);
       song.song = true;

@@ -119,7 +119,8 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 
 namespace {
 
-ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_t> input) {
+ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_t> input,
+                         int firstTrack) {
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
   ConversionResult result;
   {
@@ -132,7 +133,8 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
     SetUpOutput(output, static_cast<std::uint16_t>(resolution & 0xFFFF),
                 preferences.outputSMFFormat);
 
-    result.dumpTrack = ConvertTracks(context, input, output, result.level, &result.dumpEnding);
+    result.dumpTrack =
+        ConvertTracks(context, input, output, result.level, &result.dumpEnding, firstTrack);
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
       result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
@@ -151,13 +153,14 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
 
 }  // namespace
 
-ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input) {
+ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input,
+                              int firstTrack) {
   // Sizes are 32-bit signed in the block table.
   if (input.size() > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory();
   context.StartRun();
   ConversionResult result;
   try {
-    result = Convert(context, input);
+    result = Convert(context, input, firstTrack);
   } catch (const std::bad_alloc&) {
     // An object of the conversion could not be made. The blocks it left behind go back with
     // the table's; the objects that held them are not reached again.
@@ -173,7 +176,7 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
 }
 
 int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
-                  VqLevel level, TrackEnding* ending) {
+                  VqLevel level, TrackEnding* ending, int firstTrack) {
   const int destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
   const int count = ReadInputHeader(input).trackCount;
@@ -183,6 +186,7 @@ int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> inpu
   // costs nothing, as the walk ends there.
   for (int place = 0; place < count; ++place) {
     if (!chunks.Next(kTagMTrk, track)) break;
+    if (place < firstTrack) continue;
     auto* destination = new TrackChunk(context.blocks);
     destination->Initialize();
     TrackEnding trackEnding;

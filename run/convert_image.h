@@ -47,8 +47,12 @@ struct ConversionResult {
 
 // Converts the first track of `input` that holds a bulk dump, with the context's preferences
 // (clamped to their ranges: level 0-2, format 0-1). Blocks come from the context's table,
-// which holds none of them any more when the call returns.
-ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input);
+// which holds none of them any more when the call returns. The search starts at the track in
+// place `firstTrack`: a caller that knows the tracks before it hold no dump (the song's strict
+// reading, song/song.h) saves the walk over them; what it finds is then what the whole search
+// would have found.
+ConversionResult ConvertImage(ConversionContext& context, std::span<const std::uint8_t> input,
+                              int firstTrack = 0);
 
 // The output file as the run prepares it before the tracks are converted: division
 // `resolution`, the format, and for format 1 an empty conductor track in front.
@@ -56,10 +60,11 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 
 // Converts the first track of the file image `input` that holds a bulk dump into `output`
 // (place 0 for format 0, 1 for format 1). The tracks are read where they lie in the image, in
-// file order, as many as its header chunk counts (up to 65535). Gives that track's place, or
-// -1 when no track held one. `ending`, when given, learns how that track ends.
+// file order, as many as its header chunk counts (up to 65535), from the one in place
+// `firstTrack` on. Gives that track's place, or -1 when no track held one. `ending`, when
+// given, learns how that track ends.
 int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
-                  VqLevel level, TrackEnding* ending = nullptr);
+                  VqLevel level, TrackEnding* ending = nullptr, int firstTrack = 0);
 
 // Feeds the System Exclusive events of one track's data (the bytes behind its chunk header) to
 // a Converter, up to its end-of-track event. When it held a bulk dump, fills `destination` with

@@ -121,7 +121,10 @@ bool EventScanner::NextSystemExclusive(ScannedEvent& event) {
   EventScanner scanner = *this;
   ScannedEvent next;
   bool found = false;
-  while (scanner.Next(next)) {
+  std::uint64_t ticks = 0;  // not asked for here
+  for (;;) {
+    scanner.StepChannelMessages(scanner.data_.size(), ticks);
+    if (!scanner.Next(next)) break;
     if (next.status == 0xF0) {
       event = next;
       found = true;

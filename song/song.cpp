@@ -21,6 +21,12 @@ SongResult Refused(std::string reason) {
   return result;
 }
 
+SongResult OutOfMemory() {
+  SongResult result = Refused(std::string(kOutOfMemory));
+  result.outOfMemory = true;
+  return result;
+}
+
 }  // namespace
 
 SetupEvents SetupEventsOf(std::span<const std::uint8_t> setupFile) {
@@ -167,11 +173,11 @@ void OwnChannelsFirst(const state::ToneState& at, SetupEvents& setup) {
 // The set-up that brings the state at T to the state after the dump: the conversion against
 // that state, without its System On messages, its first event at tick 0.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
-                         VqLevel level, bool* outOfMemory) {
+                         VqLevel level, bool* outOfMemory, int firstTrack) {
   StateBaseline baseline(at);
   ConversionContext context(PreferencesFor(level));
   context.baseline = &baseline;
-  const ConversionResult converted = ConvertImage(context, input);
+  const ConversionResult converted = ConvertImage(context, input, firstTrack);
   *outOfMemory = converted.outcome == ConversionResult::Outcome::OutOfMemory;
   SetupEvents all = SetupEventsOf(converted.output);
   SetupEvents setup;
@@ -207,13 +213,12 @@ SetupEvents StartOf(const SetupEvents& setup) {
 
 namespace {
 
-SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
-                int dumpTrack, const SongOptions& options) {
-  // The song is read as it is written: its chunks first, then each track checked event by
-  // event as it is copied (CheckAndWriteSong), one pass over it. The planning and the state
-  // before that read the tracks as the tolerant reader does, which stops at damage; a refusal
-  // waits for the check of every track, since a damaged track is told first.
-  SongReading reading = ReadSongChunks(input);
+SongResult Make(SongReading reading, std::span<const std::uint8_t> setupFile, int dumpTrack,
+                const SongOptions& options) {
+  // The song is read as it is written: its chunks first, then each track not checked yet
+  // checked event by event as it is copied (CheckAndWriteSong), one pass over it. The planning
+  // and the state before that read the tracks as the tolerant reader does, which stops at
+  // damage; a refusal waits for the check of every track, since a damaged track is told first.
   if (!reading.song) return Refused(std::move(reading.refusal));
   Song& song = *reading.song;
   if (!reading.refusal.empty()) {
@@ -252,7 +257,7 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
     // song is unknown: the set-up's System On messages go to the very start of the song.
     if (!at.systemOn) start = StartOf(setup);
     bool outOfMemory = false;
-    setup = SetupAgainst(song.file, at.state, options.level, &outOfMemory);
+    setup = SetupAgainst(song.file, at.state, options.level, &outOfMemory, dumpTrack);
     if (outOfMemory) {
       if (SongResult refused = refuse({}); !refused.refusal.empty()) return refused;
       throw std::bad_alloc();
@@ -322,12 +327,34 @@ SongResult Make(std::span<const std::uint8_t> input, std::span<const std::uint8_
 SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
                     int dumpTrack, const SongOptions& options) {
   try {
-    return Make(input, setupFile, dumpTrack, options);
+    return Make(ReadSongChunks(input), setupFile, dumpTrack, options);
   } catch (const std::bad_alloc&) {
-    SongResult result = Refused(std::string(kOutOfMemory));
-    result.outOfMemory = true;
-    return result;
+    return OutOfMemory();
   }
+}
+
+SongResult MakeSong(SongReading reading, std::span<const std::uint8_t> setupFile, int dumpTrack,
+                    const SongOptions& options) {
+  try {
+    return Make(std::move(reading), setupFile, dumpTrack, options);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+}
+
+CheckedSong CheckSong(std::span<const std::uint8_t> input) {
+  CheckedSong checked;
+  try {
+    checked.reading = ReadSongChunks(input);
+    if (!checked.reading->song || !checked.reading->refusal.empty()) return checked;
+    Song& song = *checked.reading->song;
+    if (!CheckTracks(song, CheckThreads(song)).empty()) return checked;
+    const int first = FirstDumpTrack(song);
+    checked.conversionStart = first >= 0 ? first : static_cast<int>(song.tracks.size());
+  } catch (const std::bad_alloc&) {
+    checked = {};
+  }
+  return checked;
 }
 
 }  // namespace song

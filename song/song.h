@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,8 +60,10 @@ struct SongResult {
 // The set-up that brings the state `at` to the state after the dump of `input`: its conversion
 // at `level` against that state, without its System On messages, its first event at tick 0.
 // `outOfMemory` learns whether the conversion ran out of memory.
+// The conversion's search for the dump starts at the track in place `firstTrack`, where the
+// caller knows it lies.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
-                         VqLevel level, bool* outOfMemory);
+                         VqLevel level, bool* outOfMemory, int firstTrack = 0);
 
 // The System On messages at the head of a set-up file's events with their ticks, and last the
 // tick of the event after them: the room they need. None when it starts otherwise.
@@ -83,5 +86,21 @@ struct SongOptions {
 // running out anywhere on the way is a refusal of its own (`outOfMemory`), never an exception.
 SongResult MakeSong(std::span<const std::uint8_t> input, std::span<const std::uint8_t> setupFile,
                     int dumpTrack, const SongOptions& options = {});
+
+// A song read strictly before it is converted: its chunks, and its tracks checked in file
+// order up to the first damaged one. Where the chunks and every track read cleanly, the
+// conversion's tolerant reading reads each track as the strict one does, so it finds the dump
+// in the first track that holds a block and in none before: its search may start there
+// (`conversionStart`; the number of tracks when none holds one). Otherwise it starts at 0 and
+// MakeSong tells what is wrong, as it does for a song it reads itself.
+struct CheckedSong {
+  std::optional<SongReading> reading;  // empty when memory ran out: MakeSong reads it again
+  int conversionStart = 0;
+};
+CheckedSong CheckSong(std::span<const std::uint8_t> input);
+
+// The same as MakeSong above for the input of a CheckSong, whose checks are not made again.
+SongResult MakeSong(SongReading reading, std::span<const std::uint8_t> setupFile, int dumpTrack,
+                    const SongOptions& options = {});
 
 }  // namespace song

@@ -1,6 +1,11 @@
 #include "song/song_reader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "convert/bulk_dump.h"
 #include "smf/block.h"
@@ -40,10 +45,14 @@ class TrackCheck {
     std::uint64_t tick = 0;
     std::uint32_t told = begin_;
     for (;;) {
+      // The plain channel messages, most of the track, in the scanner's own loop up to the end
+      // of the piece; they pass every check below. Then one event of another kind, checked.
+      track.eventCount += scanner.StepChannelMessages(told + kPiece - begin_, tick);
       const auto before = static_cast<std::uint32_t>(begin_ + scanner.Position());
-      if (checkedBytes != nullptr && before - told >= kPiece) {
-        checkedBytes->CheckedUpTo(before);
+      if (before - told >= kPiece) {
+        if (checkedBytes != nullptr) checkedBytes->CheckedUpTo(before);
         told = before;
+        continue;
       }
       const std::uint8_t runningStatus = scanner.RunningStatus();
       ScannedEvent scanned;
@@ -280,11 +289,62 @@ std::string CheckTrack(Song& song, std::size_t track, CheckedBytes* checkedBytes
   return damage;
 }
 
-std::string CheckTracks(Song& song) {
-  for (std::size_t t = 0; t < song.tracks.size(); ++t) {
-    if (std::string damage = CheckTrack(song, t); !damage.empty()) return damage;
+std::string CheckTracks(Song& song, unsigned threads) {
+  const std::size_t count = song.tracks.size();
+  if (threads <= 1 || count <= 1) {
+    for (std::size_t t = 0; t < count; ++t) {
+      if (std::string damage = CheckTrack(song, t); !damage.empty()) return damage;
+    }
+    return {};
+  }
+  // Each thread takes the next track in file order; each writes only its own track's summary
+  // and refusal. Past a damaged track none is started: the refusal is that track's or an
+  // earlier one's.
+  std::vector<std::string> damage(count);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> firstDamaged{count};
+  std::mutex failed;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    try {
+      for (std::size_t t = next++; t < count && t < firstDamaged; t = next++) {
+        damage[t] = CheckTrack(song, t);
+        if (damage[t].empty()) continue;
+        for (std::size_t first = firstDamaged; t < first;) {
+          if (firstDamaged.compare_exchange_weak(first, t)) break;
+        }
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failed);
+      if (!failure) failure = std::current_exception();
+      firstDamaged = 0;  // the others stop too
+    }
+  };
+  std::vector<std::thread> workers;
+  try {
+    workers.reserve(threads - 1);
+    for (unsigned i = 1; i < threads; ++i) workers.emplace_back(work);
+  } catch (...) {
+    // No room for another thread: those that started and this one do the work.
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+  for (std::string& reason : damage) {
+    if (!reason.empty()) return std::move(reason);
   }
   return {};
+}
+
+unsigned CheckThreads(const Song& song) {
+  constexpr std::uint64_t kBytesPerThread = 2 << 20;
+  constexpr unsigned kMostThreads = 8;
+  std::uint64_t bytes = 0;
+  for (const SongTrack& track : song.tracks) bytes += track.dataEnd - track.DataAt();
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t threads = std::min<std::uint64_t>(
+      {bytes / kBytesPerThread, song.tracks.size(), processors, kMostThreads});
+  return static_cast<unsigned>(std::max<std::uint64_t>(threads, 1));
 }
 
 SongReading ReadSong(std::span<const std::uint8_t> file) {

@@ -111,8 +111,14 @@ class CheckedBytes {
 // fills in its summary (`checked` then). Gives the refusal, or "" when the track reads cleanly
 // (or was checked before). `checkedBytes`, when given, hears how far the check has come.
 std::string CheckTrack(Song& song, std::size_t track, CheckedBytes* checkedBytes = nullptr);
-// Checks every track not checked yet, in file order: the first refusal, or "".
-std::string CheckTracks(Song& song);
+// Checks every track not checked yet: the first refusal in file order, or "". With more than
+// one thread the tracks are checked at once, each on one of them (the calling thread among
+// them), and a track after a damaged one may be left unchecked; the refusal is the same.
+std::string CheckTracks(Song& song, unsigned threads = 1);
+
+// The threads worth checking a song's tracks on: about one for every 2 MB of its tracks, no
+// more than the tracks, the processors and 8, and 1 for a song of ordinary size.
+unsigned CheckThreads(const Song& song);
 
 // Steps over the events of one track of a song that ReadSong took, in their order, its End of
 // Track last. A copy goes on from where the original stands.

@@ -32,10 +32,8 @@ std::vector<ReadResult> ScanAll(const Bytes& data, EventScanner& scanner) {
   return events;
 }
 
-// One track's data for every rule of the reader: the scanner must give the same events with
-// the same delta times, stop where the reader gives null, and leave the same position and
-// running status behind.
-TEST_F(ImageScannerTest, StepsOverEveryTrackAsTheReaderReadsIt) {
+// One track's data for every rule of the reader.
+std::vector<std::pair<std::string, Bytes>> ReaderRuleTracks() {
   const struct {
     const char* rule;
     const char* data;
@@ -75,8 +73,13 @@ TEST_F(ImageScannerTest, StepsOverEveryTrackAsTheReaderReadsIt) {
   Bytes longLength = Hex("00 F0 81 00");  // 128 bytes of data: a length of two bytes
   longLength.resize(longLength.size() + 128, 0x41);
   tracks.emplace_back("a length of two bytes", longLength);
+  return tracks;
+}
 
-  for (const auto& [rule, data] : tracks) {
+// The scanner must give the same events with the same delta times, stop where the reader
+// gives null, and leave the same position and running status behind.
+TEST_F(ImageScannerTest, StepsOverEveryTrackAsTheReaderReadsIt) {
+  for (const auto& [rule, data] : ReaderRuleTracks()) {
     SCOPED_TRACE(rule);
     TrackChunk* track = TrackFromData(blocks, data);
     const auto read = ReadAll(track);
@@ -90,6 +93,77 @@ TEST_F(ImageScannerTest, StepsOverEveryTrackAsTheReaderReadsIt) {
     EXPECT_EQ(scanner.Position() + 8, track->position);
     EXPECT_EQ(scanner.RunningStatus(), track->runningStatus);
     track->Destroy();
+  }
+}
+
+// Stepping over the plain channel messages in one call, up to any limit, and then reading the
+// next event must come to the same events, delta times, positions and running status as
+// reading every event one by one.
+TEST_F(ImageScannerTest, StepsOverChannelMessagesAsNextReadsThem) {
+  auto tracks = ReaderRuleTracks();
+  for (const auto& [rule, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"running status, one and two delta bytes",
+            "00 90 3C 40 81 00 3E 40 00 80 3C 40 83 7F 3E 40 00 C1 05 00 06 00 B0 07 7F"},
+           {"a delta time of three bytes", "00 90 3C 40 81 80 00 3E 40 00 3C 00 00 3C 00"},
+           {"a status byte inside a note", "00 90 3C 40 00 3C 90 00 3C 40 00 3C 40"},
+           {"a status byte inside a program change", "00 C0 01 00 C0 90 00 C0 01 00 C0 01"},
+           {"running status after a meta event", "00 90 3C 40 00 FF 01 00 00 3C 40 00 3C 40"},
+           {"a channel message after a system exclusive event",
+            "00 F0 01 F7 00 90 3C 40 00 3C 40 00 3C 40"},
+           {"a system message amid them", "00 90 3C 40 00 F2 01 02 00 90 3C 00 00 3C 00"},
+           {"the last message within five bytes of the end", "00 90 3C 40 00 3C 40 00 3C"},
+           {"the end of track amid them", "00 90 3C 40 00 FF 2F 00 00 90 3C 40 00 3C 40"},
+       }) {
+    tracks.emplace_back(rule, Hex(text));
+  }
+  for (const auto& [rule, data] : tracks) {
+    SCOPED_TRACE(rule);
+    // Event by event: the position after each event and the delta times up to it.
+    std::vector<std::size_t> ends;
+    std::vector<std::uint64_t> ticks;
+    EventScanner one(data);
+    std::uint64_t sum = 0;
+    for (ScannedEvent event; one.Next(event) && ends.size() <= 1000;) {
+      sum += event.delta;
+      ends.push_back(one.Position());
+      ticks.push_back(sum);
+    }
+    for (std::size_t piece = 1; piece <= data.size() + 1; ++piece) {
+      SCOPED_TRACE("limit every " + std::to_string(piece) + " bytes");
+      EventScanner stepped(data);
+      std::size_t events = 0;
+      std::uint64_t at = 0;
+      for (;;) {
+        const std::size_t stepped_over =
+            stepped.StepChannelMessages(stepped.Position() + piece, at);
+        events += stepped_over;
+        if (stepped_over > 0) {
+          ASSERT_LE(events, ends.size());
+          EXPECT_EQ(stepped.Position(), ends[events - 1]);
+          EXPECT_EQ(at, ticks[events - 1]);
+        }
+        ScannedEvent event;
+        if (!stepped.Next(event) || events >= ends.size()) break;
+        at += event.delta;
+        ++events;
+        EXPECT_EQ(stepped.Position(), ends[events - 1]);
+      }
+      EXPECT_EQ(events, ends.size());
+      EXPECT_EQ(stepped.Position(), one.Position());
+      EXPECT_EQ(stepped.RunningStatus(), one.RunningStatus());
+    }
+  }
+  // A status byte among a message's data bytes is no plain message: the step stops before it,
+  // for the strict reading of a song to refuse it.
+  for (const char* text :
+       {"00 90 3C 40 00 3C 90 00 3C 40 00 3C 40", "00 90 3C 40 00 C0 90 00 C0 01",
+        "00 90 3C 40 00 90 3C F0 00 3C 40 00 3C 40"}) {
+    SCOPED_TRACE(text);
+    const Bytes data = Hex(text);
+    EventScanner scanner(data);
+    std::uint64_t ticks = 0;
+    EXPECT_EQ(scanner.StepChannelMessages(data.size(), ticks), 1u);
+    EXPECT_EQ(scanner.Position(), 4u);
   }
 }
 

@@ -422,24 +422,39 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
   }
 }
 
+// A dense song of `tracks` tracks with its dump in the last, its notes from the second bar on.
+Bytes DenseSong(int tracks, std::uint64_t size) {
+  dumpgen::DenseOptions options;
+  options.size = size;
+  options.tracks = tracks;
+  options.setUpMeasure = true;
+  options.dumpInLastTrack = true;
+  return dumpgen::DenseFile(options);
+}
+
+// `input` with a status byte in place of the velocity of the last note of `track` (a note on
+// or off): a damaged track that the conversion's tolerant reading still reads to its end.
+Bytes WithStatusByteInLastNote(Bytes input, const song::SongTrack& track) {
+  std::uint32_t at = track.dataEnd - 4;
+  while (at > track.DataAt() && !(input[at - 2] >= 0x80 && input[at - 2] < 0xA0 &&
+                                  input[at - 1] < 0x80 && input[at] < 0x80)) {
+    --at;
+  }
+  EXPECT_GT(at, track.DataAt());
+  input[at] = 0x90;
+  return input;
+}
+
 // The song is checked as it is written, a piece of each track at a time: the bytes are those of
 // a strict reading followed by the writing, and a damaged track, deep in a long track before
 // the dump track or in the dump track itself, is refused with the strict reading's reason.
 TEST(SongTest, EachTrackIsCheckedAsItIsWrittenAndDamageAnywhereRefusesTheSong) {
-  const auto dense = [](int tracks, std::uint64_t size) {
-    dumpgen::DenseOptions options;
-    options.size = size;
-    options.tracks = tracks;
-    options.setUpMeasure = true;
-    options.dumpInLastTrack = true;
-    return dumpgen::DenseFile(options);
-  };
   const struct {
     const char* name;
     Bytes input;
   } kCases[] = {
-      {"16 tracks of some 75 KB, more than one piece each", dense(16, 1'200'000)},
-      {"4 tracks of 150 KB", dense(4, 600'000)},
+      {"16 tracks of some 75 KB, more than one piece each", DenseSong(16, 1'200'000)},
+      {"4 tracks of 150 KB", DenseSong(4, 600'000)},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -462,16 +477,8 @@ TEST(SongTest, EachTrackIsCheckedAsItIsWrittenAndDamageAnywhereRefusesTheSong) {
     // the one before the dump track, and the dump track.
     for (const int track : {1, setup.dumpTrack - 1, setup.dumpTrack}) {
       SCOPED_TRACE("damage in " + song::TrackName(track));
-      const song::SongTrack& damaged = reading.song->tracks[static_cast<std::size_t>(track)];
-      Bytes broken = input;
-      // The last note's velocity before the track's end: a note on or off of this track.
-      std::uint32_t at = damaged.dataEnd - 4;
-      while (at > damaged.DataAt() && !(broken[at - 2] >= 0x80 && broken[at - 2] < 0xA0 &&
-                                        broken[at - 1] < 0x80 && broken[at] < 0x80)) {
-        --at;
-      }
-      ASSERT_GT(at, damaged.DataAt());
-      broken[at] = 0x90;
+      const Bytes broken =
+          WithStatusByteInLastNote(input, reading.song->tracks[static_cast<std::size_t>(track)]);
       const song::SongReading strict = song::ReadSong(broken);
       ASSERT_FALSE(strict.song);
       ASSERT_EQ(strict.refusal.rfind(song::TrackName(track) + " holds a status byte", 0), 0u)
@@ -484,6 +491,109 @@ TEST(SongTest, EachTrackIsCheckedAsItIsWrittenAndDamageAnywhereRefusesTheSong) {
       EXPECT_EQ(refused.refusal, strict.refusal);
       EXPECT_TRUE(refused.bytes.empty());
     }
+  }
+}
+
+// Checked on several threads, a song reads as on one: every track's summary where all read
+// cleanly, else the first damaged track in file order, wherever the damage lies and however
+// many tracks are damaged.
+TEST(SongTest, TracksCheckedOnThreadsReadAsOnOne) {
+  const Bytes input = DenseSong(16, 1'200'000);
+  const song::SongReading whole = song::ReadSong(input);
+  ASSERT_TRUE(whole.song) << whole.refusal;
+  const auto& tracks = whole.song->tracks;
+  const auto broken = [&](std::initializer_list<std::size_t> damaged) {
+    Bytes bytes = input;
+    for (const std::size_t t : damaged) bytes = WithStatusByteInLastNote(bytes, tracks[t]);
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    Bytes input;
+  } kCases[] = {
+      {"no damage", input},
+      {"the first track", broken({0})},
+      {"a track in the middle", broken({7})},
+      {"the dump track", broken({15})},
+      {"two tracks, the later one checked first by some thread", broken({12, 3})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const song::SongReading strict = song::ReadSong(c.input);
+    for (const unsigned threads : {1u, 2u, 5u, 16u, 40u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      song::SongReading reading = song::ReadSongChunks(c.input);
+      ASSERT_TRUE(reading.song);
+      EXPECT_EQ(song::CheckTracks(*reading.song, threads), strict.refusal);
+      if (!strict.song) continue;
+      for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const song::SongTrack& checked = reading.song->tracks[t];
+        EXPECT_TRUE(checked.checked);
+        EXPECT_EQ(checked.dataEnd, tracks[t].dataEnd);
+        EXPECT_EQ(checked.endTick, tracks[t].endTick);
+        EXPECT_EQ(checked.eventCount, tracks[t].eventCount);
+        EXPECT_EQ(checked.holdsBulkDump, tracks[t].holdsBulkDump);
+        EXPECT_EQ(checked.lastBlockIndex, tracks[t].lastBlockIndex);
+      }
+    }
+  }
+  // Threads for about every 2 MB of tracks: one for an ordinary song.
+  song::SongReading reading = song::ReadSongChunks(input);
+  EXPECT_EQ(song::CheckThreads(*reading.song), 1u);
+}
+
+// The song read strictly before its conversion: where it reads cleanly the conversion starts
+// at the dump track, finds what the whole search finds, and the song made from that reading is
+// the song made from the bytes; where it does not, the conversion reads every track and the
+// song is refused as it would be.
+TEST(SongTest, ASongReadCleanlyFirstIsConvertedFromItsDumpTrack) {
+  Bytes wrongCount = song_testing::ManyTrackSong(5, 2);
+  wrongCount[11] = 6;  // the header names 6 tracks
+  Bytes noDump = song_testing::ManyTrackSong(5, 2);
+  const song::SongReading noDumpReading = song::ReadSong(noDump);
+  ASSERT_TRUE(noDumpReading.song);
+  {
+    const song::SongTrack& dump = noDumpReading.song->tracks[2];
+    for (std::uint32_t at = dump.DataAt(); at + 4 < dump.dataEnd; ++at) {
+      if (noDump[at] == 0xF0 && noDump[at + 2] == 0x43) noDump[at + 4] = 0x4D;  // another model
+    }
+  }
+  const Bytes dense = DenseSong(6, 600'000);
+  const song::SongReading denseReading = song::ReadSong(dense);
+  ASSERT_TRUE(denseReading.song);
+  const struct {
+    const char* name;
+    Bytes input;
+    int start;  // where the conversion starts
+  } kCases[] = {
+      {"the dump in the last track", song_testing::ManyTrackSong(6), 5},
+      {"the dump in the third track", song_testing::ManyTrackSong(5, 2), 2},
+      {"the dump in the first track", song_testing::ManyTrackSong(4, 0), 0},
+      {"a dense song", dense, 5},
+      {"a damaged track before the dump",
+       WithStatusByteInLastNote(dense, denseReading.song->tracks[1]), 0},
+      {"a damaged dump track", WithStatusByteInLastNote(dense, denseReading.song->tracks[5]), 0},
+      {"a header that names another track count", wrongCount, 0},
+      {"no dump at all", noDump, 5},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    song::CheckedSong checked = song::CheckSong(c.input);
+    ASSERT_TRUE(checked.reading);
+    EXPECT_EQ(checked.conversionStart, c.start);
+    ConversionContext context(Preferences{0, 0, 0});
+    const ConversionResult fromStart = ConvertImage(context, c.input, checked.conversionStart);
+    const ConversionResult whole = SetupOf(c.input);
+    ASSERT_EQ(fromStart.outcome, whole.outcome);
+    EXPECT_EQ(fromStart.dumpTrack, whole.dumpTrack);
+    EXPECT_TRUE(fromStart.output == whole.output);
+    if (whole.outcome != ConversionResult::Outcome::Converted) continue;
+    const song::SongResult made =
+        song::MakeSong(std::move(*checked.reading), fromStart.output, fromStart.dumpTrack);
+    const song::SongResult reference = song::MakeSong(c.input, whole.output, whole.dumpTrack);
+    EXPECT_EQ(made.made, reference.made);
+    EXPECT_EQ(made.refusal, reference.refusal);
+    EXPECT_TRUE(made.bytes == reference.bytes);
   }
 }
 
