@@ -92,15 +92,17 @@ sanitize: deps
 	@$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) \
 	  $(SANITIZE_CTEST_FLAGS)
 
-# make tsan: the test that converts many files on many threads at once, built with
-# ThreadSanitizer in build-tsan; only what that test needs is built.
+# make tsan: the tests that work on many threads at once (many files converted at once, and a
+# large song's tracks checked in parallel), built with ThreadSanitizer in build-tsan; only what
+# those tests need is built.
 TSAN_BUILD ?= build-tsan
 
 tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUM_TSAN=ON \
 	  -DPELLUM_GUI=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target cli_threads_test -- --no-print-directory
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target cli_threads_test song_test -- --no-print-directory
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/cli/cli_threads_test
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/song/song_test
 
 # make fuzz: the libFuzzer targets (clang) in build-fuzz, each run FUZZ_SECONDS over a copy of
 # its seed corpus, all at once; a finding fails (see fuzz/README.md).
