@@ -29,7 +29,7 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
   }
 
   ConversionContext context(content.choices);
-  explain::Collector collector(content.choices.outputVQLevel);
+  explain::Collector collector(NearestLevel(content.choices.outputVQLevel));
   context.observer = &collector;
   const ConversionResult converted = ConvertImage(context, file);
   switch (converted.outcome) {
@@ -40,7 +40,7 @@ DocumentContent MakeContent(std::span<const std::uint8_t> file, const Preference
       content.text = explain::WhatItHolds(file) == explain::NotMidi::kText;
       if (content.notMidi) return content;
       explain::FileExplanation setUp =
-          explain::ExplainFirstNote(file, content.choices.outputVQLevel);
+          explain::ExplainFirstNote(file, NearestLevel(content.choices.outputVQLevel));
       if (setUp.outcome == explain::FileExplanation::Outcome::kOutOfMemory) {
         content.outcome = DocumentContent::Outcome::OutOfMemory;
         content.failure = QString::fromStdString(setUp.failure);

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QPalette>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "app/report_text.h"
@@ -18,8 +17,8 @@ constexpr quintptr kGroupRow = 0;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// The core's words for what the level sends, and for the events a set-up came from, as the
-// translations know them (explain/sent_words.cpp and the state model's kinds of message).
+// The core's words for what the level sends, as the translations know them
+// (explain/sent_words.cpp).
 constexpr const char* kSentWords[] = {
     QT_TRANSLATE_NOOP("SentWords", "yes"),
     QT_TRANSLATE_NOOP("SentWords", "yes, always sent"),
@@ -29,20 +28,6 @@ constexpr const char* kSentWords[] = {
     QT_TRANSLATE_NOOP("SentWords", "no, unchanged"),
     QT_TRANSLATE_NOOP("SentWords", "no, not a data byte"),
     QT_TRANSLATE_NOOP("SentWords", "no"),
-};
-constexpr const char* kMessageKinds[] = {
-    QT_TRANSLATE_NOOP("MessageKind", "VQ parameter change"),
-    QT_TRANSLATE_NOOP("MessageKind", "VQ bulk dump"),
-    QT_TRANSLATE_NOOP("MessageKind", "GM System On"),
-    QT_TRANSLATE_NOOP("MessageKind", "VQ System On"),
-    QT_TRANSLATE_NOOP("MessageKind", "master volume"),
-    QT_TRANSLATE_NOOP("MessageKind", "System Exclusive"),
-    QT_TRANSLATE_NOOP("MessageKind", "control change"),
-    QT_TRANSLATE_NOOP("MessageKind", "program change"),
-    QT_TRANSLATE_NOOP("MessageKind", "pitch bend"),
-    QT_TRANSLATE_NOOP("MessageKind", "note"),
-    QT_TRANSLATE_NOOP("MessageKind", "meta event"),
-    QT_TRANSLATE_NOOP("MessageKind", "message"),
 };
 
 bool Holds(const std::string& text, const QString& filter) {
@@ -56,25 +41,13 @@ QString ExplanationModel::SentText(const explain::Setting& setting) {
   return QCoreApplication::translate("SentWords", words.c_str());
 }
 
-// The message is the kind's name, then a controller's number and the channel: "control change 7
-// on channel 1". Each part is said in the translation's words.
+// The event in `pellum show`'s words ("Control Change 7 = 80 ch 1 (Volume)"), which name the
+// messages as MIDI does in every language.
 QString ExplanationModel::OriginText(const explain::Origin& origin) {
-  QString message = Text(origin.message);
-  for (const char* kind : kMessageKinds) {
-    const QString name = QString::fromLatin1(kind);
-    if (!message.startsWith(name)) continue;
-    const QString rest = message.mid(name.size());
-    if (!rest.isEmpty() && rest[0] != QLatin1Char(' ')) continue;
-    static const QRegularExpression detail(QStringLiteral("^(?: (\\d+))?(?: on channel (\\d+))?$"));
-    const QRegularExpressionMatch match = detail.match(rest);
-    if (!match.hasMatch()) break;
-    message = QCoreApplication::translate("MessageKind", kind);
-    if (match.capturedLength(1) > 0) message += QLatin1Char(' ') + match.captured(1);
-    if (match.capturedLength(2) > 0)
-      message = tr("%1 on channel %2").arg(message, match.captured(2));
-    break;
-  }
-  return tr("track %1, tick %2, %3").arg(origin.track + 1).arg(origin.tick).arg(message);
+  return tr("track %1, tick %2, %3")
+      .arg(origin.track + 1)
+      .arg(origin.tick)
+      .arg(Text(origin.message));
 }
 
 ExplanationModel::ExplanationModel(const explain::Explanation& explanation, bool all,

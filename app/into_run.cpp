@@ -66,7 +66,7 @@ IntoOutcome PutInto(const song::DumpForSongs& dump, const QString& dumpName, con
   outcome.song = path;
   outcome.made = true;
   DocumentContent& content = outcome.content;
-  content.choices = Preferences{0, dump.level, 0, 1};
+  content.choices = Preferences{0, StoredLevel(dump.level), 0, 1};
   content.song = true;
   content.into = true;
   content.bytes = ToBytes(made.song.bytes);
@@ -100,9 +100,9 @@ QList<IntoOutcome> PutSetupInto(const CPellumDoc& dump, const QStringList& songs
                                 const std::function<void(qsizetype)>& step) {
   QList<IntoOutcome> outcomes;
   const QString dumpName = dump.Title();
-  const std::int16_t level = dump.Choices().outputVQLevel;
+  const VqLevel level = NearestLevel(dump.Choices().outputVQLevel);
   // The dump's format 0 set-up, made once for every song.
-  ConversionContext context(Preferences{0, level, 0, 0});
+  ConversionContext context(PreferencesFor(level));
   ConversionResult converted = ConvertImage(context, dump.Input());
   if (converted.outcome != ConversionResult::Outcome::Converted) {
     const QString reason = converted.outcome == ConversionResult::Outcome::OutOfMemory

@@ -1,6 +1,7 @@
 #include "app/pellum_app.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -36,6 +37,18 @@ bool SameChoices(const Preferences& a, const Preferences& b) {
 
 ReadFacts ReadOf(const RunReport& report, const explain::LeftOutCounter& counted) {
   return {report.dumpTrack, report.ending, {counted.NotSent(), counted.BankLsbCleared()}};
+}
+
+// A stored level out of range, which the conversion took to the nearest: told first, in the
+// command's words.
+void NoteStoredLevel(const Preferences& stored, const std::string& path, WrittenReport& told) {
+  std::string warning;
+  profile::ConversionLevel(stored, path, &warning);
+  if (!warning.empty()) {
+    told.notes.prepend(
+        QCoreApplication::translate("Report", "Warning: %1.").arg(QString::fromStdString(warning)));
+    told.warns = true;
+  }
 }
 
 }  // namespace
@@ -103,10 +116,12 @@ void CPellumApp::OnDoConverting() {
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.outputPath));
   if (document != nullptr) document->MarkWritten(written);
   const QString name = QFileInfo(written).fileName();
-  mainFrame_->TellWritten(
-      song ? SongWritten(name, maker.Result(), used.outputVQLevel, ReadOf(report, leftOut))
-           : SetupWritten(name, report.format, report.trackCount, report.setupEvents,
-                          used.outputVQLevel, ReadOf(report, leftOut)));
+  const VqLevel level = NearestLevel(used.outputVQLevel);
+  WrittenReport told = song ? SongWritten(name, maker.Result(), level, ReadOf(report, leftOut))
+                            : SetupWritten(name, report.format, report.trackCount,
+                                           report.setupEvents, level, ReadOf(report, leftOut));
+  NoteStoredLevel(settings_, profilePath_, told);
+  mainFrame_->TellWritten(told);
 }
 
 // The dump straight from the tone generator; the set-up is saved as for a file, but there is
@@ -115,12 +130,12 @@ void CPellumApp::OnDoConvertingFromMidi() {
   const FromMidiReport report = ConvertFromMidi(mainFrame_.get(), *files_, settings_);
   if (report.run.outcome != RunReport::Outcome::Written) return;
   const QString written = QFile::decodeName(QByteArray::fromStdString(report.run.outputPath));
-  const Preferences used = profile::ClampForConversion(settings_, nullptr);
   WrittenReport told =
       SetupWritten(QFileInfo(written).fileName(), report.run.format, report.run.trackCount,
-                   report.run.setupEvents, used.outputVQLevel,
+                   report.run.setupEvents, NearestLevel(settings_.outputVQLevel),
                    {report.run.dumpTrack, report.run.ending, report.leftOut});
   told.notes.prepend(report.summary);
+  NoteStoredLevel(settings_, profilePath_, told);
   mainFrame_->TellWritten(told);
 }
 

@@ -103,7 +103,7 @@ void CPellumDoc::MarkWritten(const QString& path) {
 
 WrittenReport CPellumDoc::Report() const {
   const QString name = QFileInfo(pathName_).fileName();
-  const int level = content_.choices.outputVQLevel;
+  const VqLevel level = NearestLevel(content_.choices.outputVQLevel);
   if (content_.into) return IntoWritten(name, content_.intoFacts);
   if (content_.song) return SongWritten(name, content_.songFacts, level, content_.read);
   return SetupWritten(name, content_.format, content_.trackCount, content_.setupEvents, level,

@@ -129,7 +129,10 @@ QWidget* CPellumView::MakeHeader() {
     choices->addSpacing(12);
     return combo;
   };
-  level_ = addChoice(tr("VQ &level:"), {LevelText(0), LevelText(1), LevelText(2)}, "level");
+  level_ = addChoice(
+      tr("VQ &level:"),
+      {LevelText(VqLevel::kStandard), LevelText(VqLevel::kLevel2), LevelText(VqLevel::kLevel3)},
+      "level");
   kind_ = addChoice(tr("&Output file:"), {tr("set-up only"), tr("song with set-up")}, "kind");
   format_ = addChoice(tr("SMF &format:"), {tr("format 0"), tr("format 1")}, "format");
   written_ = new QLabel(choices_);

@@ -123,7 +123,7 @@ void PlayControls::Play(bool original) {
       made ? std::span(reinterpret_cast<const std::uint8_t*>(source->made.constData()),
                        static_cast<std::size_t>(source->made.size()))
            : file.span(),
-      source->choices.outputVQLevel, original || made));
+      NearestLevel(source->choices.outputVQLevel), original || made));
   using Kind = play::PlayList::Kind;
   if (played->kind == Kind::kNotMidi) {
     return Fail(PlayRun::tr("%1 is not a Standard MIDI File; there is nothing to play.").arg(name));

@@ -56,7 +56,9 @@ void CPreferencesDialog::CreateControls() {
   addRow(inputRows, 0, tr("VQ bulk data:"),
          {{kFromSmf, tr("from a MIDI file")}, {kFromMidi, tr("from a MIDI port")}});
   addRow(outputRows, 0, tr("VQ level:"),
-         {{kStandard, LevelText(0)}, {kLevel2, LevelText(1)}, {kLevel3, LevelText(2)}});
+         {{kStandard, LevelText(VqLevel::kStandard)},
+          {kLevel2, LevelText(VqLevel::kLevel2)},
+          {kLevel3, LevelText(VqLevel::kLevel3)}});
   addRow(outputRows, 1, tr("SMF format:"),
          {{kFormat0, tr("format 0")}, {kFormat1, tr("format 1")}});
   addRow(outputRows, 2, tr("Output file:"),

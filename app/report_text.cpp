@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "explain/explanation.h"
+#include "song/song_report.h"
+
 namespace {
 
 // The context of this file's texts in the translations.
@@ -9,12 +12,48 @@ struct Report {
   Q_DECLARE_TR_FUNCTIONS(Report)
 };
 
-QString Blocks(std::size_t count) {
-  return count == 1 ? Report::tr("1 block") : Report::tr("%1 blocks").arg(count);
-}
+// The core's words for the notes, named here for the translations (lupdate reads them).
+[[maybe_unused]] constexpr const char* kCoreWords[] = {
+    QT_TRANSLATE_NOOP("Report", "track %1 also holds a bulk dump; it is left as it is"),
+    QT_TRANSLATE_NOOP("Report",
+                      "1 block of the bulk dump stays in the song as it was, as the set-up does "
+                      "not carry it: %1"),
+    QT_TRANSLATE_NOOP("Report",
+                      "%1 blocks of the bulk dump stay in the song as they were, as the set-up "
+                      "does not carry them (the first: %2)"),
+    QT_TRANSLATE_NOOP("Report",
+                      "1 event before the dump changes nothing the set-up holds and stays as it "
+                      "is: %1"),
+    QT_TRANSLATE_NOOP("Report",
+                      "%1 events before the dump change nothing the set-up holds and stay as they "
+                      "are; the first: %2"),
+    QT_TRANSLATE_NOOP("Report",
+                      "track %1 ends at byte %2, before its End of Track (%3): %4; nothing after "
+                      "that point was read"),
+    QT_TRANSLATE_NOOP("Report", "the file is cut short there"),
+    QT_TRANSLATE_NOOP("Report", "its chunk ends there"),
+    QT_TRANSLATE_NOOP("Report", "its data is damaged there"),
+    QT_TRANSLATE_NOOP("Report", "1 block of its bulk dump was read"),
+    QT_TRANSLATE_NOOP("Report", "%1 blocks of its bulk dump were read"),
+    QT_TRANSLATE_NOOP("Report", "%1, the last at %2"),
+    QT_TRANSLATE_NOOP("Report",
+                      "Wrote %1: the song (format %2, %3) with %4 in place of its bulk dump (%5); "
+                      "%6"),
+    QT_TRANSLATE_NOOP("Report", "1 bar"),
+    QT_TRANSLATE_NOOP("Report", "%1 bars"),
+    QT_TRANSLATE_NOOP("Report", "1 block"),
+    QT_TRANSLATE_NOOP("Report", "%1 blocks"),
+    QT_TRANSLATE_NOOP("Report", "its timing is unchanged."),
+    QT_TRANSLATE_NOOP("Report", "the song starts %1 later to make room for the set-up."),
+    QT_TRANSLATE_NOOP("Report",
+                      "the song starts %1 later, and from its bulk dump on it plays %2 more later, "
+                      "to make room for the set-up."),
+    QT_TRANSLATE_NOOP("Report",
+                      "from its bulk dump on the song plays %1 later to make room for the set-up."),
+};
 
 // The note on what the level leaves out, as the command gives it; the document lists them.
-void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
+void NoteLeftOut(WrittenReport& report, VqLevel level, const LeftOut& leftOut) {
   QStringList parts;
   if (leftOut.notSent > 0) {
     parts.append(leftOut.notSent == 1
@@ -35,12 +74,49 @@ void NoteLeftOut(WrittenReport& report, int level, const LeftOut& leftOut) {
 }
 
 // The notes every report ends with: a dump cut short (a warning), and what the level left out.
-void NoteRead(WrittenReport& report, int level, const ReadFacts& read) {
+void NoteRead(WrittenReport& report, VqLevel level, const ReadFacts& read) {
   if (const QString cut = EndingText(read.ending, read.dumpTrack); !cut.isEmpty()) {
     report.notes.append(cut);
     report.warns = true;
   }
   NoteLeftOut(report, level, read.leftOut);
+}
+
+}  // namespace
+
+namespace {
+
+// The core's words in the desktop's language: each pattern translated, its arguments in their
+// places.
+QString Translated(const Words& words) {
+  if (words.pattern.empty()) return QString::fromStdString(words.plain);
+  const QString pattern = QCoreApplication::translate("Report", words.pattern.c_str());
+  // One pass, so that an argument's own text (a file name with a %) stays as it is.
+  QString text;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
+        pattern[i + 1] <= QLatin1Char('9')) {
+      const auto n = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
+      if (n < words.arguments.size()) text += Translated(words.arguments[n]);
+      ++i;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// A note as a sentence of its own: a capital first, a full stop last.
+QString Sentence(const Words& words) {
+  QString text = Translated(words);
+  if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z')) {
+    text[0] = text[0].toUpper();
+  }
+  if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QChar(0x3002))) {
+    text += QLatin1Char('.');
+  }
+  return text;
 }
 
 }  // namespace
@@ -59,27 +135,7 @@ QString BarsText(std::uint64_t count) {
 
 QString EndingText(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
-  const QString where = ending.fileEnds    ? Report::tr("the file is cut short there")
-                        : ending.chunkEnds ? Report::tr("its chunk ends there")
-                                           : Report::tr("its data is damaged there");
-  QString read = ending.blocks == 1
-                     ? Report::tr("1 block of its bulk dump was read")
-                     : Report::tr("%1 blocks of its bulk dump were read").arg(ending.blocks);
-  if (ending.blocks > 0) {
-    const QString last = QStringLiteral("%1 %2 %3")
-                             .arg(ending.lastBlock[0], 2, 16, QLatin1Char('0'))
-                             .arg(ending.lastBlock[1], 2, 16, QLatin1Char('0'))
-                             .arg(ending.lastBlock[2], 2, 16, QLatin1Char('0'))
-                             .toUpper();
-    read = Report::tr("%1, the last at %2").arg(read, last);
-  }
-  // Tracks are counted from 1, as sequencers show them.
-  return Report::tr(
-             "Warning: track %1 ends at byte %2, before its End of Track (%3): %4; nothing "
-             "after that point was read.")
-      .arg(track + 1)
-      .arg(ending.at)
-      .arg(where, read);
+  return Report::tr("Warning: %1.").arg(Translated(explain::TrackEndingWords(ending, track)));
 }
 
 QString WrittenReport::Text() const {
@@ -88,19 +144,20 @@ QString WrittenReport::Text() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString LevelText(int level) {
+QString LevelText(VqLevel level) {
   switch (level) {
-    case 1:
-      return Report::tr("Level 2");
-    case 2:
-      return Report::tr("Level 3");
-    default:
+    case VqLevel::kStandard:
       return Report::tr("STANDARD");
+    case VqLevel::kLevel2:
+      return Report::tr("Level 2");
+    case VqLevel::kLevel3:
+      break;
   }
+  return Report::tr("Level 3");
 }
 
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const ReadFacts& read) {
+                           std::uint32_t events, VqLevel level, const ReadFacts& read) {
   WrittenReport report;
   report.headline = Report::tr("Wrote %1: format %2, %3, %4 (%5)")
                         .arg(fileName)
@@ -110,52 +167,24 @@ WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::u
   return report;
 }
 
-WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
+WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, VqLevel level,
                           const ReadFacts& read) {
+  const song::SongFacts facts = song::FactsOf(song);
   WrittenReport report;
-  // The song's timing, as the command tells it: the set-up's System On messages may have made
-  // room at the very start of the song, the rest of the set-up at its bulk dump.
-  QString timing;
-  if (song.bars + song.startBars == 0) {
-    timing = Report::tr("its timing is unchanged.");
-  } else if (song.setupStart == 0 || song.bars == 0) {
-    timing = Report::tr("the song starts %1 later to make room for the set-up.")
-                 .arg(BarsText(song.bars + song.startBars));
-  } else if (song.startBars > 0) {
-    timing = Report::tr(
-                 "the song starts %1 later, and from its bulk dump on it plays %2 more later, to "
-                 "make room for the set-up.")
-                 .arg(BarsText(song.startBars), BarsText(song.bars));
-  } else {
-    timing =
-        Report::tr("from its bulk dump on the song plays %1 later to make room for the set-up.")
-            .arg(BarsText(song.bars));
-  }
-  report.headline =
-      Report::tr("Wrote %1: the song (format %2, %3) with %4 in place of its bulk dump (%5); %6")
-          .arg(fileName)
-          .arg(song.format)
-          .arg(TracksText(song.trackCount), EventsText(song.setupEvents),
-               Blocks(song.removedBlocks), timing);
+  report.headline = Translated(song::SongWritten(fileName.toStdString(), facts));
   report.warns = song.bars + song.startBars > 0;
-  for (int track : song.otherDumpTracks) {
-    // Tracks are counted from 1, as sequencers show them.
-    report.notes.append(
-        Report::tr("Track %1 also holds a bulk dump; it is left as it is.").arg(track + 1));
+  for (const Words& note : song::OtherDumpNotes(facts)) {
+    report.notes.append(Sentence(note));
     report.warns = true;
   }
   // Blocks the set-up does not carry stay in the song where they were.
-  if (const std::size_t kept = song.keptBlocks.size(); kept > 0) {
-    const QString reason = QString::fromStdString(song.keptBlocks.front().reason);
-    report.notes.append(
-        kept == 1 ? Report::tr("1 block of the bulk dump stays in the song as it was, as the "
-                               "set-up does not carry it: %1.")
-                        .arg(reason)
-                  : Report::tr("%1 blocks of the bulk dump stay in the song as they were, as "
-                               "the set-up does not carry them (the first: %2).")
-                        .arg(kept)
-                        .arg(reason));
+  if (const Words kept = song::KeptBlocksNote(facts); !kept.pattern.empty()) {
+    report.notes.append(Sentence(kept));
     report.warns = true;
+  }
+  // Events before the dump that change nothing the set-up holds stay where they are.
+  if (const Words outside = song::OutsideEventsNote(facts); !outside.pattern.empty()) {
+    report.notes.append(Sentence(outside));
   }
   NoteRead(report, level, read);
   return report;

@@ -1,13 +1,16 @@
 // What Pellum says once it has written a file, in the command's words: the line about the file
 // written, then a line for each note (settings the level leaves out, other tracks that keep
-// their dump, a capture's counts). The status bar shows it whole, and a message box too when it
-// tells of something the listener will notice (the song moved later, a dump left in the song).
+// their dump, blocks of the dump that stay, events before it outside the model, a capture's
+// counts). The song's words are made in the core (song/song_report.h) and translated here. The
+// status bar shows it whole, and a message box too when it tells of something the listener will
+// notice (the song moved later, a dump left in the song).
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
+#include "convert/vq_level.h"
 #include "run/convert_image.h"
 #include "song/song.h"
 
@@ -31,10 +34,11 @@ QString TracksText(std::size_t count);
 QString EventsText(std::size_t count);
 QString BarsText(std::uint64_t count);
 
-// "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2, as the dialogs name them.
-QString LevelText(int level);
+// "STANDARD", "Level 2", "Level 3", as the dialogs name them.
+QString LevelText(VqLevel level);
 
-// What was read of a dump whose track ends before its End of Track, as the command warns of it:
+// What was read of a dump whose track ends before its End of Track, in the command's words
+// (explain::TrackEndingWords), translated:
 // "Warning: track 2 ends at byte 2997, before its End of Track (the file is cut short there): 59
 // blocks of its bulk dump were read, the last at 30 19 00; nothing after that point was read."
 // Empty when the track ends at its End of Track. `track` is its place, 0 for the first.
@@ -51,8 +55,8 @@ struct ReadFacts {
 // The set-up file `fileName` was written: its format, tracks and events at `level`, and what
 // was read and left out.
 WrittenReport SetupWritten(const QString& fileName, std::uint16_t format, std::uint16_t tracks,
-                           std::uint32_t events, int level, const ReadFacts& read);
+                           std::uint32_t events, VqLevel level, const ReadFacts& read);
 
 // The song with its set-up was written to `fileName`.
-WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, int level,
+WrittenReport SongWritten(const QString& fileName, const song::SongResult& song, VqLevel level,
                           const ReadFacts& read);

@@ -117,6 +117,7 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
                std::ostream& errors) {
   // The output as a collection of one names it (beside the input, or in --output-dir).
   const bool song = used.outputSong == 1;
+  const VqLevel level = NearestLevel(used.outputVQLevel);
   const Collection collection =
       GatherInputs(options.inputs, options.outputDir, song ? kSongSuffix : kSetUpSuffix);
   CollectionItem item = collection.items.front();
@@ -161,12 +162,11 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
         (item.output == "-" ? errors : out)
             << "Wrote " << Shown(item.output, "standard output") << ": format " << outcome.format
             << ", " << Plural(outcome.trackCount, "track") << ", "
-            << Plural(outcome.setupEvents, "set-up event") << " (" << LevelName(used.outputVQLevel)
-            << ")\n";
+            << Plural(outcome.setupEvents, "set-up event") << " (" << LevelName(level) << ")\n";
       }
       if (!options.quiet && leftOut.Count() > 0) {
-        errors << "pellum: " << explain::LeftOutNote(leftOut, used.outputVQLevel) << "; "
-               << ListingHint(options, item.input, used.outputVQLevel, leftOut.Count()) << '\n';
+        errors << "pellum: " << explain::LeftOutNote(leftOut, level) << "; "
+               << ListingHint(options, item.input, level, leftOut.Count()) << '\n';
       }
       return kExitOk;
     case FileOutcome::Kind::NoBulkDump:
@@ -198,18 +198,17 @@ int ConvertOne(const ConvertOptions& options, const Preferences& used, std::ostr
 Preferences ConversionPreferences(const ConvertOptions& options, const std::string& path,
                                   std::ostream& errors) {
   Preferences wanted = ReadProfile(path, errors);
-  if (options.level) wanted.outputVQLevel = *options.level;
+  const VqLevel level = ChooseLevel(options.level, wanted, path, errors);
+  wanted.outputVQLevel = StoredLevel(level);
   if (options.format) wanted.outputSMFFormat = *options.format;
   bool clamped = false;
   const Preferences used = profile::ClampForConversion(wanted, &clamped);
   if (clamped) {
     auto warn = [&](const char* key, int stored, int value, std::string_view meaning) {
       if (stored == value) return;
-      errors << "pellum: warning: " << path << " holds " << key << "=" << stored
-             << ", which is out of range; converting with " << meaning << '\n';
+      errors << "pellum: warning: " << profile::OutOfRangeWarning(path, key, stored, meaning)
+             << '\n';
     };
-    warn(profile::kLevelKey, wanted.outputVQLevel, used.outputVQLevel,
-         LevelName(used.outputVQLevel));
     warn(profile::kFormatKey, wanted.outputSMFFormat, used.outputSMFFormat,
          used.outputSMFFormat == 0 ? "format 0" : "format 1");
     warn(profile::kSongKey, wanted.outputSong, used.outputSong,
@@ -219,7 +218,7 @@ Preferences ConversionPreferences(const ConvertOptions& options, const std::stri
 }
 
 // How to list what the level left out: the explain command for the input, quoted for a shell.
-std::string ListingHint(const ConvertOptions& options, const std::string& input, std::int16_t level,
+std::string ListingHint(const ConvertOptions& options, const std::string& input, VqLevel level,
                         std::size_t count) {
   const std::string them = count == 1 ? "it" : "them";
   const std::string command = "pellum explain --level " + std::string(LevelArgument(level)) + " ";

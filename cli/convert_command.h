@@ -58,7 +58,7 @@ Preferences ConversionPreferences(const ConvertOptions& options, const std::stri
 
 // How to list what the level left out of `input`'s set-up: the explain command, quoted for a
 // shell.
-std::string ListingHint(const ConvertOptions& options, const std::string& input, std::int16_t level,
+std::string ListingHint(const ConvertOptions& options, const std::string& input, VqLevel level,
                         std::size_t count);
 
 // Runs the conversion of the inputs; gives the exit status. `terminal`: `errors` is a terminal

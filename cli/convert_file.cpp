@@ -154,15 +154,7 @@ FileOutcome ConvertFile(const CollectionItem& item, const FileRules& rules,
       song.format = made.format;
       song.trackCount = static_cast<std::uint16_t>(made.trackCount);
       song.setupEvents = static_cast<std::uint32_t>(made.setupEvents);
-      song.removedBlocks = made.removedBlocks;
-      song.bars = made.bars;
-      song.startBars = made.startBars;
-      song.keptBlocks = made.keptBlocks.size();
-      if (!made.keptBlocks.empty()) song.keptReason = made.keptBlocks.front().reason;
-      song.outsideEvents = made.outsideEvents;
-      song.firstOutside = made.firstOutside;
-      song.setupAtStart = made.setupStart == 0;
-      song.otherDumpTracks = made.otherDumpTracks;
+      song.facts = song::FactsOf(made);
     }
   }  // the input's own memory is given back before the output is written
 

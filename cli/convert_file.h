@@ -12,6 +12,7 @@
 
 #include "cli/collection_inputs.h"
 #include "run/convert_image.h"
+#include "song/song_report.h"
 
 struct ConversionContext;
 namespace platform {
@@ -38,17 +39,9 @@ struct FileOutcome {
   bool notMidi = false;           // NoBulkDump: the input has no MThd header chunk at all
   // Written as a song with its set-up: what the song holds and how it moved.
   bool song = false;
-  std::size_t removedBlocks = 0;
-  std::uint64_t bars = 0;         // the events after the set-up moved by so many bars
-  std::uint64_t startBars = 0;    // the song moved by so many bars for the System Ons at its start
-  std::size_t keptBlocks = 0;     // blocks of the dump that stay in the song
-  std::string keptReason;         // why the first of them stays
-  std::size_t outsideEvents = 0;  // events before the dump that the set-up cannot touch
-  std::string firstOutside;       // the first: "track 1, tick 1465, a message for ..."
-  bool setupAtStart = false;      // the dump, and so the set-up, lies at tick 0
-  std::vector<int> otherDumpTracks;  // later tracks that keep their dump
-  std::string report;                // Written into a song (--into): the line that tells it,
-  std::string reportNote;            // and what it says of the events outside the model
+  song::SongFacts facts;
+  std::string report;      // Written into a song (--into): the line that tells it,
+  std::string reportNote;  // and what it says of the events outside the model
   // Written: the place of the converted track (0 for the first) and how it ends; one that ends
   // before its End of Track is told as a warning.
   int dumpTrack = -1;

@@ -82,8 +82,7 @@ FileOutcome IntoFile(const CollectionItem& item, const FileRules& rules,
   outcome.format = made.song.format;
   outcome.trackCount = static_cast<std::uint16_t>(made.song.trackCount);
   outcome.setupEvents = static_cast<std::uint32_t>(made.song.setupEvents);
-  outcome.bars = made.song.bars;
-  outcome.startBars = made.song.startBars;
+  outcome.facts = song::FactsOf(made.song);
   outcome.report = song::IntoWrittenLine(item.output, made);
   outcome.reportNote = song::IntoOutsideNote(made);
   return outcome;
@@ -103,7 +102,7 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
     errors << FileErrorMessage(read, FileRole::Input) << '\n';
     return kExitFileError;
   }
-  ConversionContext context(Preferences{0, used.outputVQLevel, 0});
+  ConversionContext context(PreferencesFor(NearestLevel(used.outputVQLevel)));
   explain::LeftOutCounter leftOut;
   context.observer = &leftOut;
   ConversionResult converted = ConvertImage(context, dumpFile.span());
@@ -123,8 +122,9 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
     case ConversionResult::Outcome::Converted:
       break;
   }
-  const song::DumpForSongs dump = song::PrepareDump(dumpFile.span(), std::move(converted.output),
-                                                    converted.dumpTrack, used.outputVQLevel);
+  const song::DumpForSongs dump =
+      song::PrepareDump(dumpFile.span(), std::move(converted.output), converted.dumpTrack,
+                        NearestLevel(used.outputVQLevel));
   if (!options.quiet) {
     if (const std::string note =
             explain::TrackEndingNote(converted.dumpEnding, converted.dumpTrack);
@@ -135,8 +135,10 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
       errors << "pellum: " << note << '\n';
     }
     if (leftOut.Count() > 0) {
-      errors << "pellum: " << explain::LeftOutNote(leftOut, used.outputVQLevel) << "; "
-             << ListingHint(options, dumpPath, used.outputVQLevel, leftOut.Count()) << '\n';
+      errors << "pellum: " << explain::LeftOutNote(leftOut, NearestLevel(used.outputVQLevel))
+             << "; "
+             << ListingHint(options, dumpPath, NearestLevel(used.outputVQLevel), leftOut.Count())
+             << '\n';
     }
   }
 

@@ -60,13 +60,13 @@ std::string DiffCommand::Check() {
 }
 
 int DiffCommand::Run(std::ostream& out, std::ostream& errors) {
-  std::int16_t outputLevel = 0;
+  VqLevel outputLevel = VqLevel::kStandard;
   if (levelValue_) {
     outputLevel = *levelValue_;
   } else {
     const auto profilePath = ChooseProfile(profile_.Text(), errors);
     if (!profilePath) return kExitFileError;
-    outputLevel = std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
+    outputLevel = ChooseLevel(levelValue_, *profilePath, errors);
   }
 
   explain::FileSetup setups[2];

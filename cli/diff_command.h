@@ -29,7 +29,7 @@ class DiffCommand : public Command {
   TextOption profile_;
   bool firstNote_ = false;
   bool json_ = false;
-  std::optional<std::int16_t> levelValue_;
+  std::optional<VqLevel> levelValue_;
 };
 
 }  // namespace cli

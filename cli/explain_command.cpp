@@ -85,13 +85,13 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
       return kExitUsage;
     }
   }
-  std::int16_t outputLevel = 0;
+  VqLevel outputLevel = VqLevel::kStandard;
   if (levelValue_) {
     outputLevel = *levelValue_;
   } else {
     const auto profilePath = ChooseProfile(profile_.Text(), errors);
     if (!profilePath) return kExitFileError;
-    outputLevel = std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
+    outputLevel = ChooseLevel(levelValue_, *profilePath, errors);
   }
 
   // "-" is standard input, as for convert.
@@ -107,9 +107,8 @@ int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
   }
   const std::span<const std::uint8_t> input =
       fromStandardInput ? std::span<const std::uint8_t>(standardInput) : file.span();
-  Preferences preferences;
-  preferences.outputVQLevel = outputLevel;
-  const explain::FileExplanation result = explain::ExplainSong(input, preferences, firstNote_);
+  const explain::FileExplanation result =
+      explain::ExplainSong(input, PreferencesFor(outputLevel), firstNote_);
   switch (result.outcome) {
     case explain::FileExplanation::Outcome::kExplained:
       break;

@@ -30,7 +30,7 @@ class ExplainCommand : public Command {
   bool all_ = false;
   bool firstNote_ = false;
   bool json_ = false;
-  std::optional<std::int16_t> levelValue_;
+  std::optional<VqLevel> levelValue_;
 };
 
 }  // namespace cli

@@ -11,39 +11,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::optional<std::int16_t> ParseLevel(std::string_view text) {
-  if (SameIgnoringCase(text, "standard")) return 0;
-  if (text == "2") return 1;
-  if (text == "3") return 2;
-  return std::nullopt;
-}
-
-std::string_view LevelName(std::int16_t level) {
-  switch (level) {
-    case 0:
-      return "STANDARD";
-    case 1:
-      return "Level 2";
-    case 2:
-      return "Level 3";
-    default:
-      return "";
-  }
-}
-
-std::string_view LevelArgument(std::int16_t level) {
-  switch (level) {
-    case 0:
-      return "standard";
-    case 1:
-      return "2";
-    case 2:
-      return "3";
-    default:
-      return "";
-  }
-}
-
 void TextOption::Declare(CLI::App& parser, const std::string& names) {
   option_ = parser.add_option(names, text_)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
@@ -55,7 +22,7 @@ std::string TextOption::CheckNotEmpty() const {
   return {};
 }
 
-std::string CheckLevel(const TextOption& option, std::optional<std::int16_t>& level) {
+std::string CheckLevel(const TextOption& option, std::optional<VqLevel>& level) {
   if (!option.Given()) return {};
   if (auto problem = option.CheckNotEmpty(); !problem.empty()) return problem;
   level = ParseLevel(option.Text());

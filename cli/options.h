@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/vq_level.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -20,7 +22,7 @@ struct ConvertOptions {
   std::string outputDir;               // empty: each output beside its input
   bool recursive = false;              // -r: folders are converted, outputs beside their inputs
   unsigned jobs = 0;                   // conversions at once; 0: one per processor
-  std::optional<std::int16_t> level;   // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
+  std::optional<VqLevel> level;        // --level; else the profile's
   std::optional<std::int16_t> format;  // outputSMFFormat: 0 or 1
   bool force = false;                  // replace an existing output file
   bool skipExisting = false;           // leave an existing output file and skip its input
@@ -35,7 +37,7 @@ struct ConvertOptions {
 
 struct PreferencesOptions {
   std::optional<std::int16_t> input;  // inputVQBulkData: only 0 (from SMF) can be chosen
-  std::optional<std::int16_t> level;
+  std::optional<VqLevel> level;
   std::optional<std::int16_t> format;
   std::optional<std::int16_t> song;  // outputSong: 0 the set-up file only, 1 the song with it
   std::string profile;
@@ -49,13 +51,6 @@ struct ShowOptions {
 
 // Letters compared without regard to case ("SMF" and "smf").
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-
-// --level: "standard", "2" or "3" (names of the level, not the stored numbers).
-std::optional<std::int16_t> ParseLevel(std::string_view text);
-// The name of a stored level value: "STANDARD", "Level 2", "Level 3".
-std::string_view LevelName(std::int16_t level);
-// The stored level value as --level takes it: "standard", "2", "3"; "" out of range.
-std::string_view LevelArgument(std::int16_t level);
 
 // An option that takes a value, given as text; the last one given counts.
 class TextOption {
@@ -73,7 +68,7 @@ class TextOption {
 };
 
 // The options of convert and preferences: checked into their stored values, or the mistake.
-std::string CheckLevel(const TextOption& option, std::optional<std::int16_t>& level);
+std::string CheckLevel(const TextOption& option, std::optional<VqLevel>& level);
 std::string CheckFormat(const TextOption& option, std::optional<std::int16_t>& format);
 
 }  // namespace cli

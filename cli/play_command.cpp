@@ -153,9 +153,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
   }
   const auto profilePath = ChooseProfile(profile_.Text(), errors);
   if (!profilePath) return kExitFileError;
-  const std::int16_t level =
-      levelValue_ ? *levelValue_
-                  : std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
+  const VqLevel level = ChooseLevel(levelValue_, *profilePath, errors);
   if (wav_.Given()) {
     if (const std::string refusal = WavRefusal(wav_.Text(), path, force_); !refusal.empty()) {
       errors << refusal << '\n';

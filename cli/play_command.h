@@ -32,7 +32,7 @@ class PlayCommand : public Command {
   TextOption profile_;
   bool original_ = false;
   bool force_ = false;
-  std::optional<std::int16_t> levelValue_;
+  std::optional<VqLevel> levelValue_;
 };
 
 }  // namespace cli

@@ -48,11 +48,10 @@ std::string InputMeaning(int value) {
 
 // The level's name and the --level that chooses it: "Level 2, --level 2".
 std::string LevelMeaning(int value) {
-  const auto level = static_cast<std::int16_t>(value);
-  if (level == value && !LevelName(level).empty()) {
-    return std::string(LevelName(level)) + ", --level " + std::string(LevelArgument(level));
+  if (const std::optional<VqLevel> level = LevelFromStored(value)) {
+    return std::string(LevelName(*level)) + ", --level " + std::string(LevelArgument(*level));
   }
-  return "out of range; conversions use " + std::string(value < 0 ? "STANDARD" : "Level 3");
+  return "out of range; conversions use " + std::string(LevelName(NearestLevel(value)));
 }
 
 // The output kind and the --song that chooses it: "song with set-up, --song yes".
@@ -145,7 +144,7 @@ int RunPreferences(const PreferencesOptions& options, std::ostream& out, std::os
     // Values not given keep what the profile holds, as the dialog keeps a row nobody clicked.
     Preferences values = profile::ReadPreferences(path);
     if (options.input) values.inputVQBulkData = *options.input;
-    if (options.level) values.outputVQLevel = *options.level;
+    if (options.level) values.outputVQLevel = StoredLevel(*options.level);
     if (options.format) values.outputSMFFormat = *options.format;
     if (options.song) values.outputSong = *options.song;
     std::string reason;

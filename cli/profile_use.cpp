@@ -27,4 +27,19 @@ Preferences ReadProfile(const std::string& path, std::ostream& errors) {
   return values;
 }
 
+VqLevel ChooseLevel(const std::optional<VqLevel>& given, const std::string& path,
+                    std::ostream& errors) {
+  if (given) return *given;
+  return ChooseLevel(given, ReadProfile(path, errors), path, errors);
+}
+
+VqLevel ChooseLevel(const std::optional<VqLevel>& given, const Preferences& stored,
+                    const std::string& path, std::ostream& errors) {
+  if (given) return *given;
+  std::string warning;
+  const VqLevel level = profile::ConversionLevel(stored, path, &warning);
+  if (!warning.empty()) errors << "pellum: warning: " << warning << '\n';
+  return level;
+}
+
 }  // namespace cli

@@ -151,15 +151,15 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
       return kExitUsage;
     }
   }
-  Preferences preferences;
+  VqLevel level = VqLevel::kStandard;
   if (levelValue_) {
-    preferences.outputVQLevel = *levelValue_;
+    level = *levelValue_;
   } else if (!raw_) {
     const auto profilePath = ChooseProfile(profile_.Text(), errors);
     if (!profilePath) return kExitFileError;
-    preferences.outputVQLevel =
-        std::clamp<std::int16_t>(ReadProfile(*profilePath, errors).outputVQLevel, 0, 2);
+    level = ChooseLevel(levelValue_, *profilePath, errors);
   }
+  const Preferences preferences = PreferencesFor(level);
 
   // The file first: a file that cannot be sent needs no MIDI port.
   const std::string shown = fromStandardInput ? "standard input" : path;
@@ -201,9 +201,9 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
     return kExitNothingFound;
   }
   if (prepared.kind == Kind::kSetup && leftOut.Count() > 0) {
-    errors << "pellum: " << explain::LeftOutNote(leftOut, preferences.outputVQLevel) << "; to list "
+    errors << "pellum: " << explain::LeftOutNote(leftOut, level) << "; to list "
            << (leftOut.Count() == 1 ? "it" : "them") << ": pellum explain --level "
-           << LevelArgument(preferences.outputVQLevel) << ' '
+           << LevelArgument(level) << ' '
            << (fromStandardInput ? std::string("FILE") : ShellWord(path)) << '\n';
   }
   if (prepared.kind == Kind::kEvents && levelValue_) {
@@ -223,9 +223,9 @@ int SendCommand::Run(std::ostream& out, std::ostream& errors) {
   const bool setup = prepared.kind == Kind::kSetup;
   const std::size_t total = list.messages.size();
   errors << "Sending " << (setup ? "the set-up of " : "") << shown << " ("
-         << (setup ? std::string(LevelName(preferences.outputVQLevel)) + ", " : "")
-         << Events(total, setup) << ", " << Duration(list.messages.back().at) << ") to " << port
-         << " (" << ports->SystemName() << "); Ctrl+C stops\n";
+         << (setup ? std::string(LevelName(level)) + ", " : "") << Events(total, setup) << ", "
+         << Duration(list.messages.back().at) << ") to " << port << " (" << ports->SystemName()
+         << "); Ctrl+C stops\n";
 
   midi::SendResult result;
   std::atomic<bool> interrupted{false};

@@ -31,7 +31,7 @@ class SendCommand : public Command {
   TextOption profile_;
   TextOption device_;
   bool raw_ = false;
-  std::optional<std::int16_t> levelValue_;
+  std::optional<VqLevel> levelValue_;
   std::optional<std::uint8_t> deviceValue_;
 };
 

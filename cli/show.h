@@ -30,10 +30,6 @@ class ShowCommand : public Command {
   ShowOptions options_;
 };
 
-// A short description of one event as the track reader gives it (status byte first, no delta
-// time): "Control Change 7 = 100 ch 1 (Volume)", "Tempo 120 bpm", "End of Track".
-std::string DescribeEvent(std::span<const std::uint8_t> event);
-
 // Whether a file read into `file` had an MThd header chunk: without one it is no MIDI file.
 bool HasHeaderChunk(SmfFile* file);
 

@@ -78,7 +78,7 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
       tell(ParameterOutcome::kNoDataByte);
       continue;
     }
-    if (told.lowestLevel > walk.level) {
+    if (!Carries(walk.level, told.lowestLevel)) {
       tell(told.changed ? ParameterOutcome::kNotAtLevel : ParameterOutcome::kUnchanged);
       continue;
     }
@@ -116,7 +116,7 @@ void WalkParameters(Converter& converter, const Walk& walk, const DumpBlock& rep
 
 // One bulk dump block: recognising it, its key address and description table, the effect and
 // drum defaults that replace the table's own, then the walk over its parameters.
-void Converter::ConvertBulkDump(BlockHandle event, std::uint16_t level) {
+void Converter::ConvertBulkDump(BlockHandle event, VqLevel level) {
   BlockTable& blocks = context->blocks;
   const std::uint8_t* bytes = BlockLock(blocks, event);
   const auto eventSize = static_cast<std::uint32_t>(BlockSize(blocks, event));

@@ -76,7 +76,7 @@ void Converter::Init(ConversionContext& run) {
 
 std::uint16_t Converter::FoundBulk() { return foundBulk; }
 
-void Converter::PutEvent(BlockHandle event, std::uint16_t level) {
+void Converter::PutEvent(BlockHandle event, VqLevel level) {
   if (BlockSize(context->blocks, event) > 0 && (*event)[0] == 0xF0) ConvertBulkDump(event, level);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/conversion_context.h"
+#include "convert/vq_level.h"
 #include "platform/cobject.h"
 #include "smf/block.h"
 #include "smf/chunk.h"
@@ -25,15 +26,15 @@ class Converter : public CObject {
   virtual void Init(ConversionContext& run);
   virtual std::uint16_t FoundBulk();
   // Hands System Exclusive events to ConvertBulkDump; ignores every other event.
-  virtual void PutEvent(BlockHandle event, std::uint16_t level);
+  virtual void PutEvent(BlockHandle event, VqLevel level);
   // The closing messages, then the merge of every list into the result track. The time
   // signature and the tempo go to `conductor`: the result track itself for format 0 (null
   // means the same), output track 0 for format 1.
   virtual void Finish(TrackChunk* conductor);
   virtual TrackChunk* GetResultTrack();
   virtual void Destroy();
-  // One bulk dump block into set-up messages (level 1 STANDARD, 2 Level 2, 3 Level 3).
-  virtual void ConvertBulkDump(BlockHandle event, std::uint16_t level);
+  // One bulk dump block into set-up messages at `level`.
+  virtual void ConvertBulkDump(BlockHandle event, VqLevel level);
   // Appends a copy of the event to the list of its category with the pending delta time.
   virtual void AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t category);
 

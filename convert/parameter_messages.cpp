@@ -17,8 +17,8 @@ ParameterOutcome SendBankAndProgram(Converter& converter, MessageSender& send,
   const std::uint8_t bankMsb = parameter.value[0];
   const std::uint8_t bankLsb = parameter.value[1];
   const std::uint8_t program = parameter.value[2];
-  const bool level3Only =
-      walk.level <= 2 && IsLevel3Program(converter.context->blocks, bankMsb, bankLsb, program);
+  const bool level3Only = walk.level != VqLevel::kLevel3 &&
+                          IsLevel3Program(converter.context->blocks, bankMsb, bankLsb, program);
   send.Control(channel, 0, bankMsb);
   send.Control(channel, 32, level3Only ? 0 : bankLsb);
   send.Program(channel, program);

@@ -6,6 +6,7 @@
 
 #include "convert/bulk_block.h"
 #include "convert/description_table.h"
+#include "convert/vq_level.h"
 #include "tables/device_layout.h"
 
 namespace bulk_dump {
@@ -34,7 +35,7 @@ struct Walk {
   const BlockKey& key;
   const DescriptionTable& table;
   std::uint32_t start;  // the table index of the block's first data byte
-  std::uint16_t level;
+  VqLevel level;
   bool headBlock;       // multi-part head block: the part's offsets 0x00-0x28
   bool variationBlock;  // the variation block
   bool systemBlock;     // the system block

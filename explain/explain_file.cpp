@@ -1,6 +1,5 @@
 #include "explain/explain_file.h"
 
-#include <algorithm>
 #include <new>
 
 #include "convert/conversion_context.h"
@@ -10,15 +9,13 @@
 
 namespace explain {
 
-FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel) {
-  Preferences preferences;
-  preferences.outputVQLevel = outputLevel;
-  return ExplainFile(file, preferences);
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, VqLevel outputLevel) {
+  return ExplainFile(file, PreferencesFor(outputLevel));
 }
 
 FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preferences& preferences) {
   ConversionContext context(preferences);
-  Collector collector(std::clamp<std::int16_t>(preferences.outputVQLevel, 0, 2));
+  Collector collector(NearestLevel(preferences.outputVQLevel));
   context.observer = &collector;
   const ConversionResult converted = ConvertImage(context, file);
 
@@ -43,7 +40,7 @@ FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preference
   return result;
 }
 
-FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, std::int16_t outputLevel) {
+FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, VqLevel outputLevel) {
   FileExplanation result;
   std::span<const std::uint8_t> header;
   result.notMidi = !ChunkScanner(file).Next(0x4D546864, header);  // MThd
@@ -51,7 +48,7 @@ FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, std::int16_
   try {
     const SongSetup setup = PlayToFirstNote(file);
     Explanation explanation = ExplainSetup(setup);
-    explanation.level = std::clamp<std::int16_t>(outputLevel, 0, 2);
+    explanation.level = outputLevel;
     if (explanation.DifferingCount() == 0 && explanation.unfollowed.empty()) return result;
     result.outcome = FileExplanation::Outcome::kExplained;
     result.explanation = std::move(explanation);
@@ -68,7 +65,7 @@ FileExplanation ExplainSong(std::span<const std::uint8_t> file, const Preference
     FileExplanation dump = ExplainFile(file, preferences);
     if (dump.outcome != FileExplanation::Outcome::kNoBulkData || dump.notMidi) return dump;
   }
-  return ExplainFirstNote(file, preferences.outputVQLevel);
+  return ExplainFirstNote(file, NearestLevel(preferences.outputVQLevel));
 }
 
 }  // namespace explain

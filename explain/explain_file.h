@@ -29,15 +29,14 @@ struct FileExplanation {
 // The state before the file's first note against power-on: kExplained when it sets anything
 // up (a setting off power-on, or an event the model cannot follow), kNoBulkData otherwise.
 // No set-up file comes with it. `outputLevel` is only told in the explanation.
-FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, std::int16_t outputLevel);
+FileExplanation ExplainFirstNote(std::span<const std::uint8_t> file, VqLevel outputLevel);
 
 // What `pellum explain` explains of a file: its dump as ExplainFile does, or, for a file
 // without one or with `firstNote`, its set-up before the first note.
 FileExplanation ExplainSong(std::span<const std::uint8_t> file, const Preferences& preferences,
                             bool firstNote);
 
-// `outputLevel` as the preference holds it: 0 STANDARD, 1 Level 2, 2 Level 3.
-FileExplanation ExplainFile(std::span<const std::uint8_t> file, std::int16_t outputLevel);
+FileExplanation ExplainFile(std::span<const std::uint8_t> file, VqLevel outputLevel);
 // The same with every preference (the format of the set-up too).
 FileExplanation ExplainFile(std::span<const std::uint8_t> file, const Preferences& preferences);
 

@@ -216,33 +216,31 @@ std::vector<int> Explanation::AlwaysSentParts() const {
   return parts;
 }
 
-std::string LevelName(std::int16_t level) {
-  return level <= 0 ? "STANDARD" : Number("Level ", std::min<int>(level, 2) + 1);
+Words TrackEndingWords(const TrackEnding& ending, int track) {
+  if (!ending.beforeEndOfTrack) return {};
+  const Words where = Say(ending.fileEnds    ? "the file is cut short there"
+                          : ending.chunkEnds ? "its chunk ends there"
+                                             : "its data is damaged there");
+  Words read = Counted(ending.blocks, "1 block of its bulk dump was read",
+                       "%1 blocks of its bulk dump were read");
+  if (ending.blocks > 0)
+    read = Say("%1, the last at %2", {read, Plain(tables::HexText(ending.lastBlock))});
+  // Tracks are counted from 1, as sequencers show them.
+  return Say(
+      "track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point "
+      "was read",
+      {Plain(static_cast<std::uint64_t>(track + 1)), Plain(std::uint64_t{ending.at}), where, read});
 }
 
 std::string TrackEndingNote(const TrackEnding& ending, int track) {
-  if (!ending.beforeEndOfTrack) return {};
-  std::string note =
-      Number("track ", track + 1) + Number(" ends at byte ", static_cast<long>(ending.at));
-  note += ", before its End of Track (";
-  note += ending.fileEnds    ? "the file is cut short there"
-          : ending.chunkEnds ? "its chunk ends there"
-                             : "its data is damaged there";
-  note += "): ";
-  note += ending.blocks == 1 ? std::string("1 block of its bulk dump was read")
-                             : Number("", ending.blocks) + " blocks of its bulk dump were read";
-  if (ending.blocks > 0) {
-    note += ", the last at ";
-    note += tables::HexText(ending.lastBlock);
-  }
-  return note + "; nothing after that point was read";
+  return TrackEndingWords(ending, track).Text();
 }
 
-std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
+std::string LeftOutNote(const LeftOutCounter& counted, VqLevel level) {
   const std::size_t notSent = counted.NotSent();
   const std::size_t voices = counted.BankLsbCleared();
   if (notSent + voices == 0) return {};
-  std::string note = "at " + LevelName(level) + ", ";
+  std::string note = "at " + std::string(LevelName(level)) + ", ";
   if (notSent > 0) {
     note +=
         notSent == 1 ? "1 changed setting is" : std::to_string(notSent) + " changed settings are";
@@ -256,7 +254,7 @@ std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level) {
   return note;
 }
 
-Collector::Collector(std::int16_t level) {
+Collector::Collector(VqLevel level) {
   explanation_.level = level;
   for (int part = 0; part < 16; ++part) {
     receiveChannel_[part] = static_cast<std::uint8_t>(part);

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "convert/dump_observer.h"
+#include "convert/vq_level.h"
 #include "run/convert_image.h"
+#include "run/words.h"
 
 namespace explain {
 
@@ -78,12 +80,12 @@ struct Explanation {
   // What is explained: a bulk dump, or the state a song sets up before its first note.
   enum class Source { kDump, kFirstNote };
   Source source = Source::kDump;
-  std::string file;               // the name shown for the file
-  int dumpTrack = -1;             // the place of the converted track, 0 for the first
-  std::uint32_t blocks = 0;       // bulk dump blocks in that track
-  std::int16_t level = 0;         // outputVQLevel: 0 STANDARD, 1 Level 2, 2 Level 3
-  TrackEnding ending;             // how that track ends: before its End of Track, it is cut
-  std::vector<Setting> settings;  // every parameter read, in the order of the dump
+  std::string file;                    // the name shown for the file
+  int dumpTrack = -1;                  // the place of the converted track, 0 for the first
+  std::uint32_t blocks = 0;            // bulk dump blocks in that track
+  VqLevel level = VqLevel::kStandard;  // the level converted at
+  TrackEnding ending;                  // how that track ends: before its End of Track, it is cut
+  std::vector<Setting> settings;       // every parameter read, in the order of the dump
   // kFirstNote: where the first Note On plays (none: the state at the file's end), and the
   // events the model could not follow before it.
   bool noteFound = false;
@@ -115,7 +117,7 @@ void NameSettings(std::vector<Setting>& settings, const std::uint8_t receiveChan
 // Collects what the conversion reads into settings; `level` is the one it converts at.
 class Collector : public DumpObserver {
  public:
-  explicit Collector(std::int16_t level);
+  explicit Collector(VqLevel level);
   void BlockRead(const DumpBlock& block) override;
   void ParameterRead(const DumpBlock& block, const DumpParameter& parameter) override;
   // Names the groups once the whole dump is read: a part's group tells its receive channel and
@@ -151,7 +153,7 @@ class LeftOutCounter : public DumpObserver {
 
 // What a conversion at `level` left out, in words: "at STANDARD, 2 changed settings are not
 // sent and 1 Level 3 voice is sent with bank LSB 0". Empty when nothing was left out.
-std::string LeftOutNote(const LeftOutCounter& counted, std::int16_t level);
+std::string LeftOutNote(const LeftOutCounter& counted, VqLevel level);
 
 // Where a set-up's setting came from: "track 2, tick 120, control change 7 on channel 1"
 // (tracks counted from 1).
@@ -162,9 +164,8 @@ std::string OriginText(const Origin& origin);
 // of its bulk dump were read, the last at 30 19 00; nothing after that point was read". Empty
 // when the track ends at its End of Track. `track` is its place, 0 for the first.
 std::string TrackEndingNote(const TrackEnding& ending, int track);
-
-// "STANDARD", "Level 2", "Level 3" for outputVQLevel 0-2.
-std::string LevelName(std::int16_t level);
+// The same, to be translated; empty words (no pattern) when the track ends at its End of Track.
+Words TrackEndingWords(const TrackEnding& ending, int track);
 
 // What the conversion sends at its power-on value, in any case: "every part's voice, volume,
 // pan and sends are sent as well", "the volume and pan of part 3 are sent as well"; empty when

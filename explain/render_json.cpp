@@ -81,7 +81,7 @@ ordered_json SettingJson(const Setting& setting) {
   item["powerOnShown"] = setting.powerOnShown;
   item["differs"] = setting.differs;
   item["alwaysSent"] = setting.alwaysSent;
-  item["lowestLevel"] = LevelName(static_cast<std::int16_t>(setting.lowestLevel - 1));
+  item["lowestLevel"] = std::string(LevelName(LevelOfNumber(setting.lowestLevel)));
   item["sent"] = setting.Sent();
   item["status"] = StatusWord(setting.outcome);
   if (setting.bankLsbCleared) item["bankLsbSentAs0"] = true;
@@ -134,7 +134,7 @@ std::string RenderJson(const Explanation& explanation, bool all, bool sentWords)
   document["file"] = explanation.file;
   document["track"] = explanation.dumpTrack + 1;
   document["blocks"] = explanation.blocks;
-  document["level"] = LevelName(explanation.level);
+  document["level"] = std::string(LevelName(explanation.level));
   if (const TrackEnding& ending = explanation.ending; ending.beforeEndOfTrack) {
     document["cut"] = {
         {"endsAt", ending.at},

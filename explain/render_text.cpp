@@ -222,7 +222,7 @@ std::string RenderText(const Explanation& explanation, bool all) {
                     Note(s) + (s.bankLsbCleared ? ", bank LSB sent as 0" : ""));
       });
 
-  const std::string level = LevelName(explanation.level);
+  const std::string level(LevelName(explanation.level));
   const auto notSent = [](const Setting& s) {
     return s.outcome == ParameterOutcome::kNotAtLevel && s.differs;
   };

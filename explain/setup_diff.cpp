@@ -109,7 +109,7 @@ FileSetup SetupOfFile(std::span<const std::uint8_t> file, bool firstNote) {
   try {
     if (!firstNote) {
       // The dump's track as the conversion finds it, so that diff compares what explain lists.
-      const FileExplanation dump = ExplainFile(file, std::int16_t{2});
+      const FileExplanation dump = ExplainFile(file, VqLevel::kLevel3);
       if (dump.outcome == FileExplanation::Outcome::kOutOfMemory) {
         setup.outcome = FileSetup::Outcome::kOutOfMemory;
         return setup;
@@ -143,16 +143,15 @@ std::string SetupSourceText(const FileSetup& setup) {
 }
 
 std::vector<SetupDifference> CompareSetups(const state::ToneState& a, const state::ToneState& b,
-                                           std::int16_t level) {
-  const int carried = std::clamp<int>(level, 0, 2) + 1;  // the model counts levels from 1
+                                           VqLevel level) {
   std::set<state::Address> counted;
-  for (const state::Difference& difference : state::Differences(a, b, carried)) {
+  for (const state::Difference& difference : state::Differences(a, b, level)) {
     if (difference.channel < 0) counted.insert(difference.address);
   }
   std::vector<const state::ParameterInfo*> parameters;
   std::vector<std::string> rules;
   for (const state::ParameterInfo& parameter : state::Parameters()) {
-    if (parameter.lowestLevel > carried) continue;
+    if (!Carries(level, parameter.lowestLevel)) continue;
     const auto first = a.Parameter(parameter.address);
     const auto second = b.Parameter(parameter.address);
     if (std::equal(first.begin(), first.end(), second.begin(), second.end())) continue;
@@ -161,8 +160,7 @@ std::vector<SetupDifference> CompareSetups(const state::ToneState& a, const stat
   }
   std::vector<ChannelValue> channels;
   for (int channel = 0; channel < 16; ++channel) {
-    for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-      const auto field = static_cast<ChannelField>(f);
+    for (const ChannelField field : state::kSettingFields) {
       if (ChannelFieldValue(a.Channel(channel), field) !=
           ChannelFieldValue(b.Channel(channel), field)) {
         channels.push_back({channel, field});
@@ -212,12 +210,12 @@ std::string RenderDiffText(const std::string& firstName, const FileSetup& first,
 }
 
 std::string RenderDiffJson(const std::string& firstName, const FileSetup& first,
-                           const std::string& secondName, const FileSetup& second,
-                           std::int16_t level, std::span<const SetupDifference> differences) {
+                           const std::string& secondName, const FileSetup& second, VqLevel level,
+                           std::span<const SetupDifference> differences) {
   ordered_json document;
   document["first"] = SourceJson(firstName, first);
   document["second"] = SourceJson(secondName, second);
-  document["level"] = LevelName(level);
+  document["level"] = std::string(LevelName(level));
   document["same"] = std::none_of(differences.begin(), differences.end(),
                                   [](const SetupDifference& d) { return d.rule.empty(); });
   ordered_json items = ordered_json::array();

@@ -42,18 +42,18 @@ struct SetupDifference {
   std::string rule;
 };
 
-// Every parameter that a set-up file at `level` (0 STANDARD, 1 Level 2, 2 Level 3) carries,
+// Every parameter that a set-up file at `level` carries,
 // and every channel value, whose bytes differ in `a` and `b`: in address order, then by
 // channel.
 std::vector<SetupDifference> CompareSetups(const state::ToneState& a, const state::ToneState& b,
-                                           std::int16_t level);
+                                           VqLevel level);
 
 // The differences as text and as one JSON document; `names` are the files as shown.
 std::string RenderDiffText(const std::string& firstName, const FileSetup& first,
                            const std::string& secondName, const FileSetup& second,
                            std::span<const SetupDifference> differences);
 std::string RenderDiffJson(const std::string& firstName, const FileSetup& first,
-                           const std::string& secondName, const FileSetup& second,
-                           std::int16_t level, std::span<const SetupDifference> differences);
+                           const std::string& secondName, const FileSetup& second, VqLevel level,
+                           std::span<const SetupDifference> differences);
 
 }  // namespace explain

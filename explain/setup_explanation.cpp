@@ -159,8 +159,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
   std::vector<ChannelValue> channels;
   std::vector<const EventPlace*> channelOrigins;
   for (int channel = 0; channel < 16; ++channel) {
-    for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-      const auto field = static_cast<ChannelField>(f);
+    for (const ChannelField field : state::kSettingFields) {
       const EventPlace* origin = setup.OriginOfChannel(channel, field);
       const bool differs = ChannelFieldValue(tone.Channel(channel), field) !=
                            ChannelFieldValue(state::PowerOn().Channel(channel), field);
@@ -181,7 +180,7 @@ Explanation ExplainSetup(const SongSetup& setup) {
     Origin& told = explanation.settings[i].origin;
     told.track = static_cast<std::int32_t>(origin->track);
     told.tick = origin->tick;
-    told.message = DescribeEvent(*origin);
+    told.message = origin->event;
   }
   explanation.noteFound = setup.noteFound;
   explanation.noteTrack = setup.firstNote.track;

@@ -4,15 +4,12 @@
 #include <cstring>
 
 #include "explain/value_format.h"
+#include "state/event_words.h"
 #include "state/play_order.h"
 #include "tables/system_exclusive.h"
 
 namespace explain {
 namespace {
-
-constexpr bool IsNoteOn(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 3 && (bytes[0] & 0xF0) == 0x90 && bytes[2] > 0;
-}
 
 // Plays events into the state and keeps, for every byte and channel value that an event
 // changes, that event as its origin. The memory is compared with a copy of itself after each
@@ -30,10 +27,7 @@ class Walk {
 
   void Play(const state::PlayedEvent& event) {
     const state::ApplyResult result = setup_.state.Apply(event.bytes);
-    EventPlace place{event.track, event.tick, result.kind, {}};
-    for (std::size_t i = 0; i < place.head.size() && i < event.bytes.size(); ++i) {
-      place.head[i] = event.bytes[i];
-    }
+    EventPlace place{event.track, event.tick, {}};
     if (result.outcome == state::Outcome::kCannotFollow) {
       setup_.unfollowed.push_back({place, result.reason});
       return;
@@ -57,16 +51,17 @@ class Walk {
     for (int channel = 0; channel < 16; ++channel) {
       const state::ChannelState& now = setup_.state.Channel(channel);
       if (now == channelsBefore_[channel]) continue;
-      for (std::size_t f = 0; f < kChannelFieldCount; ++f) {
-        const auto field = static_cast<ChannelField>(f);
+      for (const ChannelField field : state::kSettingFields) {
         if (ChannelFieldValue(now, field) != ChannelFieldValue(channelsBefore_[channel], field)) {
-          setup_.channelOrigin[channel][f] = static_cast<std::uint32_t>(setup_.places.size() + 1);
+          setup_.channelOrigin[channel][static_cast<std::size_t>(field)] =
+              static_cast<std::uint32_t>(setup_.places.size() + 1);
         }
       }
       channelsBefore_[channel] = now;
       changed = true;
     }
     if (changed) {
+      place.event = state::DescribePlayedEvent(event.bytes);
       setup_.places.push_back(place);
       ++setup_.followed;
     }
@@ -90,48 +85,6 @@ bool IsBulkDumpBlock(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ChannelFieldValue(const state::ChannelState& channel,
-                                            ChannelField field) {
-  switch (field) {
-    case ChannelField::kBankSelectHeld:
-      return {channel.heldBankMsb, channel.heldBankLsb};
-    case ChannelField::kModulation:
-      return {channel.modulation};
-    case ChannelField::kExpression:
-      return {channel.expression};
-    case ChannelField::kSustain:
-      return {channel.sustain};
-    case ChannelField::kPitchBend:
-      return {static_cast<std::uint8_t>(channel.pitchBend >> 7),
-              static_cast<std::uint8_t>(channel.pitchBend & 0x7F)};
-  }
-  return {};
-}
-
-std::string_view ChannelFieldName(ChannelField field) {
-  static constexpr std::string_view kNames[] = {"Bank Select Held", "Modulation", "Expression",
-                                                "Sustain", "Pitch Bend"};
-  return kNames[static_cast<std::size_t>(field)];
-}
-
-std::string DescribeEvent(const EventPlace& place) {
-  std::string text(state::MessageKindName(place.kind));
-  const unsigned channel = (place.head[0] & 0x0F) + 1u;
-  switch (place.kind) {
-    case state::MessageKind::kControlChange:
-      text += Prefixed(" ", place.head[1]);
-      [[fallthrough]];
-    case state::MessageKind::kProgramChange:
-    case state::MessageKind::kPitchBend:
-    case state::MessageKind::kNote:
-      text += Prefixed(" on channel ", channel);
-      break;
-    default:
-      break;
-  }
-  return text;
-}
-
 const EventPlace* SongSetup::OriginOfByte(state::Address address) const {
   const state::MemoryBlock* block = state::FindBlock(address);
   if (block == nullptr || byteOrigin.empty()) return nullptr;
@@ -145,16 +98,11 @@ const EventPlace* SongSetup::OriginOfChannel(int channel, ChannelField field) co
 SongSetup PlayToFirstNote(std::span<const std::uint8_t> file) {
   SongSetup setup;
   Walk walk(setup);
-  state::PlayOrder order(file);
-  state::PlayedEvent event;
-  while (order.Next(event)) {
-    if (IsNoteOn(event.bytes)) {
-      setup.noteFound = true;
-      setup.firstNote = {event.track, event.tick, state::MessageKind::kNote};
-      break;
-    }
-    walk.Play(event);
-  }
+  state::PlayedEvent note;
+  setup.noteFound = state::PlayUntil(
+      file, [](const state::PlayedEvent& event) { return state::IsNoteOn(event.bytes); },
+      [&](const state::PlayedEvent& event) { walk.Play(event); }, &note);
+  if (setup.noteFound) setup.firstNote = {note.track, note.tick, {}};
   return setup;
 }
 

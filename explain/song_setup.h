@@ -11,30 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "state/channel_fields.h"
 #include "state/tone_state.h"
 
 namespace explain {
 
-// An event of the file: its track (0 for the first), its tick and what it is.
+// An event of the file: its track (0 for the first), its tick, and for an event that changed
+// a setting what it is, as `pellum show` names it ("Control Change 7 = 80 ch 1 (Volume)").
 struct EventPlace {
   std::uint32_t track = 0;
   std::uint64_t tick = 0;
-  state::MessageKind kind = state::MessageKind::kOther;
-  std::array<std::uint8_t, 2> head{};  // a channel message's status and first data byte
+  std::string event;
 };
 
-// What the event is, in words: "VQ parameter change", "control change 7 on channel 1".
-std::string DescribeEvent(const EventPlace& place);
-
-// The per-channel values the model holds that no parameter does, as explain lists them.
-enum class ChannelField : std::uint8_t {
-  kBankSelectHeld,
-  kModulation,
-  kExpression,
-  kSustain,
-  kPitchBend,
-};
-inline constexpr std::size_t kChannelFieldCount = 5;
+// The per-channel values the model holds that no parameter does (explain lists those of
+// state::kSettingFields).
+using state::ChannelField;
+using state::ChannelFieldName;
+using state::ChannelFieldValue;
 
 struct SongSetup {
   state::ToneState state;
@@ -59,14 +53,8 @@ struct SongSetup {
   // one that changed it last (an index into places + 1; 0: none).
   std::vector<EventPlace> places;
   std::vector<std::uint32_t> byteOrigin;
-  std::array<std::array<std::uint32_t, kChannelFieldCount>, 16> channelOrigin{};
+  std::array<std::array<std::uint32_t, state::kChannelFieldCount>, 16> channelOrigin{};
 };
-
-// The bytes of a channel value as the model holds it: bank MSB and LSB held (0xFF: none), one
-// byte for the controllers, the pitch bend's 14 bits as MSB and LSB.
-std::vector<std::uint8_t> ChannelFieldValue(const state::ChannelState& channel, ChannelField field);
-// "Bank Select Held", "Modulation", "Expression", "Sustain", "Pitch Bend".
-std::string_view ChannelFieldName(ChannelField field);
 
 // Plays the file up to its first Note On (velocity above 0, any channel); every event before
 // it goes to the model.

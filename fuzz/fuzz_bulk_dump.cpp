@@ -60,7 +60,7 @@ Bytes PresetBody(const std::uint8_t preset[3]) {
   // clang-format on
 }
 
-void Feed(Converter& converter, const Bytes& event, std::uint16_t level) {
+void Feed(Converter& converter, const Bytes& event, VqLevel level) {
   BlockTable& blocks = converter.context->blocks;
   const fuzz::OwnedBlock block = fuzz::Own(blocks, fuzz::BlockWith(blocks, event));
   converter.PutEvent(block.get(), level);
@@ -90,7 +90,7 @@ void CheckTrack(TrackChunk* track, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   ConversionContext& context = fuzz::StartInput();
-  const auto level = static_cast<std::uint16_t>(1 + data[0] % 3);
+  const VqLevel level = kLevels[data[0] % 3];
   const int presets = data[1] & 0x03;
   const bool raw = (data[1] & 0x04) != 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);

@@ -157,7 +157,7 @@ class DumpLog : public DumpObserver {
 // One track as the run converted it before: every event read into a block and passed to the
 // converter, up to the end-of-track event.
 bool ConvertTrackByReading(ConversionContext& context, TrackChunk* source, TrackChunk* destination,
-                           std::uint16_t level, TrackChunk* conductor) {
+                           VqLevel level, TrackChunk* conductor) {
   auto* converter = new Converter;
   converter->Init(context);
   source->Rewind();
@@ -183,7 +183,7 @@ bool ConvertTrackByReading(ConversionContext& context, TrackChunk* source, Track
 // header's tracks copied and converted until one holds a bulk dump.
 ConversionResult ConvertByReading(ConversionContext& context, std::span<const std::uint8_t> input) {
   const Preferences preferences = profile::ClampForConversion(context.preferences, nullptr);
-  const auto level = static_cast<std::uint16_t>(preferences.outputVQLevel + 1);
+  const VqLevel level = NearestLevel(preferences.outputVQLevel);
   context.StartRun();
   BlockTable& blocks = context.blocks;
   ConversionResult result;

@@ -29,9 +29,9 @@ constexpr const char* kTarget = "fuzz_song";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto level = static_cast<std::int16_t>(data[0] % 3);
+  const VqLevel level = kLevels[data[0] % 3];
   const std::span<const std::uint8_t> input(data + 1, size - 1);
-  ConversionContext context(Preferences{0, level, 0});
+  ConversionContext context(PreferencesFor(level));
   const ConversionResult setup = ConvertImage(context, input);
   if (setup.outcome != ConversionResult::Outcome::Converted) return 0;
 

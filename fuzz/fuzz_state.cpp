@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   CheckMemory(tone);
-  for (int level = 1; level <= 3; ++level) {
+  for (VqLevel level : kLevels) {
     for (const state::Difference& difference : state::Differences(state::PowerOn(), tone, level)) {
       Check(difference.channel >= 0 || state::FindParameter(difference.address) != nullptr);
       Check(difference.first != difference.second);

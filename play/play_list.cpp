@@ -11,15 +11,13 @@ constexpr std::uint32_t kHeaderTag = 0x4D546864;  // MThd
 
 }  // namespace
 
-PlayList PreparePlay(std::span<const std::uint8_t> image, std::int16_t level, bool original) {
+PlayList PreparePlay(std::span<const std::uint8_t> image, VqLevel level, bool original) {
   PlayList play;
   play.level = level;
   std::span<const std::uint8_t> header;
   if (!ChunkScanner(image).Next(kHeaderTag, header)) return play;
 
-  Preferences setup;
-  setup.outputVQLevel = level;
-  ConversionContext context(setup);
+  ConversionContext context(PreferencesFor(level));
   const ConversionResult converted = ConvertImage(context, image);
   play.hasDump = converted.outcome != ConversionResult::Outcome::NoBulkData;
   if (original || !play.hasDump) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "convert/vq_level.h"
 #include "midi/send_list.h"
 
 namespace play {
@@ -21,8 +22,8 @@ struct PlayList {
     kRefused,  // the song with its set-up cannot be made: `refusal` says why
   };
   Kind kind = Kind::kNotMidi;
-  bool hasDump = false;         // the file holds a bulk dump
-  std::int16_t level = 0;       // of the set-up: 0 STANDARD, 1 Level 2, 2 Level 3
+  bool hasDump = false;                // the file holds a bulk dump
+  VqLevel level = VqLevel::kStandard;  // of the set-up
   midi::SendList list;          // what to play (its refusal: the file's timing cannot be read)
   std::string refusal;          // kRefused: why
   std::uint64_t startBars = 0;  // the song: the bars it moved to make room for the set-up
@@ -30,7 +31,7 @@ struct PlayList {
 };
 
 // `original`: the file as it is, its dump included (which General MIDI players ignore).
-PlayList PreparePlay(std::span<const std::uint8_t> image, std::int16_t level, bool original);
+PlayList PreparePlay(std::span<const std::uint8_t> image, VqLevel level, bool original);
 
 // The time of the last message (0 for none).
 std::chrono::microseconds Length(const PlayList& list);

@@ -126,16 +126,15 @@ ConversionResult Convert(ConversionContext& context, std::span<const std::uint8_
   {
     ScopedHolder out(context.blocks);
     result.headerChunk = ReadInputHeader(input).found;
-    result.level = preferences.outputVQLevel;
+    result.level = NearestLevel(preferences.outputVQLevel);
     const std::uint32_t resolution = TimeResolution(context.blocks);
     context.tickStep = resolution == 480 ? 2 : 1;
     SmfFile* output = out.File();
     SetUpOutput(output, static_cast<std::uint16_t>(resolution & 0xFFFF),
                 preferences.outputSMFFormat);
 
-    result.dumpTrack = ConvertTracks(context, input, output,
-                                     static_cast<std::uint16_t>(preferences.outputVQLevel + 1),
-                                     &result.dumpEnding, firstTrack);
+    result.dumpTrack =
+        ConvertTracks(context, input, output, result.level, &result.dumpEnding, firstTrack);
     if (result.dumpTrack >= 0 && !context.OutOfMemory()) {
       result.setupEvents = CountEvents(output);
       BlockHandle image = output->BuildImage();
@@ -177,7 +176,7 @@ ConversionResult ConvertImage(ConversionContext& context, std::span<const std::u
 }
 
 int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
-                  std::uint16_t level, TrackEnding* ending, int firstTrack) {
+                  VqLevel level, TrackEnding* ending, int firstTrack) {
   const int destinationPlace = output->format == 0 ? 0 : 1;
   TrackChunk* conductor = destinationPlace == 0 ? nullptr : output->GetTrack(0);
   const int count = ReadInputHeader(input).trackCount;
@@ -209,7 +208,7 @@ int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> inpu
 }
 
 std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
-                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor,
+                           TrackChunk* destination, VqLevel level, TrackChunk* conductor,
                            TrackEnding* ending) {
   auto* converter = new Converter;
   converter->Init(context);

@@ -34,15 +34,15 @@ struct ConversionResult {
     OutOfMemory,  // memory or block slots ran out: the set-up would be incomplete, so none
   };
   Outcome outcome = Outcome::NoBulkData;
-  std::vector<std::uint8_t> output;  // the whole output file when Converted
-  std::uint32_t setupEvents = 0;     // events in the output, end-of-track events not counted
-  int dumpTrack = -1;                // the place of the input track that was converted
-  std::int16_t level = 0;            // the level converted at: 0 STANDARD, 1 Level 2, 2 Level 3
-  std::uint16_t format = 0;          // of the output
-  std::uint16_t trackCount = 0;      // of the output
-  std::string failure;               // why, when OutOfMemory
-  bool headerChunk = false;          // the input has an MThd chunk; without one it is no MIDI file
-  TrackEnding dumpEnding;            // how the converted track ends
+  std::vector<std::uint8_t> output;    // the whole output file when Converted
+  std::uint32_t setupEvents = 0;       // events in the output, end-of-track events not counted
+  int dumpTrack = -1;                  // the place of the input track that was converted
+  VqLevel level = VqLevel::kStandard;  // the level converted at
+  std::uint16_t format = 0;            // of the output
+  std::uint16_t trackCount = 0;        // of the output
+  std::string failure;                 // why, when OutOfMemory
+  bool headerChunk = false;  // the input has an MThd chunk; without one it is no MIDI file
+  TrackEnding dumpEnding;    // how the converted track ends
 };
 
 // Converts the first track of `input` that holds a bulk dump, with the context's preferences
@@ -64,7 +64,7 @@ void SetUpOutput(SmfFile* output, std::uint16_t resolution, std::int16_t format)
 // `firstTrack` on. Gives that track's place, or -1 when no track held one. `ending`, when
 // given, learns how that track ends.
 int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> input, SmfFile* output,
-                  std::uint16_t level, TrackEnding* ending = nullptr, int firstTrack = 0);
+                  VqLevel level, TrackEnding* ending = nullptr, int firstTrack = 0);
 
 // Feeds the System Exclusive events of one track's data (the bytes behind its chunk header) to
 // a Converter, up to its end-of-track event. When it held a bulk dump, fills `destination` with
@@ -72,5 +72,5 @@ int ConvertTracks(ConversionContext& context, std::span<const std::uint8_t> inpu
 // and gives 1; otherwise 0. `ending`, when given, learns how the track ends (its offset `at`
 // within `source`).
 std::uint16_t ConvertTrack(ConversionContext& context, std::span<const std::uint8_t> source,
-                           TrackChunk* destination, std::uint16_t level, TrackChunk* conductor,
+                           TrackChunk* destination, VqLevel level, TrackChunk* conductor,
                            TrackEnding* ending = nullptr);

@@ -343,6 +343,20 @@ bool WritePreferences(const std::string& path, const Preferences& values, std::s
   return Store(path, kSection, keys, reason);
 }
 
+std::string OutOfRangeWarning(const std::string& path, std::string_view key, int stored,
+                              std::string_view used) {
+  return path + " holds " + std::string(key) + "=" + std::to_string(stored) +
+         ", which is out of range; converting with " + std::string(used);
+}
+
+VqLevel ConversionLevel(const Preferences& stored, const std::string& path, std::string* warning) {
+  const VqLevel level = NearestLevel(stored.outputVQLevel);
+  if (warning != nullptr && !LevelFromStored(stored.outputVQLevel)) {
+    *warning = OutOfRangeWarning(path, kLevelKey, stored.outputVQLevel, LevelName(level));
+  }
+  return level;
+}
+
 Preferences ClampForConversion(const Preferences& values, bool* clamped) {
   Preferences used = values;
   used.outputVQLevel = std::clamp<std::int16_t>(values.outputVQLevel, 0, 2);

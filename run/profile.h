@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,5 +58,14 @@ bool WritePreferences(const std::string& path, const Preferences& values, std::s
 // The values a conversion uses: level clamped to 0-2, format and song to 0-1. `clamped` tells
 // whether anything had to change.
 Preferences ClampForConversion(const Preferences& values, bool* clamped);
+
+// What every command tells of a stored value out of range, without the program's name:
+// "PATH holds Output_VQ_Level=7, which is out of range; converting with Level 3".
+std::string OutOfRangeWarning(const std::string& path, std::string_view key, int stored,
+                              std::string_view used);
+
+// The level a conversion uses of the values stored in the profile at `path`: out of range,
+// the nearest, and `warning` (when given) gets OutOfRangeWarning; else it is left as it is.
+VqLevel ConversionLevel(const Preferences& stored, const std::string& path, std::string* warning);
 
 }  // namespace profile

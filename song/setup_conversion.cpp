@@ -6,8 +6,8 @@ namespace song {
 
 // The conversion itself (ConvertImage) with the output as format 0 at the level, in a context
 // of its own.
-SetupConversion ConvertSetup(std::span<const std::uint8_t> input, std::int16_t level) {
-  ConversionContext context(Preferences{0, level, 0});
+SetupConversion ConvertSetup(std::span<const std::uint8_t> input, VqLevel level) {
+  ConversionContext context(PreferencesFor(level));
   ConversionResult converted = ConvertImage(context, input);
   SetupConversion result;
   switch (converted.outcome) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "convert/vq_level.h"
 #include "song/song_reader.h"
 
 namespace song {
@@ -17,7 +18,6 @@ struct SetupConversion {
   int dumpTrack = -1;  // the track the set-up comes from
 };
 
-// `level` 0 STANDARD, 1 Level 2, 2 Level 3.
-SetupConversion ConvertSetup(std::span<const std::uint8_t> input, std::int16_t level);
+SetupConversion ConvertSetup(std::span<const std::uint8_t> input, VqLevel level);
 
 }  // namespace song

@@ -173,9 +173,9 @@ void OwnChannelsFirst(const state::ToneState& at, SetupEvents& setup) {
 // The set-up that brings the state at T to the state after the dump: the conversion against
 // that state, without its System On messages, its first event at tick 0.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
-                         std::int16_t level, bool* outOfMemory, int firstTrack) {
+                         VqLevel level, bool* outOfMemory, int firstTrack) {
   StateBaseline baseline(at);
-  ConversionContext context(Preferences{0, level, 0});
+  ConversionContext context(PreferencesFor(level));
   context.baseline = &baseline;
   const ConversionResult converted = ConvertImage(context, input, firstTrack);
   *outOfMemory = converted.outcome == ConversionResult::Outcome::OutOfMemory;
@@ -283,7 +283,7 @@ SongResult Make(SongReading reading, std::span<const std::uint8_t> setupFile, in
   // Past that note the two play the same events from the same state, so they end alike.
   const auto track = static_cast<std::uint32_t>(dumpTrack);
   const PlayedState original = PlayToFirstNoteAfter(song.file, {track, plan.lastBlockIndex});
-  EventPlace note = original.note;
+  EventIndex note = original.note;
   if (note.track == track) {
     note.index = note.index - plan.removedBlocks + setup.events.size() + start.events.size();
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/vq_level.h"
 #include "platform/memory.h"
 #include "song/song_reader.h"
 #include "state/tone_state.h"
@@ -62,7 +63,7 @@ struct SongResult {
 // The conversion's search for the dump starts at the track in place `firstTrack`, where the
 // caller knows it lies.
 SetupEvents SetupAgainst(std::span<const std::uint8_t> input, const state::ToneState& at,
-                         std::int16_t level, bool* outOfMemory, int firstTrack = 0);
+                         VqLevel level, bool* outOfMemory, int firstTrack = 0);
 
 // The System On messages at the head of a set-up file's events with their ticks, and last the
 // tick of the event after them: the room they need. None when it starts otherwise.
@@ -72,7 +73,7 @@ SetupEvents StartOf(const SetupEvents& setup);
 inline constexpr std::string_view kOutOfMemory = "out of memory";
 
 struct SongOptions {
-  std::int16_t level = 0;  // of the set-up file: 0 STANDARD, 1 Level 2, 2 Level 3
+  VqLevel level = VqLevel::kStandard;  // of the set-up file
   // Asked for each large buffer of the song before it is made (the memory seam of a
   // conversion's pool, which tests set); a refusal is memory running out. Null: none asked.
   platform::MemPool* memory = nullptr;

@@ -11,10 +11,6 @@
 namespace song {
 namespace {
 
-bool IsNoteOn(std::span<const std::uint8_t> message) {
-  return message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] != 0;
-}
-
 bool IsEndOfTrack(std::span<const std::uint8_t> message) {
   return message.size() >= 2 && message[0] == 0xFF && message[1] == 0x2F;
 }
@@ -26,7 +22,7 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
 // The first note in play order, the events before it per track, and T.
 struct FirstNote {
   bool found = false;
-  EventPlace place;
+  EventIndex place;
   std::uint64_t tick = 0;
   std::uint64_t start = 0;                  // T: the last event before it, End of Track aside
   std::vector<std::uint64_t> eventsBefore;  // per track
@@ -35,16 +31,18 @@ struct FirstNote {
 FirstNote FindFirstNote(const Song& song) {
   FirstNote first;
   first.eventsBefore.assign(song.tracks.size(), 0);
-  state::PlayOrder play(song.file);
-  for (state::PlayedEvent event; play.Next(event);) {
-    if (IsNoteOn(event.bytes)) {
-      first.found = true;
-      first.place = {event.track, event.index};
-      first.tick = event.tick;
-      return first;
-    }
-    ++first.eventsBefore[event.track];
-    if (!IsEndOfTrack(event.bytes)) first.start = event.tick;
+  state::PlayedEvent note;
+  first.found = state::PlayUntil(
+      song.file, [](const state::PlayedEvent& event) { return state::IsNoteOn(event.bytes); },
+      [&](const state::PlayedEvent& event) {
+        ++first.eventsBefore[event.track];
+        if (!IsEndOfTrack(event.bytes)) first.start = event.tick;
+      },
+      &note);
+  if (first.found) {
+    first.place = {note.track, note.index};
+    first.tick = note.tick;
+    return first;
   }
   // No note: every End of Track follows the set-up.
   for (std::size_t t = 0; t < song.tracks.size(); ++t) {
@@ -108,9 +106,9 @@ IntoResult Make(std::span<const std::uint8_t> input, const DumpForSongs& dump,
   // The check: the original up to its first note with the dump applied there, against the
   // written song up to the same note (or both to their ends).
   PlayedState expected =
-      PlayToEvent(song.file, note.found ? note.place : EventPlace{UINT32_MAX, 0});
+      PlayToEvent(song.file, note.found ? note.place : EventIndex{UINT32_MAX, 0});
   for (const Bytes& block : dump.blocks) expected.state.Apply(block);
-  EventPlace madeNote = note.found ? note.place : EventPlace{UINT32_MAX, 0};
+  EventIndex madeNote = note.found ? note.place : EventIndex{UINT32_MAX, 0};
   if (note.found && !ownTrack) madeNote.index += setup.events.size() + start.events.size();
   const PlayedState made = PlayToEvent(*written.bytes, madeNote);
   if (const std::string first = SetupDifference(song.file, expected, expected.state, made.state,
@@ -146,7 +144,7 @@ IntoResult Make(std::span<const std::uint8_t> input, const DumpForSongs& dump,
 }  // namespace
 
 DumpForSongs PrepareDump(std::span<const std::uint8_t> file, Bytes setupFile, int dumpTrack,
-                         std::int16_t level) {
+                         VqLevel level) {
   DumpForSongs dump;
   dump.file = file;
   dump.setupFile = std::move(setupFile);

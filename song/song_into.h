@@ -36,7 +36,7 @@ struct DumpForSongs {
   std::span<const std::uint8_t> file;  // the dump's file; it must outlive this
   Bytes setupFile;                     // its format 0 set-up at `level`
   int dumpTrack = -1;                  // the track its set-up comes from
-  std::int16_t level = 0;              // 0 STANDARD, 1 Level 2, 2 Level 3
+  VqLevel level = VqLevel::kStandard;  // of the set-up
   std::vector<Bytes> blocks;           // its blocks in order, as the model takes them
   // Blocks whose parameters the set-up does not carry (the model does not follow them): where
   // they write, and why, in the model's words.
@@ -46,7 +46,7 @@ struct DumpForSongs {
 
 // The dump of `file` with its format 0 conversion at `level` (`setupFile`, from `dumpTrack`).
 DumpForSongs PrepareDump(std::span<const std::uint8_t> file, Bytes setupFile, int dumpTrack,
-                         std::int16_t level);
+                         VqLevel level);
 
 struct IntoResult {
   // made, bytes, refusal, outOfMemory, format, trackCount (of the written song), setupEvents,

@@ -6,10 +6,6 @@
 namespace song {
 namespace {
 
-bool IsNoteOn(std::span<const std::uint8_t> message) {
-  return message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] != 0;
-}
-
 bool IsSystemOnKind(state::MessageKind kind) {
   return kind == state::MessageKind::kGmSystemOn || kind == state::MessageKind::kVqSystemOn;
 }
@@ -125,42 +121,41 @@ class SelectionReads {
 template <typename CompareHere>
 PlayedState Play(std::span<const std::uint8_t> file, CompareHere compareHere) {
   PlayedState played;
-  state::PlayOrder play(file);
-  for (state::PlayedEvent event; play.Next(event);) {
-    const EventPlace place{event.track, event.index};
-    if (compareHere(place, event.bytes)) {
-      played.noteFound = true;
-      played.note = place;
-      return played;
-    }
-    played.state.Apply(event.bytes);  // what the model does not follow it leaves as it is
-  }
+  state::PlayedEvent note;
+  played.noteFound = state::PlayUntil(
+      file,
+      [&](const state::PlayedEvent& event) {
+        return compareHere(EventIndex{event.track, event.index}, event.bytes);
+      },
+      // What the model does not follow it leaves as it is.
+      [&](const state::PlayedEvent& event) { played.state.Apply(event.bytes); }, &note);
+  if (played.noteFound) played.note = {note.track, note.index};
   return played;
 }
 
 }  // namespace
 
-PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after) {
+PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventIndex after) {
   bool passed = false;
-  return Play(file, [&](const EventPlace& place, std::span<const std::uint8_t> bytes) {
-    const bool here = passed && IsNoteOn(bytes);
+  return Play(file, [&](const EventIndex& place, std::span<const std::uint8_t> bytes) {
+    const bool here = passed && state::IsNoteOn(bytes);
     if (place == after) passed = true;
     return here;
   });
 }
 
-PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note) {
+PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventIndex note) {
   return Play(
-      file, [&](const EventPlace& place, std::span<const std::uint8_t>) { return place == note; });
+      file, [&](const EventIndex& place, std::span<const std::uint8_t>) { return place == note; });
 }
 
-std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventIndex note,
                                             std::uint16_t channels) {
   SelectionReads reads(channels);
   state::PlayOrder play(file);
   bool reached = false;
   for (state::PlayedEvent event; !reads.AllSettled() && play.Next(event);) {
-    reached = reached || EventPlace{event.track, event.index} == note;
+    reached = reached || EventIndex{event.track, event.index} == note;
     if (reached) reads.Play(event.bytes);
   }
   return reads.Read();
@@ -172,14 +167,14 @@ bool PitchBendRangeSelected(const state::ChannelState& channel) {
 }
 
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown,
+                            VqLevel level, const std::vector<AddressRange>& unknown,
                             std::uint16_t selectionRead) {
   // Below Level 3 a Level 3 voice goes out with bank LSB 0, and a program change of the song
   // after the dump keeps that LSB: the part's voice may differ in its LSB alone.
   const auto lsbCleared = [&](const state::Difference& difference) {
     const bool voice = difference.channel < 0 && (difference.address >> 16) == 0x08 &&
                        (difference.address & 0xFF) == 0x01 && difference.first.size() == 3;
-    return voice && level < 2 && difference.second[1] == 0 &&
+    return voice && level != VqLevel::kLevel3 && difference.second[1] == 0 &&
            difference.first[0] == difference.second[0] &&
            difference.first[2] == difference.second[2];
   };
@@ -195,7 +190,7 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
     return ((selectionRead >> difference.channel) & 1) == 0 ||
            PitchBendRangeSelected(made.Channel(difference.channel));
   };
-  for (const state::Difference& difference : state::Differences(original, made, level + 1)) {
+  for (const state::Difference& difference : state::Differences(original, made, level)) {
     if (!excused(difference)) return difference.name;
   }
   return {};
@@ -203,7 +198,7 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
 
 std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
                             const state::ToneState& expected, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown) {
+                            VqLevel level, const std::vector<AddressRange>& unknown) {
   // A channel's selected parameter counts where the song reads it later: asked only of the
   // channels where the two differ, and not where the written song has the pitch bend range
   // selected, which the comparison leaves out in any case (FirstDifference).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/vq_level.h"
 #include "song/song_plan.h"
 #include "song/song_reader.h"
 #include "state/tone_state.h"
@@ -32,10 +33,10 @@ struct StateAtSetup {
 StateAtSetup StateAtSetupPlace(const Song& song, const SongPlan& plan);
 
 // An event of a file by its track and its index in the track.
-struct EventPlace {
+struct EventIndex {
   std::uint32_t track = 0;
   std::uint64_t index = 0;
-  bool operator==(const EventPlace&) const = default;
+  bool operator==(const EventIndex&) const = default;
 };
 
 // A play compared: the state just before the first note-on after the dump, or at the end of
@@ -45,21 +46,21 @@ struct EventPlace {
 struct PlayedState {
   state::ToneState state;
   bool noteFound = false;
-  EventPlace note;  // the note compared at
+  EventIndex note;  // the note compared at
 };
 
 // Plays a file through the model, from power-on, in play order, up to the first note-on that
 // plays after the event `after` (the original's dump, whose last block that is).
-PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventPlace after);
+PlayedState PlayToFirstNoteAfter(std::span<const std::uint8_t> file, EventIndex after);
 // The same, up to the event `note` (the same note in the written song); to the end when the
 // file has no such event.
-PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventPlace note);
+PlayedState PlayToEvent(std::span<const std::uint8_t> file, EventIndex note);
 
 // Of `channels` (bit n for channel n + 1), those on which the file, from the event `note` on,
 // sends a data entry, increment or decrement before it selects again both numbers of the
 // registered or non-registered parameter it enters (a reset of all controllers ends the
 // question for the channel): only there is the parameter selected at the note read.
-std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventPlace note,
+std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, EventIndex note,
                                             std::uint16_t channels);
 
 // True when the channel has the pitch bend range (registered parameter 0/0) selected. The
@@ -68,8 +69,7 @@ std::uint16_t ChannelsReadingTheirSelection(std::span<const std::uint8_t> file, 
 bool PitchBendRangeSelected(const state::ChannelState& channel);
 
 // The first parameter (or channel state) that `made` holds otherwise than `original` where
-// they are compared, over what a set-up at `level` (0 STANDARD, 1 Level 2, 2 Level 3)
-// carries; "" when there is none.
+// they are compared, over what a set-up at `level` carries; "" when there is none.
 // Differences at the addresses of the dump's blocks that the model does not follow do not
 // count: what the device makes of such a block is not known. A channel's selected parameter
 // counts only on the channels of `selectionRead`: elsewhere the song selects again before it
@@ -79,7 +79,7 @@ struct AddressRange {
   std::uint32_t count = 0;
 };
 std::string FirstDifference(const state::ToneState& original, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown = {},
+                            VqLevel level, const std::vector<AddressRange>& unknown = {},
                             std::uint16_t selectionRead = 0xFFFF);
 
 // The song's own check: the first difference between what the original `file` holds at the
@@ -87,6 +87,6 @@ std::string FirstDifference(const state::ToneState& original, const state::ToneS
 // holds there (`made`), a channel's selection counted where the file reads it after that note.
 std::string SetupDifference(std::span<const std::uint8_t> file, const PlayedState& original,
                             const state::ToneState& expected, const state::ToneState& made,
-                            std::int16_t level, const std::vector<AddressRange>& unknown);
+                            VqLevel level, const std::vector<AddressRange>& unknown);
 
 }  // namespace song

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "state/channel_fields.h"
 #include "state/model_tables.h"
 #include "tables/hex_text.h"
 
@@ -26,8 +27,9 @@ bool IsPartHead(const ParameterInfo& parameter) {
 }
 
 // Below Level 3 a Level 3 voice goes out with bank LSB 0.
-bool SameVoiceAtLevel(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, int level) {
-  if (level >= 3 || a[0] != b[0] || a[2] != b[2]) return false;
+bool SameVoiceAtLevel(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                      VqLevel level) {
+  if (level == VqLevel::kLevel3 || a[0] != b[0] || a[2] != b[2]) return false;
   const ModelTables& tables = ModelTables::Get();
   return (tables.IsLevel3Voice(a[0], a[1], a[2]) && b[1] == 0) ||
          (tables.IsLevel3Voice(b[0], b[1], b[2]) && a[1] == 0);
@@ -64,7 +66,8 @@ bool DrumLastEqualsBefore(const ToneState& state, const ParameterInfo& parameter
 
 // True when the set-up file's rules leave this difference out; they read the first state, the
 // one a set-up file would be made from.
-bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter, int level) {
+bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parameter,
+             VqLevel level) {
   if (IsPartHead(parameter) && parameter.entry == kVoiceEntry) {
     return SameVoiceAtLevel(a.Parameter(parameter.address), b.Parameter(parameter.address), level);
   }
@@ -78,42 +81,9 @@ bool LeftOut(const ToneState& a, const ToneState& b, const ParameterInfo& parame
   return false;
 }
 
-struct ChannelField {
-  const char* name;
-  std::vector<std::uint8_t> (*value)(const ChannelState&);
-};
-
-std::vector<std::uint8_t> Selection(const ChannelState& channel) {
-  switch (channel.selected) {
-    case ChannelState::Selected::kRegistered:
-      return {0, channel.rpnMsb, channel.rpnLsb};
-    case ChannelState::Selected::kNonRegistered:
-      return {1, channel.nrpnMsb, channel.nrpnLsb};
-    case ChannelState::Selected::kNone:
-      break;
-  }
-  return {0x7F, 0x7F, 0x7F};
-}
-
-constexpr ChannelField kChannelFields[] = {
-    {"Bank Select Held",
-     [](const ChannelState& c) {
-       return std::vector<std::uint8_t>{c.heldBankMsb, c.heldBankLsb};
-     }},
-    {"Parameter Selected", Selection},
-    {"Modulation", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.modulation}; }},
-    {"Expression", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.expression}; }},
-    {"Sustain", [](const ChannelState& c) { return std::vector<std::uint8_t>{c.sustain}; }},
-    {"Pitch Bend",
-     [](const ChannelState& c) {
-       return std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.pitchBend >> 7),
-                                        static_cast<std::uint8_t>(c.pitchBend & 0x7F)};
-     }},
-};
-
 }  // namespace
 
-std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
+std::vector<Difference> Differences(const ToneState& a, const ToneState& b, VqLevel level,
                                     std::size_t limit) {
   std::vector<Difference> differences = ParameterDifferences(a, b, level, limit);
   if (differences.size() < limit) {
@@ -124,12 +94,12 @@ std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int 
   return differences;
 }
 
-std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState& b, int level,
+std::vector<Difference> ParameterDifferences(const ToneState& a, const ToneState& b, VqLevel level,
                                              std::size_t limit) {
   std::vector<Difference> differences;
   for (const ParameterInfo& parameter : Parameters()) {
     if (differences.size() >= limit) return differences;
-    if (parameter.lowestLevel > level) continue;
+    if (!Carries(level, parameter.lowestLevel)) continue;
     const std::span<const std::uint8_t> first = a.Value(parameter);
     const std::span<const std::uint8_t> second = b.Value(parameter);
     if (std::equal(first.begin(), first.end(), second.begin())) continue;
@@ -144,14 +114,15 @@ std::vector<Difference> ChannelDifferences(const ToneState& a, const ToneState& 
                                            std::size_t limit) {
   std::vector<Difference> differences;
   for (int channel = 0; channel < 16; ++channel) {
-    for (const ChannelField& field : kChannelFields) {
+    for (const ChannelField field : kChannelFields) {
       if (differences.size() >= limit) return differences;
-      std::vector<std::uint8_t> first = field.value(a.Channel(channel));
-      std::vector<std::uint8_t> second = field.value(b.Channel(channel));
+      std::vector<std::uint8_t> first = ChannelFieldValue(a.Channel(channel), field);
+      std::vector<std::uint8_t> second = ChannelFieldValue(b.Channel(channel), field);
       if (first == second) continue;
-      differences.push_back({0, channel,
-                             "Channel " + std::to_string(channel + 1) + " " + field.name,
-                             std::move(first), std::move(second)});
+      differences.push_back(
+          {0, channel,
+           "Channel " + std::to_string(channel + 1) + " " + std::string(ChannelFieldName(field)),
+           std::move(first), std::move(second)});
     }
   }
   return differences;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/vq_level.h"
 #include "state/tone_state.h"
 
 namespace state {
@@ -19,19 +20,19 @@ struct Difference {
   std::vector<std::uint8_t> second;  // the bytes in the second state
 };
 
-// Every parameter that a set-up file at `level` (1, 2 or 3) carries and whose bytes differ in
+// Every parameter that a set-up file at `level` carries and whose bytes differ in
 // `a` and `b`, in address order, then every channel's state that differs. `a` is the state a
 // set-up file would be made from (a dump's), `b` the one to hold against it. Left out, as a
 // set-up file made from `a` leaves them out: a Level 3 voice of `a` below Level 3 where `b` has
 // bank LSB 0, a part's variation send while `a`'s variation connection is 0, an effect
 // parameter whose default for `a`'s type is "never sent", and a drum note's byte 0F that equals
 // its byte 0E in `a`. At most `limit` entries.
-std::vector<Difference> Differences(const ToneState& a, const ToneState& b, int level,
+std::vector<Difference> Differences(const ToneState& a, const ToneState& b, VqLevel level,
                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // The two parts of Differences: the parameters alone, and the channels' state alone.
 std::vector<Difference> ParameterDifferences(
-    const ToneState& a, const ToneState& b, int level,
+    const ToneState& a, const ToneState& b, VqLevel level,
     std::size_t limit = std::numeric_limits<std::size_t>::max());
 std::vector<Difference> ChannelDifferences(
     const ToneState& a, const ToneState& b,

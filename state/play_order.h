@@ -25,6 +25,11 @@ struct PlayedEvent {
   std::span<const std::uint8_t> bytes;
 };
 
+// A Note On that sounds: status 9n with a velocity above 0.
+constexpr bool IsNoteOn(std::span<const std::uint8_t> message) {
+  return message.size() == 3 && (message[0] & 0xF0) == 0x90 && message[2] != 0;
+}
+
 class PlayOrder {
  public:
   // `image` is the whole file and must outlive the player. The tracks are the MTrk chunks in
@@ -65,5 +70,23 @@ class PlayOrder {
   std::uint16_t format_ = 0;
   std::uint16_t division_ = 0;
 };
+
+// Plays `image` in play order, giving every event to `play` up to the first for which
+// `stopHere` is true, which is not played: the one loop of every play to a song's first note.
+// Gives true and that event in `stoppedAt` (when given; its bytes are not valid any more), or
+// false when every event was played.
+template <typename StopHere, typename Play>
+bool PlayUntil(std::span<const std::uint8_t> image, StopHere stopHere, Play play,
+               PlayedEvent* stoppedAt = nullptr) {
+  PlayOrder order(image);
+  for (PlayedEvent event; order.Next(event);) {
+    if (stopHere(event)) {
+      if (stoppedAt != nullptr) *stoppedAt = event;
+      return true;
+    }
+    play(event);
+  }
+  return false;
+}
 
 }  // namespace state

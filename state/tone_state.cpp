@@ -89,36 +89,6 @@ const ChannelMap& TheChannelMap() {
 
 }  // namespace
 
-std::string_view MessageKindName(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::kBulkDump:
-      return "VQ bulk dump";
-    case MessageKind::kParameterChange:
-      return "VQ parameter change";
-    case MessageKind::kGmSystemOn:
-      return "GM System On";
-    case MessageKind::kVqSystemOn:
-      return "VQ System On";
-    case MessageKind::kMasterVolume:
-      return "master volume";
-    case MessageKind::kOtherSystemExclusive:
-      return "System Exclusive";
-    case MessageKind::kControlChange:
-      return "control change";
-    case MessageKind::kProgramChange:
-      return "program change";
-    case MessageKind::kPitchBend:
-      return "pitch bend";
-    case MessageKind::kNote:
-      return "note";
-    case MessageKind::kMeta:
-      return "meta event";
-    case MessageKind::kOther:
-      break;
-  }
-  return "message";
-}
-
 // The small updates that Apply hands each kind of message to.
 class Updates {
  public:

@@ -66,9 +66,6 @@ enum class MessageKind : std::uint8_t {
   kOther,  // anything else: real-time bytes, escapes, damaged messages
 };
 
-// "VQ bulk dump", "VQ parameter change", "GM System On", "control change"...
-std::string_view MessageKindName(MessageKind kind);
-
 struct ApplyResult {
   Outcome outcome = Outcome::kNoEffect;
   MessageKind kind = MessageKind::kOther;

@@ -17,6 +17,7 @@
 #include "run/convert_image.h"
 #include "song/song.h"
 #include "song/song_into.h"
+#include "song/song_report.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ struct WebResult {
   std::uint32_t barsMoved = 0;      // the song: how many bars later it plays
   std::uint64_t setupStart = 0;     // the song: the tick where its set-up starts
   bool notMidi = false;             // no MIDI file at all: `message` says what it holds instead
-  std::string explanation;          // what the dump changes (or what a song without one sets up),
-                                    // as `pellum explain --json` has it
+  std::string report;       // the song: what it holds and how it moved, in the command's words
+  std::string explanation;  // what the dump changes (or what a song without one sets up),
+                            // as `pellum explain --json` has it
 };
 
 // The name the command gives the output when none is chosen: the input's stem and `ending`.
@@ -106,8 +108,8 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   if (!made.made) {
     result.outcome = kCannotConvert;
     // The command's refusal, with the page's way to the set-up file.
-    result.message = "cannot write " + shown + " as a song with its set-up: " + made.refusal +
-                     "; nothing was written. The set-up file still works: choose \"Set-up file\"";
+    result.message = song::SongRefused(shown, made.refusal).Text() +
+                     ". The set-up file still works: choose \"Set-up file\"";
     return;
   }
   result.outcome = kWritten;
@@ -119,10 +121,11 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   result.removedBlocks = static_cast<std::uint32_t>(made.removedBlocks);
   result.barsMoved = static_cast<std::uint32_t>(made.bars);
   result.setupStart = made.setupStart;
-  for (int track : made.otherDumpTracks) {
+  const song::SongFacts facts = song::FactsOf(made);
+  result.report = song::SongHolds(facts).Text();
+  for (const Words& note : song::OtherDumpNotes(facts)) {
     if (!result.message.empty()) result.message += '\n';
-    result.message +=
-        "track " + std::to_string(track + 1) + " also holds a bulk dump; it is left as it is";
+    result.message += note.Text();
   }
 }
 
@@ -131,7 +134,7 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
 // within its group too ("shortName"), as the page's table shows it; empty when there is nothing
 // to explain.
 std::string Explanation(std::span<const std::uint8_t> input, const std::string& shown,
-                        std::int16_t level, bool setUp) {
+                        VqLevel level, bool setUp) {
   explain::FileExplanation explained =
       setUp ? explain::ExplainFirstNote(input, level) : explain::ExplainFile(input, level);
   if (explained.outcome != explain::FileExplanation::Outcome::kExplained) return {};
@@ -155,8 +158,8 @@ std::unique_ptr<WebResult> ConvertInput(const std::uint8_t* bytes, std::uint32_t
     ConvertToSetup(*result, input, shown, choices);
   }
   if (result->outcome == kWritten || result->outcome == kNoBulkData) {
-    result->explanation =
-        Explanation(input, shown, choices.outputVQLevel, result->outcome == kNoBulkData);
+    result->explanation = Explanation(input, shown, NearestLevel(choices.outputVQLevel),
+                                      result->outcome == kNoBulkData);
   }
   return result;
 }
@@ -166,10 +169,10 @@ std::unique_ptr<WebResult> ConvertInput(const std::uint8_t* bytes, std::uint32_t
 // notes), or why the song was refused.
 std::unique_ptr<WebResult> PutInto(std::span<const std::uint8_t> dumpFile, const std::string& dump,
                                    std::span<const std::uint8_t> songFile,
-                                   const std::string& songName, std::int16_t level) {
+                                   const std::string& songName, VqLevel level) {
   auto result = std::make_unique<WebResult>();
   ConversionResult setup;
-  if (!Convert(*result, setup, dumpFile, dump, Preferences{0, level, 0, 0})) return result;
+  if (!Convert(*result, setup, dumpFile, dump, PreferencesFor(level))) return result;
   const song::DumpForSongs prepared =
       song::PrepareDump(dumpFile, std::move(setup.output), setup.dumpTrack, level);
   song::SongOptions options;
@@ -244,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE WebResult* pellum_into(const std::uint8_t* dump, std::uint3
       return result.release();
     }
     return PutInto(std::span(dump, dumpSize), shownDump, std::span(song, songSize), shownSong,
-                   static_cast<std::int16_t>(level))
+                   NearestLevel(level))
         .release();
   } catch (const std::bad_alloc&) {
   }
@@ -299,6 +302,12 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_bars_moved(const WebResult* result) {
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pellum_setup_start(const WebResult* result) {
   return static_cast<std::uint32_t>(result->setupStart);
+}
+
+// The song written: "the song (format 1, 3 tracks) with ... in place of its bulk dump (204
+// blocks); its timing is unchanged."; empty for a set-up file.
+EMSCRIPTEN_KEEPALIVE const char* pellum_report(const WebResult* result) {
+  return result->report.c_str();
 }
 
 // The explanation of a converted file as a JSON document; empty for any other outcome.

@@ -447,7 +447,7 @@ void ConversionTest::theSongPreferenceIsStoredAndDoConvertingWritesTheSong() {
   QCOMPARE(box.Seen(), 0);
   QCOMPARE(files_->proposals, (QStringList{QString(), Path("SONG-song.mid")}));
 
-  const song::SetupConversion setup = song::ConvertSetup(example, 0);
+  const song::SetupConversion setup = song::ConvertSetup(example, VqLevel::kStandard);
   QCOMPARE(setup.outcome, song::SetupConversion::Outcome::Converted);
   const song::SongResult expected = song::MakeSong(example, setup.setupFile, setup.dumpTrack);
   QVERIFY(expected.made);
@@ -527,18 +527,20 @@ void ConversionTest::aSongThatMovesIsToldWholeInTheStatusBarAndAMessage() {
 }
 
 // A block the set-up does not carry (an address no table holds) stays in the song, and the
-// report says so in the command's words, with a message box at once.
+// report says so in the command's words, with a message box at once; so are the events before
+// the dump that lie outside the model, and a stored level out of range, first.
 void ConversionTest::aBlockThatStaysInTheSongIsToldWithItsReason() {
   dumpgen::SmfSpec spec;
   spec.format = 0;
-  spec.tracks.push_back({{{0, testing_support::Hex("F0 0C 43 00 4C 00 02 02 01 00 02 00 79 F7")},
+  spec.tracks.push_back({{{0, testing_support::Hex("F0 08 43 10 4C 06 00 00 41 F7")},
+                          {0, testing_support::Hex("F0 0C 43 00 4C 00 02 02 01 00 02 00 79 F7")},
                           {0, testing_support::Hex("F0 0B 43 00 4C 00 01 05 00 00 00 7A F7")},
                           {1920, {0x90, 0x3C, 0x40}},
                           {480, {0x80, 0x3C, 0x40}}}});
   QVERIFY(app_testing::WriteAll(Path("KEPT.MID"), ToByteArray(dumpgen::BuildSmf(spec))));
   static QTemporaryDir profileFolder;
   const QString profile = profileFolder.filePath("kept.ini");
-  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\n"));
+  QVERIFY(app_testing::WriteAll(profile, "[Preference]\nOutput_Song=1\nOutput_VQ_Level=7\n"));
   app_ = std::make_unique<CPellumApp>(CPellumApp::Options{profile.toStdString(), files_.get()});
   QVERIFY(app_->InitInstance());
   files_->Answer(Path("KEPT.MID"));
@@ -546,10 +548,17 @@ void ConversionTest::aBlockThatStaysInTheSongIsToldWithItsReason() {
   AllBoxes boxes;
   app_->OnDoConverting();
   QCOMPARE(boxes.texts.size(), 1);
-  QVERIFY2(boxes.texts[0].endsWith(
-               "\n1 block of the bulk dump stays in the song as it was, as the set-up does not "
-               "carry it: a VQ bulk dump block at 05 00 00, an address no table holds."),
-           qPrintable(boxes.texts[0]));
+  const QStringList lines = boxes.texts[0].split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 4);
+  QCOMPARE(lines[1], QString("Warning: %1 holds Output_VQ_Level=7, which is out of range; "
+                             "converting with Level 3.")
+                         .arg(profile));
+  QCOMPARE(lines[2],
+           QString("1 block of the bulk dump stays in the song as it was, as the set-up does not "
+                   "carry it: a VQ bulk dump block at 05 00 00, an address no table holds."));
+  QCOMPARE(lines[3], QString("1 event before the dump changes nothing the set-up holds and "
+                             "stays as it is: track 1, tick 0, a VQ parameter change to 06 00 "
+                             "00, an address no table holds."));
   QCOMPARE(app_->MainFrame()->Report()->Report(), boxes.texts[0]);
 }
 

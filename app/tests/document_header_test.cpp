@@ -188,7 +188,7 @@ void DocumentHeaderTest::whereASettingCameFromIsElidedWithItsWholeTextInATooltip
   const QModelIndex voice = model.index(0, ExplanationModel::kSent, part2);
   QCOMPARE(model.index(0, ExplanationModel::kValue, part2).data().toString(),
            QString("bank 127/0, program 16 (Power Kit)"));
-  QCOMPARE(voice.data().toString(), QString("track 2, tick 20, program change on channel 2"));
+  QCOMPARE(voice.data().toString(), QString("track 2, tick 20, Program Change 16 ch 2"));
   QCOMPARE(voice.data(Qt::ToolTipRole).toString(), voice.data().toString());
   // At the window's size the column ends at the tree's edge: no scrolling sideways to read it.
   QVERIFY(QTest::qWaitForWindowExposed(app_->MainFrame()));

@@ -192,8 +192,9 @@ void ExplanationWindowTest::aSongWithoutADumpShowsItsSetUpAndWhereEachSettingCam
   QCOMPARE(model.headerData(ExplanationModel::kSent, Qt::Horizontal).toString(), QString("From"));
   const QModelIndex part1 = Group(model, "Part 1 (receives channel 1)");
   QVERIFY(part1.isValid());
-  QCOMPARE(Row(model, model.index(0, 0, part1)),
-           (QStringList{"Volume", "70", "100", "track 1, tick 0, control change 7 on channel 1"}));
+  QCOMPARE(
+      Row(model, model.index(0, 0, part1)),
+      (QStringList{"Volume", "70", "100", "track 1, tick 0, Control Change 7 = 70 ch 1 (Volume)"}));
   // Nothing to save: the song has no dump to replace, and nothing to choose for it.
   QVERIFY(!app_->MainFrame()->ActionFor(command::kFileSave)->isEnabled());
   QVERIFY(!view->LevelChoice()->isVisibleTo(view));

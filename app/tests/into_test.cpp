@@ -92,8 +92,8 @@ Bytes OtherMakerSong() {
 }
 
 // What the command writes: the dump's format 0 set-up at `level`, put into `song`.
-song::IntoResult Expected(const Bytes& dumpFile, const Bytes& song, std::int16_t level) {
-  ConversionContext context(Preferences{0, level, 0, 0});
+song::IntoResult Expected(const Bytes& dumpFile, const Bytes& song, VqLevel level) {
+  ConversionContext context(PreferencesFor(level));
   const ConversionResult converted = ConvertImage(context, dumpFile);
   const song::DumpForSongs dump =
       song::PrepareDump(dumpFile, converted.output, converted.dumpTrack, level);
@@ -185,7 +185,7 @@ void IntoTest::offeredOnADumpDocumentOnly() {
 void IntoTest::oneSongOpensATabThatSaveAsWritesAsTheCommand() {
   Start();
   QVERIFY(app_->OpenDocumentFile(Path("dump.mid")) != nullptr);
-  const song::IntoResult expected = Expected(DumpFile(), AlbumSong(), 0);
+  const song::IntoResult expected = Expected(DumpFile(), AlbumSong(), VqLevel::kStandard);
   QVERIFY(expected.song.made);
   QVERIFY(expected.ownTrack);
 
@@ -248,8 +248,8 @@ void IntoTest::twoSongsAtTheDocumentsLevelOpenTwoTabs() {
   QCOMPARE(app_->MainFrame()->Report()->Report(),
            QString("The set-up of dump.mid is in 2 songs; Save As writes each of them."));
 
-  const song::IntoResult album = Expected(DumpFile(), AlbumSong(), 2);
-  const song::IntoResult tick0 = Expected(DumpFile(), TickZeroSong(), 2);
+  const song::IntoResult album = Expected(DumpFile(), AlbumSong(), VqLevel::kLevel3);
+  const song::IntoResult tick0 = Expected(DumpFile(), TickZeroSong(), VqLevel::kLevel3);
   QVERIFY(tick0.song.made && !tick0.ownTrack);
   QVERIFY(tick0.song.bars + tick0.song.startBars > 0);
   const QList<QMdiSubWindow*> windows = app_->MainFrame()->MdiArea()->subWindowList();
@@ -278,7 +278,7 @@ void IntoTest::refusedSongsAreToldWithTheirReasons() {
   Write("other-maker.mid", OtherMakerSong());
   Start();
   QVERIFY(app_->OpenDocumentFile(Path("dump.mid")) != nullptr);
-  const song::IntoResult otherMaker = Expected(DumpFile(), OtherMakerSong(), 0);
+  const song::IntoResult otherMaker = Expected(DumpFile(), OtherMakerSong(), VqLevel::kStandard);
   QVERIFY(!otherMaker.song.made);
 
   app_testing::AllBoxes boxes;

@@ -145,7 +145,7 @@ void SendTest::theExampleSetsTheDeviceUpAsItsDump() {
   const std::optional<state::ToneState> device = AskTheDevice();
   QVERIFY(device.has_value());
   const std::vector<state::Difference> differences =
-      state::Differences(ExampleMemory(), *device, 1);
+      state::Differences(ExampleMemory(), *device, VqLevel::kStandard);
   QStringList names;
   for (const state::Difference& difference : differences) {
     names.append(QString::fromStdString(difference.name));

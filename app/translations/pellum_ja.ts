@@ -906,11 +906,11 @@ The command line writes the sound into a file: pellum play FILE --wav OUT.wav</s
         <translation>セットアップの場所を空けるため、曲は %1 遅れて始まり、バルクダンプ以降はさらに %2 遅れて演奏されます。</translation>
     </message>
     <message>
-        <source>1 block of the bulk dump stays in the song as it was, as the set-up does not carry it: %1.</source>
+        <source>1 block of the bulk dump stays in the song as it was, as the set-up does not carry it: %1</source>
         <translation>セットアップが運ばないため、バルクダンプのブロック 1 個をそのまま曲に残します: %1。</translation>
     </message>
     <message>
-        <source>%1 blocks of the bulk dump stay in the song as they were, as the set-up does not carry them (the first: %2).</source>
+        <source>%1 blocks of the bulk dump stay in the song as they were, as the set-up does not carry them (the first: %2)</source>
         <translation>セットアップが運ばないため、バルクダンプのブロック %1 個をそのまま曲に残します (最初のもの: %2)。</translation>
     </message>
     <message>
@@ -922,7 +922,7 @@ The command line writes the sound into a file: pellum play FILE --wav OUT.wav</s
         <translation>%1 を書き出しました: バルクダンプ (%5) の代わりに%4を入れた曲 (フォーマット %2、%3)。%6</translation>
     </message>
     <message>
-        <source>Track %1 also holds a bulk dump; it is left as it is.</source>
+        <source>track %1 also holds a bulk dump; it is left as it is</source>
         <translation>トラック %1 にもバルクダンプがあります。そのまま残します。</translation>
     </message>
     <message>
@@ -974,8 +974,20 @@ The command line writes the sound into a file: pellum play FILE --wav OUT.wav</s
         <translation>%1 (最後は %2)</translation>
     </message>
     <message>
-        <source>Warning: track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point was read.</source>
-        <translation>警告: トラック %1 はエンド・オブ・トラックより前のバイト %2 で終わっています (%3)。%4。それ以降は読んでいません。</translation>
+        <source>track %1 ends at byte %2, before its End of Track (%3): %4; nothing after that point was read</source>
+        <translation>トラック %1 はエンド・オブ・トラックより前のバイト %2 で終わっています (%3)。%4。それ以降は読んでいません</translation>
+    </message>
+    <message>
+        <source>Warning: %1.</source>
+        <translation>警告: %1。</translation>
+    </message>
+    <message>
+        <source>1 event before the dump changes nothing the set-up holds and stays as it is: %1</source>
+        <translation>ダンプより前のイベント 1 個はセットアップが持つものを何も変えないため、そのまま残します: %1。</translation>
+    </message>
+    <message>
+        <source>%1 events before the dump change nothing the set-up holds and stay as they are; the first: %2</source>
+        <translation>ダンプより前のイベント %1 個はセットアップが持つものを何も変えないため、そのまま残します (最初のもの: %2)。</translation>
     </message>
 </context>
 <context>

@@ -110,7 +110,7 @@ TEST_F(DiffCommand, ExplainTellsASongWithoutADumpByItsSetUpAndOneThatSetsNothing
       RunCommand<cli::ExplainCommand>("explain", {File("loud.mid", kVolume70 + kNote)});
   EXPECT_EQ(loud.status, cli::kExitOk);
   EXPECT_NE(loud.out.find("  Volume ....................... 70           from track 1, tick 0, "
-                          "control change 7 on channel 1; power-on 100\n"),
+                          "Control Change 7 = 70 ch 1 (Volume); power-on 100\n"),
             std::string::npos)
       << loud.out;
   const Outcome plain = RunCommand<cli::ExplainCommand>("explain", {File("plain.mid", kNote)});

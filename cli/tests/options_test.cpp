@@ -38,6 +38,10 @@ std::string Describe(const cli::ParseResult& result) {
   auto opt = [&](const char* name, const std::optional<std::int16_t>& v) {
     if (v) out << " " << name << "=" << *v;
   };
+  // The level as the profile would store it.
+  auto level = [&](const std::optional<VqLevel>& v) {
+    if (v) out << " level=" << StoredLevel(*v);
+  };
   if (auto* convert = dynamic_cast<const cli::ConvertCommand*>(result.command)) {
     const cli::ConvertOptions& c = convert->Options();
     out << "convert";
@@ -45,7 +49,7 @@ std::string Describe(const cli::ParseResult& result) {
     if (!c.output.empty()) out << " out=" << c.output;
     if (!c.outputDir.empty()) out << " out-dir=" << c.outputDir;
     if (c.jobs != 0) out << " jobs=" << c.jobs;
-    opt("level", c.level);
+    level(c.level);
     opt("format", c.format);
     if (c.force) out << " force";
     if (c.skipExisting) out << " skip-existing";
@@ -56,7 +60,7 @@ std::string Describe(const cli::ParseResult& result) {
     const cli::PreferencesOptions& p = preferences->Options();
     out << "preferences";
     opt("input", p.input);
-    opt("level", p.level);
+    level(p.level);
     opt("format", p.format);
     if (!p.profile.empty()) out << " profile=" << p.profile;
   } else if (auto* show = dynamic_cast<const cli::ShowCommand*>(result.command)) {
@@ -227,13 +231,6 @@ TEST(ParseArguments, TimeoutsAreSecondsToTheMillisecond) {
       EXPECT_EQ(capture.Source().silence.count(), c.milliseconds) << c.text;
     }
   }
-}
-
-TEST(LevelNames, NameTheStoredValues) {
-  EXPECT_EQ(cli::LevelName(0), "STANDARD");
-  EXPECT_EQ(cli::LevelName(1), "Level 2");
-  EXPECT_EQ(cli::LevelName(2), "Level 3");
-  EXPECT_EQ(cli::LevelName(3), "");
 }
 
 }  // namespace

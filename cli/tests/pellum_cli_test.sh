@@ -399,6 +399,38 @@ preferences() {
   expect_status 3
   expect_err_has "pellum: cannot store the preferences: cannot read $dir/folder.ini: it is a folder"
   [ -d "$dir/folder.ini" ] || fail "the folder in the profile's place was replaced"
+
+  # A stored level out of range: every command that converts takes the nearest level and says
+  # so in the same words, once, before anything else; a --level given reads no stored level.
+  start stored_level_out_of_range_warns_the_same_in_every_command
+  make_dump "$dir/dump.mid"
+  local stored used command first
+  for stored in 7 -1; do
+    used="Level 3"
+    [ "$stored" -lt 0 ] && used=STANDARD
+    printf '[Preference]\nOutput_VQ_Level=%s\n' "$stored" >"$dir/profile.ini"
+    while IFS='|' read -r command used_shown; do
+      # shellcheck disable=SC2086
+      run $command
+      first=$(head -n 1 "$top/err")
+      [ "$first" = "pellum: warning: $dir/profile.ini holds Output_VQ_Level=$stored, which is out of range; converting with $used" ] ||
+        fail "pellum $command (stored $stored) begins: $first"
+      [ "$(grep -c 'Output_VQ_Level' "$top/err")" -eq 1 ] || fail "pellum $command warns more than once"
+      if [ -n "$used_shown" ]; then
+        grep -Fq -- "${used_shown//LEVEL/$used}" "$top/out" ||
+          fail "pellum $command (stored $stored) does not use $used"
+      fi
+      # shellcheck disable=SC2086
+      run $command --level 2
+      if grep -q 'Output_VQ_Level' "$top/err"; then fail "pellum $command --level 2 warns"; fi
+    done <<CASES
+convert $dir/dump.mid -o $dir/setup.mid --force|(LEVEL)
+explain $dir/dump.mid --json|"level": "LEVEL"
+diff $dir/dump.mid $dir/dump.mid --json|"level": "LEVEL"
+send $dir/dump.mid --port none-such|
+play $dir/dump.mid --wav $dir/out.wav --force --soundfont $dir/none.sf2|
+CASES
+  done
 }
 
 show() {

@@ -52,7 +52,7 @@ TEST(Threads, ManyConversionsAtOnceGiveTheBytesOfOneThread) {
                static_cast<std::streamsize>(bytes.size()));
   }
 
-  auto convert = [&](unsigned jobs, std::int16_t level, const std::string& into) {
+  auto convert = [&](unsigned jobs, VqLevel level, const std::string& into) {
     cli::ConvertOptions options;
     options.inputs = {(top / "songs").string()};
     options.outputDir = (top / into).string();
@@ -63,9 +63,9 @@ TEST(Threads, ManyConversionsAtOnceGiveTheBytesOfOneThread) {
     std::ostringstream errors;
     EXPECT_EQ(cli::RunConvert(options, out, errors), cli::kExitOk) << errors.str();
   };
-  for (std::int16_t level : {0, 2}) {
-    const std::string one = "one-" + std::to_string(level);
-    const std::string many = "many-" + std::to_string(level);
+  for (VqLevel level : {VqLevel::kStandard, VqLevel::kLevel3}) {
+    const std::string one = "one-" + std::to_string(StoredLevel(level));
+    const std::string many = "many-" + std::to_string(StoredLevel(level));
     convert(1, level, one);
     convert(8, level, many);
     int compared = 0;

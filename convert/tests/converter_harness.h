@@ -89,10 +89,11 @@ class ConverterTest : public ::testing::Test {
     EXPECT_EQ(BlockSlotsInUse(context.blocks), 0) << "every block and table is given back";
   }
 
+  // `level` as the tables count it: 1 STANDARD, 2 Level 2, 3 Level 3.
   void Put(const Bytes& event, std::uint16_t level = 3) {
     BlockHandle block = BlockAlloc(context.blocks, static_cast<std::int32_t>(event.size()));
     std::memcpy(*block, event.data(), event.size());
-    converter->PutEvent(block, level);
+    converter->PutEvent(block, LevelOfNumber(level));
     BlockFree(context.blocks, block);
   }
   void Bulk(std::uint32_t address, const Bytes& data, std::uint16_t level = 3,

@@ -48,7 +48,7 @@ Bytes DumpFile(const std::vector<std::pair<std::uint32_t, Bytes>>& blocks) {
   return dumpgen::BuildSmf(spec);
 }
 
-explain::Explanation Explained(const Bytes& file, std::int16_t level = 2) {
+explain::Explanation Explained(const Bytes& file, VqLevel level = VqLevel::kLevel3) {
   FileExplanation result = ExplainFile(file, level);
   EXPECT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   result.explanation.file = "test.mid";
@@ -59,14 +59,14 @@ explain::Explanation Explained(const Bytes& file, std::int16_t level = 2) {
 
 TEST(ExampleExplanation, MatchesItsPinnedTextAndJsonAtEveryLevel) {
   const Bytes example = ReadBytes("examples/setup-dump.mid");
-  const char* const levels[] = {"standard", "2", "3"};
-  for (std::int16_t level = 0; level <= 2; ++level) {
-    SCOPED_TRACE(levels[level]);
+  for (VqLevel level : kLevels) {
+    SCOPED_TRACE(LevelArgument(level));
     const FileExplanation result = ExplainFile(example, level);
     ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
     explain::Explanation explanation = result.explanation;
     explanation.file = "examples/setup-dump.mid";
-    const std::string golden = std::string("explain/tests/golden/setup-dump-") + levels[level];
+    const std::string golden =
+        std::string("explain/tests/golden/setup-dump-") + std::string(LevelArgument(level));
     EXPECT_EQ(explain::RenderText(explanation, false), ReadText(golden + ".txt"));
     EXPECT_EQ(explain::RenderJson(explanation, false), ReadText(golden + ".json"));
   }
@@ -245,8 +245,8 @@ TEST(EffectParameterNames, ATypeWithoutRowsKeepsTheNumberedParameterAndTheRawVal
 // ---- all, and what a level leaves out ----
 
 TEST(ExplanationText, AllListsEveryParameterOfTheDump) {
-  const explain::Explanation explanation =
-      Explained(DumpFile({{0x000000, {0x00, 0x04, 0x00, 0x00, 0x64, 0x00, 0x40}}}), 0);
+  const explain::Explanation explanation = Explained(
+      DumpFile({{0x000000, {0x00, 0x04, 0x00, 0x00, 0x64, 0x00, 0x40}}}), VqLevel::kStandard);
   EXPECT_EQ(explain::RenderText(explanation, true),
             "test.mid: VQ bulk dump in track 1, 1 block; 1 setting differs from power-on.\n"
             "\n"
@@ -266,7 +266,7 @@ TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
   // A Level 2 parameter, a Level 3 one and a voice that only Level 3 has by its bank.
   const Bytes file =
       DumpFile({{0x020110, {0x05}}, {0x024000, {0x01}}, {0x080201, {0x00, 0x0C, 0x1E}}});
-  const explain::Explanation standard = Explained(file, 0);
+  const explain::Explanation standard = Explained(file, VqLevel::kStandard);
   EXPECT_EQ(standard.LeftOutCount(), 2u);
   EXPECT_EQ(explain::RenderText(standard, false),
             "test.mid: VQ bulk dump in track 1, 3 blocks; 3 settings differ from power-on.\n"
@@ -284,7 +284,7 @@ TEST(ExplanationText, SettingsTheLevelDoesNotSendAreListedApart) {
             "Sent with bank LSB 0 at STANDARD: 1 Level 3 voice.\n"
             "Part 3 (receives channel 3)\n"
             "  Voice ........................ bank 0/12, program 30  sent as bank 0/0\n");
-  const explain::Explanation level3 = Explained(file, 2);
+  const explain::Explanation level3 = Explained(file, VqLevel::kLevel3);
   EXPECT_EQ(level3.LeftOutCount(), 0u);
   EXPECT_EQ(explain::RenderText(level3, false).find("Not sent"), std::string::npos);
   EXPECT_EQ(explain::RenderText(level3, false).find("bank LSB"), std::string::npos);
@@ -326,7 +326,7 @@ TEST(ExplanationText, AlwaysSentSettingsDifferOnlyFromTheirRealPowerOnValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const explain::Explanation explanation = Explained(DumpFile(c.blocks), 2);
+    const explain::Explanation explanation = Explained(DumpFile(c.blocks), VqLevel::kLevel3);
     EXPECT_EQ(explain::Summary(explanation), c.summary);
     std::vector<std::string> listed;
     for (const explain::Setting& setting : explanation.settings) {
@@ -383,7 +383,7 @@ TEST(ExplainFile, ATrackThatEndsBeforeItsEndOfTrackSaysWhereAndWhatWasRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const FileExplanation result = ExplainFile(c.file, 0);
+    const FileExplanation result = ExplainFile(c.file, VqLevel::kStandard);
     ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
     const explain::Explanation& explanation = result.explanation;
     EXPECT_EQ(explain::TrackEndingNote(explanation.ending, explanation.dumpTrack), c.note);
@@ -391,8 +391,8 @@ TEST(ExplainFile, ATrackThatEndsBeforeItsEndOfTrackSaysWhereAndWhatWasRead) {
     EXPECT_EQ(text.find("Warning: "), c.note.empty() ? std::string::npos : text.find('\n') + 1);
   }
   // The cut example converts what it holds: the first 59 blocks of the whole example.
-  const FileExplanation whole = ExplainFile(example, 0);
-  const FileExplanation part = ExplainFile(cut, 0);
+  const FileExplanation whole = ExplainFile(example, VqLevel::kStandard);
+  const FileExplanation part = ExplainFile(cut, VqLevel::kStandard);
   EXPECT_EQ(part.explanation.blocks, 59u);
   EXPECT_TRUE(part.explanation.ending.fileEnds);
   EXPECT_LT(part.setup.size(), whole.setup.size());
@@ -409,7 +409,7 @@ TEST(ExplanationJson, AFileNameThatIsNotUtf8IsWrittenWithAReplacementCharacter) 
 TEST(ExplainFile, ExplainsADumpInTheTwentyFourthTrack) {
   // The same dump in the last of 24 tracks and in the second: the same settings, only the
   // track named otherwise.
-  for (std::int16_t level = 0; level < 3; ++level) {
+  for (VqLevel level : kLevels) {
     const FileExplanation late = ExplainFile(song_testing::ManyTrackSong(24), level);
     const FileExplanation early = ExplainFile(song_testing::ManyTrackSong(24, 1), level);
     ASSERT_EQ(late.outcome, FileExplanation::Outcome::kExplained);
@@ -427,9 +427,11 @@ TEST(ExplainFile, ExplainsADumpInTheTwentyFourthTrack) {
 TEST(ExplainFile, AFileWithoutADumpHasNothingToExplain) {
   dumpgen::SmfSpec spec;
   spec.tracks = {dumpgen::Track{{{0, {0x90, 0x3C, 0x40}}, {480, {0x80, 0x3C, 0x00}}}}};
-  EXPECT_EQ(ExplainFile(dumpgen::BuildSmf(spec), 0).outcome, FileExplanation::Outcome::kNoBulkData);
+  EXPECT_EQ(ExplainFile(dumpgen::BuildSmf(spec), VqLevel::kStandard).outcome,
+            FileExplanation::Outcome::kNoBulkData);
   const Bytes notMidi = {'R', 'I', 'F', 'F'};
-  EXPECT_EQ(ExplainFile(notMidi, 0).outcome, FileExplanation::Outcome::kNoBulkData);
+  EXPECT_EQ(ExplainFile(notMidi, VqLevel::kStandard).outcome,
+            FileExplanation::Outcome::kNoBulkData);
 }
 
 // ---- the names cover the description tables ----

@@ -20,9 +20,8 @@ using dumpgen::Bytes;
 
 // The differences `pellum diff DUMP SETUP --level` finds beyond the set-up file's rules, one a
 // line; empty when they set up the same. `dumped` is what the dump sets up.
-std::string DiffOfDumpAndSetUp(const Bytes& dump, const state::ToneState& dumped,
-                               std::int16_t level) {
-  ConversionContext context(Preferences{0, level, 0, 0});
+std::string DiffOfDumpAndSetUp(const Bytes& dump, const state::ToneState& dumped, VqLevel level) {
+  ConversionContext context(PreferencesFor(level));
   const ConversionResult converted = ConvertImage(context, dump);
   if (converted.outcome != ConversionResult::Outcome::Converted) return "not converted\n";
   const explain::FileSetup setUp = explain::SetupOfFile(converted.output, false);
@@ -40,9 +39,10 @@ std::string DiffOfDumpAndSetUp(const Bytes& dump, const state::ToneState& dumped
 std::string DiffOfDumpAndSetUp(const Bytes& dump) {
   const explain::FileSetup dumped = explain::SetupOfFile(dump, false);
   std::string text;
-  for (std::int16_t level = 0; level <= 2; ++level) {
+  for (VqLevel level : kLevels) {
     const std::string differences = DiffOfDumpAndSetUp(dump, dumped.state, level);
-    if (!differences.empty()) text += "level " + std::to_string(level) + ":\n" + differences;
+    if (!differences.empty())
+      text += "level " + std::to_string(StoredLevel(level)) + ":\n" + differences;
   }
   return text;
 }

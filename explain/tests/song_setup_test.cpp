@@ -57,7 +57,7 @@ Bytes Song(std::vector<dumpgen::Track> tracks) {
 }
 
 // One setting as the text lists it: its group, its name there, its value and where it came
-// from ("track 2, tick 120, control change 7 on channel 1").
+// from ("track 2, tick 120, Control Change 7 = 90 ch 1 (Volume)").
 struct Expected {
   std::string group;
   std::string name;
@@ -106,9 +106,12 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {5, ParameterChange(0x08000B, {90})},
           {470, kNoteOn},
           {480, kNoteOff}}}},
-       {{"System", "Transpose", "-12", "track 1, tick 10, VQ parameter change"},
-        {"Reverb", "Return", "50", "track 1, tick 10, VQ parameter change"},
-        {kPart1, "Volume", "90", "track 1, tick 15, VQ parameter change"}}},
+       {{"System", "Transpose", "-12",
+         "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 00 00 06 = 34)"},
+        {"Reverb", "Return", "50",
+         "track 1, tick 10, System Exclusive, 8 bytes (VQ Parameter Change 02 01 0C = 32)"},
+        {kPart1, "Volume", "90",
+         "track 1, tick 15, System Exclusive, 8 bytes (VQ Parameter Change 08 00 0B = 5A)"}}},
       {"bank, program, volume and pan by control change",
        {{{{0, kGmSystemOn},
           {120, {0xB0, 0x00, 0x00}},
@@ -119,10 +122,11 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB0, 0x0B, 100}},
           {360, kNoteOn}}}},
        {{kPart1, "Voice", "bank 0/0, program 40 (Violin)",
-         "track 1, tick 120, program change on channel 1"},
-        {kPart1, "Volume", "90", "track 1, tick 120, control change 7 on channel 1"},
-        {kPart1, "Pan", "L16", "track 1, tick 120, control change 10 on channel 1"},
-        {"Channel 1", "Expression", "100", "track 1, tick 120, control change 11 on channel 1"}}},
+         "track 1, tick 120, Program Change 40 ch 1"},
+        {kPart1, "Volume", "90", "track 1, tick 120, Control Change 7 = 90 ch 1 (Volume)"},
+        {kPart1, "Pan", "L16", "track 1, tick 120, Control Change 10 = 48 ch 1 (Pan)"},
+        {"Channel 1", "Expression", "100",
+         "track 1, tick 120, Control Change 11 = 100 ch 1 (Expression)"}}},
       {"RPN 0/0 and a part NRPN, in the track after the conductor",
        {{{{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}}}},
         {{{0, {0xB0, 0x65, 0x00}},
@@ -132,16 +136,17 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB1, 0x62, 0x08}},
           {0, {0xB1, 0x06, 0x50}},
           {10, kNoteOn}}}},
-       {{kPart1, "Bend Pitch Control", "+12", "track 2, tick 0, control change 6 on channel 1"},
+       {{kPart1, "Bend Pitch Control", "+12",
+         "track 2, tick 0, Control Change 6 = 12 ch 1 (Data Entry MSB)"},
         {"Part 2 (receives channel 2)", "Vibrato Rate", "+16",
-         "track 2, tick 5, control change 6 on channel 2"}}},
+         "track 2, tick 5, Control Change 6 = 80 ch 2 (Data Entry MSB)"}}},
       {"a VQ System On halfway resets what came before",
        {{{{0, ParameterChange(0x020100, {0x02, 0x00})},
           {0, {0xB0, 0x07, 0x40}},
           {240, kVqSystemOn},
           {0, {0xB0, 0x0A, 0x10}},
           {240, kNoteOn}}}},
-       {{kPart1, "Pan", "L48", "track 1, tick 240, control change 10 on channel 1"}}},
+       {{kPart1, "Pan", "L48", "track 1, tick 240, Control Change 10 = 16 ch 1 (Pan)"}}},
       {"another maker's message is listed apart",
        {{{{0, SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41})}, {0, kNoteOn}}}},
        {},
@@ -152,7 +157,7 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {0, {0xB0, 0x4C, 0x40}},
           {0, {0xB0, 0x07, 0x20}},
           {10, kNoteOn}}}},
-       {{kPart1, "Volume", "32", "track 1, tick 0, control change 7 on channel 1"}},
+       {{kPart1, "Volume", "32", "track 1, tick 0, Control Change 7 = 32 ch 1 (Volume)"}},
        {"track 1, tick 0: control change 76, which some models take as the part's decay or the "
         "vibrato's rate, depth or delay and others ignore"},
        {"track 1, tick 0: a VQ parameter change to 06 00 00, an address no table holds",
@@ -165,18 +170,18 @@ TEST(SongSetup, TheStateBeforeTheFirstNoteIsListedWithWhereEachSettingCameFrom) 
           {2, ParameterChange(0x080103, {80})},
           {10, kNoteOn}}}},
        {{"Part 2 (receives channel 2)", "Voice", "bank 0/0, program 80 (Lead 1 (square))",
-         "track 1, tick 14, VQ parameter change"}}},
+         "track 1, tick 14, System Exclusive, 8 bytes (VQ Parameter Change 08 01 03 = 50)"}}},
       {"notes before any set-up", {{{{0, kNoteOn}, {480, kNoteOff}, {0, {0xB0, 0x07, 0x20}}}}}, {}},
       {"a set-up in the second track at the tick of the first note in the first plays after it",
        {{{{0, kNoteOn}}}, {{{0, {0xB0, 0x07, 0x20}}}}},
        {}},
       {"a file without notes is taken as it ends",
        {{{{0, {0xB0, 0x07, 0x20}}, {1920, {0xB0, 0x07, 0x21}}}}},
-       {{kPart1, "Volume", "33", "track 1, tick 1920, control change 7 on channel 1"}}},
+       {{kPart1, "Volume", "33", "track 1, tick 1920, Control Change 7 = 33 ch 1 (Volume)"}}},
   };
   for (const SongCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FileExplanation result = explain::ExplainFirstNote(Song(c.tracks), 2);
+    const FileExplanation result = explain::ExplainFirstNote(Song(c.tracks), VqLevel::kLevel3);
     if (c.settings.empty() && c.unfollowed.empty()) {
       EXPECT_EQ(result.outcome, FileExplanation::Outcome::kNoBulkData);
       EXPECT_FALSE(result.notMidi);
@@ -203,7 +208,7 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
   const Bytes song = Song({{{{0, ParameterChange(0x020100, {0x01, 0x01})},
                              {0, SysEx({0x41, 0x10, 0x42, 0x12})},
                              {20, kNoteOn}}}});
-  FileExplanation result = explain::ExplainFirstNote(song, 2);
+  FileExplanation result = explain::ExplainFirstNote(song, VqLevel::kLevel3);
   ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
@@ -213,8 +218,8 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
             "power-on.\n"
             "\n"
             "Reverb\n"
-            "  Type ......................... Hall 2       from track 1, tick 0, VQ parameter "
-            "change; power-on Hall 1");
+            "  Type ......................... Hall 2       from track 1, tick 0, System "
+            "Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01); power-on Hall 1");
   EXPECT_NE(text.find("\nNot followed: 1 event that the model of the tone generator cannot "
                       "follow.\n  track 1, tick 0: another maker's System Exclusive (F0 41 10 42 "
                       "12)\n"),
@@ -224,9 +229,12 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
   EXPECT_NE(json.find("\"firstNote\": {\n    \"track\": 1,\n    \"tick\": 20\n  }"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"from\": {\n        \"track\": 1,\n        \"tick\": 0,\n        "
-                      "\"message\": \"VQ parameter change\"\n      }"),
-            std::string::npos);
+  EXPECT_NE(
+      json.find(
+          "\"from\": {\n        \"track\": 1,\n        \"tick\": 0,\n        "
+          "\"message\": \"System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)\"\n "
+          "     }"),
+      std::string::npos);
   EXPECT_NE(json.find("\"notFollowed\": [\n    {\n      \"track\": 1,"), std::string::npos);
   EXPECT_NE(json.find("\"outsideModel\": []"), std::string::npos) << json;
 
@@ -235,7 +243,7 @@ TEST(SongSetup, TextAndJsonTellTheFirstNoteTheOriginsAndWhatWasNotFollowed) {
                                 {0, SysEx({0x43, 0x10, 0x49, 0x00, 0x00, 0x7E, 0x00})},
                                 {0, SysEx({0x41, 0x10, 0x42, 0x12})},
                                 {20, kNoteOn}}}});
-  FileExplanation apart = explain::ExplainFirstNote(outside, 2);
+  FileExplanation apart = explain::ExplainFirstNote(outside, VqLevel::kLevel3);
   ASSERT_EQ(apart.outcome, FileExplanation::Outcome::kExplained);
   const std::string listed = explain::RenderText(apart.explanation, false);
   EXPECT_NE(listed.find("\nNot followed: 1 event that the model of the tone generator cannot "
@@ -266,10 +274,14 @@ TEST(SongSetup, FirstNoteTakesTheDumpAndTheMessagesAroundItTogether) {
   ASSERT_EQ(both.outcome, FileExplanation::Outcome::kExplained);
   const std::vector<Expected> listed = Listed(both.explanation);
   ASSERT_GE(listed.size(), 2u);
-  EXPECT_EQ(listed.front(),
-            (Expected{"Reverb", "Type", "Room 1", "track 2, tick 0, VQ bulk dump"}));
-  EXPECT_EQ(listed.back(), (Expected{"Channel 1", "Expression", "100",
-                                     "track 1, tick 0, control change 11 on channel 1"}));
+  EXPECT_EQ(
+      listed.front(),
+      (Expected{
+          "Reverb", "Type", "Room 1",
+          "track 2, tick 0, System Exclusive, 12 bytes (VQ Bulk Dump 02 01 00, 2 data bytes)"}));
+  EXPECT_EQ(listed.back(),
+            (Expected{"Channel 1", "Expression", "100",
+                      "track 1, tick 0, Control Change 11 = 100 ch 1 (Expression)"}));
 }
 
 // A drum note's level by NRPN 26/note on `channel`.
@@ -305,7 +317,8 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   for (const dumpgen::Event& event : DrumLevel(1, 36, 119)) parts.events.push_back(event);
   dumpgen::Track notes{{{480, {0x99, 0x24, 0x64}}, {240, {0x89, 0x24, 0x00}}}};
 
-  FileExplanation result = explain::ExplainFirstNote(Song({conductor, effects, parts, notes}), 2);
+  FileExplanation result =
+      explain::ExplainFirstNote(Song({conductor, effects, parts, notes}), VqLevel::kLevel3);
   ASSERT_EQ(result.outcome, FileExplanation::Outcome::kExplained);
   const std::string kPart2 = "Part 2 (receives channel 2), Drum Setup 2";
   const std::string kPart10 = "Part 10 (receives channel 10), Drum Setup 1";
@@ -313,17 +326,22 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   EXPECT_EQ(
       Listed(result.explanation),
       (std::vector<Expected>{
-          {"Reverb", "Type", "Hall 2", "track 2, tick 10, VQ parameter change"},
-          {"Variation", "Type", "Early Reflection 1", "track 2, tick 10, VQ parameter change"},
-          {"Variation", "Room Size", "2.6 m", "track 2, tick 10, VQ parameter change"},
+          {"Reverb", "Type", "Hall 2",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 00 = 01 01)"},
+          {"Variation", "Type", "Early Reflection 1",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 40 = 09 00)"},
+          {"Variation", "Room Size", "2.6 m",
+           "track 2, tick 10, System Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10)"},
           {kPart1, "Voice", "bank 0/0, program 40 (Violin)",
-           "track 3, tick 20, program change on channel 1"},
+           "track 3, tick 20, Program Change 40 ch 1"},
           {kPart2, "Voice", "bank 127/0, program 16 (Power Kit)",
-           "track 3, tick 20, program change on channel 2"},
-          {kPart2, "Part Mode", "Drum Setup 2", "track 3, tick 20, VQ parameter change"},
+           "track 3, tick 20, Program Change 16 ch 2"},
+          {kPart2, "Part Mode", "Drum Setup 2",
+           "track 3, tick 20, System Exclusive, 8 bytes (VQ Parameter Change 08 01 07 = 03)"},
           {kPart10, "Voice", "bank 127/0, program 8 (Room Kit)",
-           "track 2, tick 10, program change on channel 10"},
-          {kDrum36, "Level", "100", "track 2, tick 10, control change 6 on channel 10"}}));
+           "track 2, tick 10, Program Change 8 ch 10"},
+          {kDrum36, "Level", "100",
+           "track 2, tick 10, Control Change 6 = 100 ch 10 (Data Entry MSB)"}}));
 
   // The power-on values as the kit and the type in force have them; with --all the settings
   // that an event set to what its kit or type loads are listed unchanged.
@@ -340,9 +358,11 @@ TEST(SongSetup, ADrumNoteIsComparedWithItsKitAndAnEffectParameterWithItsType) {
   result.explanation.file = "song.mid";
   const std::string text = explain::RenderText(result.explanation, false);
   EXPECT_NE(text.find("8 settings differ from power-on.\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, VQ "
-                      "parameter change; power-on 3.1 m\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n  Room Size .................... 2.6 m        from track 2, tick 10, System "
+                "Exclusive, 9 bytes (VQ Parameter Change 02 01 44 = 00 10); power-on "
+                "3.1 m\n"),
+      std::string::npos)
       << text;
   EXPECT_EQ(text.find("note 41"), std::string::npos) << text;
 }
@@ -363,7 +383,8 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
 
   // At Level 3 the voice's bank LSB counts; at STANDARD it is the set-up file's rule.
   std::map<std::string, std::string> level3;
-  for (const explain::SetupDifference& d : explain::CompareSetups(first.state, second.state, 2)) {
+  for (const explain::SetupDifference& d :
+       explain::CompareSetups(first.state, second.state, VqLevel::kLevel3)) {
     level3[d.first.group + " / " + d.first.shortName] =
         d.first.shown + " -> " + d.second.shown + (d.rule.empty() ? "" : " (" + d.rule + ")");
   }
@@ -372,7 +393,7 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
   EXPECT_EQ(level3[std::string(kPart1) + " / Voice"],
             "bank 0/12, program 30 -> bank 0/0, program 30 (Distortion Guitar)");
   EXPECT_EQ(level3["Channel 1 / Expression"], "127 -> 80");
-  const auto standard = explain::CompareSetups(first.state, second.state, 0);
+  const auto standard = explain::CompareSetups(first.state, second.state, VqLevel::kStandard);
   const auto voice = std::find_if(standard.begin(), standard.end(),
                                   [](const auto& d) { return d.first.shortName == "Voice"; });
   ASSERT_NE(voice, standard.end());
@@ -386,7 +407,7 @@ TEST(SetupDiff, NamesEachDifferenceWithBothValuesAndTheRulesOfTheSetUpFileApart)
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nBy the rules of the set-up file:\n"), std::string::npos);
-  EXPECT_TRUE(explain::CompareSetups(first.state, first.state, 2).empty());
+  EXPECT_TRUE(explain::CompareSetups(first.state, first.state, VqLevel::kLevel3).empty());
   EXPECT_EQ(explain::SetupOfFile(Bytes{'R', 'I', 'F', 'F'}, false).outcome,
             explain::FileSetup::Outcome::kNotMidi);
 }
@@ -425,7 +446,7 @@ Bytes GeneratedSong(const dumpgen::DumpSettings& settings) {
   return Song({conductor, dump, notes});
 }
 
-std::size_t RealDifferences(const Bytes& a, const Bytes& b, std::int16_t level) {
+std::size_t RealDifferences(const Bytes& a, const Bytes& b, VqLevel level) {
   const explain::FileSetup first = explain::SetupOfFile(a, false);
   const explain::FileSetup second = explain::SetupOfFile(b, false);
   std::size_t real = 0;
@@ -442,12 +463,9 @@ TEST(GeneratedDumps, AFileItsSetUpFileAndItsSongSetUpTheSame) {
   for (std::uint32_t seed = 0; seed < 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Bytes file = GeneratedSong(GeneratedSettings(seed));
-    for (std::int16_t level = 0; level <= 2; ++level) {
-      SCOPED_TRACE("level " + std::to_string(level));
-      Preferences preferences;
-      preferences.outputVQLevel = level;
-      preferences.outputSMFFormat = 0;
-      const FileExplanation dump = explain::ExplainFile(file, preferences);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
+      const FileExplanation dump = explain::ExplainFile(file, level);
       ASSERT_EQ(dump.outcome, FileExplanation::Outcome::kExplained);
       EXPECT_EQ(RealDifferences(file, dump.setup, level), 0u);
       const song::SongResult made = song::MakeSong(file, dump.setup, dump.explanation.dumpTrack);

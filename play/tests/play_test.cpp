@@ -118,8 +118,8 @@ class PlayTest : public ::testing::Test {
 
 TEST_F(PlayTest, TheSetUpChangesThePartsItNamesAndNothingElse) {
   const Bytes file = TestSong();
-  const play::PlayList song = play::PreparePlay(file, 0, false);
-  const play::PlayList original = play::PreparePlay(file, 0, true);
+  const play::PlayList song = play::PreparePlay(file, VqLevel::kStandard, false);
+  const play::PlayList original = play::PreparePlay(file, VqLevel::kStandard, true);
   ASSERT_EQ(song.kind, play::PlayList::Kind::kSong) << song.refusal;
   ASSERT_EQ(original.kind, play::PlayList::Kind::kAsItIs);
   EXPECT_TRUE(song.hasDump);
@@ -150,7 +150,7 @@ TEST_F(PlayTest, TheSetUpChangesThePartsItNamesAndNothingElse) {
 
 TEST_F(PlayTest, WavFileHoldsTheRenderedSound) {
   const Bytes file = TestSong();
-  const play::PlayList song = play::PreparePlay(file, 2, false);
+  const play::PlayList song = play::PreparePlay(file, VqLevel::kLevel3, false);
   std::string error;
   auto synth = play::Synth::Open(soundfont_, &error);
   ASSERT_NE(synth, nullptr) << error;
@@ -181,7 +181,7 @@ TEST_F(PlayTest, WavFileHoldsTheRenderedSound) {
 
 TEST_F(PlayTest, AStopEndsTheRenderingAndWritesNothing) {
   const Bytes file = TestSong();
-  const play::PlayList song = play::PreparePlay(file, 0, false);
+  const play::PlayList song = play::PreparePlay(file, VqLevel::kStandard, false);
   std::string error;
   auto synth = play::Synth::Open(soundfont_, &error);
   ASSERT_NE(synth, nullptr) << error;
@@ -223,13 +223,14 @@ TEST(SoundFontTest, TheOneAskedForComesFirstThenTheStoredOneThenAnInstalledOne) 
 
 TEST(PlayListTest, WhatIsPlayedOfEachKindOfFile) {
   const Bytes text = {'M', 'T', 'h', 'x', '\n'};
-  EXPECT_EQ(play::PreparePlay(text, 0, false).kind, play::PlayList::Kind::kNotMidi);
+  EXPECT_EQ(play::PreparePlay(text, VqLevel::kStandard, false).kind,
+            play::PlayList::Kind::kNotMidi);
 
   // A song without a dump plays as it is, with or without --original.
   dumpgen::SmfSpec plain;
   plain.tracks.push_back(NoteTrack(0, 0, 480));
   const Bytes noDump = dumpgen::BuildSmf(plain);
-  const play::PlayList asItIs = play::PreparePlay(noDump, 0, false);
+  const play::PlayList asItIs = play::PreparePlay(noDump, VqLevel::kStandard, false);
   EXPECT_EQ(asItIs.kind, play::PlayList::Kind::kAsItIs);
   EXPECT_FALSE(asItIs.hasDump);
   EXPECT_EQ(asItIs.list.messages.size(), 8u);  // program, 3 on, 3 off, the other maker's
@@ -243,15 +244,16 @@ TEST(PlayListTest, WhatIsPlayedOfEachKindOfFile) {
                                   (m.bytes[2] & 0xF0) == 0x00;
                          });
   };
-  EXPECT_GT(blocks(play::PreparePlay(file, 0, true)), 100);
-  EXPECT_EQ(blocks(play::PreparePlay(file, 0, false)), 0);
+  EXPECT_GT(blocks(play::PreparePlay(file, VqLevel::kStandard, true)), 100);
+  EXPECT_EQ(blocks(play::PreparePlay(file, VqLevel::kStandard, false)), 0);
 
   // A message before the dump that the model cannot follow: no song, and why.
   const Bytes unknown = dumpgen::SysExEvent(Bytes{0x44, 0x01, 0x02, 0xF7});
-  const play::PlayList refused = play::PreparePlay(TestSong({unknown}), 0, false);
+  const play::PlayList refused = play::PreparePlay(TestSong({unknown}), VqLevel::kStandard, false);
   EXPECT_EQ(refused.kind, play::PlayList::Kind::kRefused);
   EXPECT_NE(refused.refusal.find("track 2"), std::string::npos) << refused.refusal;
-  EXPECT_EQ(play::PreparePlay(TestSong({unknown}), 0, true).kind, play::PlayList::Kind::kAsItIs);
+  EXPECT_EQ(play::PreparePlay(TestSong({unknown}), VqLevel::kStandard, true).kind,
+            play::PlayList::Kind::kAsItIs);
 }
 
 }  // namespace

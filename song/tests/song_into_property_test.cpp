@@ -70,7 +70,7 @@ std::vector<std::vector<Note>> NotesOf(const Bytes& file) {
 
 // The state just before the first note on, found by playing the file, or at its end.
 song::PlayedState BeforeFirstNote(const Bytes& file) {
-  song::EventPlace first{UINT32_MAX, 0};
+  song::EventIndex first{UINT32_MAX, 0};
   state::PlayOrder play(file);
   for (state::PlayedEvent event; play.Next(event);) {
     if (IsNoteOn(event.bytes)) {
@@ -83,10 +83,10 @@ song::PlayedState BeforeFirstNote(const Bytes& file) {
 
 TEST(SongIntoPropertyTest, EveryDumpPutIntoEverySongSetsItUpAndKeepsItsNotes) {
   constexpr int kPairs = 300;
-  for (std::int16_t level = 0; level < 3; ++level) {
+  for (VqLevel level : kLevels) {
     int made = 0;
     for (int seed = 0; seed < kPairs; ++seed) {
-      SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+      SCOPED_TRACE(std::string(LevelName(level)) + ", seed " + std::to_string(seed));
       const dumpgen::RealSong real = dumpgen::MakeRealSong(static_cast<std::uint64_t>(seed));
       const Bytes input = WithoutDump(real.bytes);
       ASSERT_FALSE(input.empty());

@@ -50,7 +50,8 @@ const Bytes kDump = SongFile(
     {TrackOf({{0, dumpgen::TempoEvent(500000)}, {0, dumpgen::BulkBlock(0, 0x08000B, Hex("50"))}})},
     0);
 
-song::IntoResult Into(const Bytes& song, const Bytes& dumpFile = kDump, std::int16_t level = 0) {
+song::IntoResult Into(const Bytes& song, const Bytes& dumpFile = kDump,
+                      VqLevel level = VqLevel::kStandard) {
   const ConversionResult setup = SetupOf(dumpFile, level);
   const song::DumpForSongs dump = song::PrepareDump(dumpFile, setup.output, setup.dumpTrack, level);
   song::SongOptions options;
@@ -146,7 +147,7 @@ TEST(SongIntoTest, TheSetUpGoesJustBeforeTheFirstNoteAgainstTheSongsState) {
 
 // The model just before the file's first note on.
 state::ToneState BeforeFirstNote(const Bytes& file) {
-  song::EventPlace first{UINT32_MAX, 0};
+  song::EventIndex first{UINT32_MAX, 0};
   state::PlayOrder play(file);
   for (state::PlayedEvent event; play.Next(event);) {
     if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] != 0) {
@@ -259,8 +260,8 @@ TEST(SongIntoTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
       dump.events.push_back(std::move(block));
     }
     const Bytes dumpFile = SongFile({dump}, 0);
-    for (std::int16_t level = 0; level < 3; ++level) {
-      SCOPED_TRACE(level);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
       const song::IntoResult result = Into(input, dumpFile, level);
       ASSERT_TRUE(result.song.made) << result.song.refusal;
       EXPECT_FALSE(result.song.fromPowerOn);
@@ -272,8 +273,9 @@ TEST(SongIntoTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
 TEST(SongIntoTest, ASetUpBrokenOnPurposeIsRefusedByTheCheck) {
   const Bytes input =
       SongFile({TrackOf({{0, dumpgen::ControlChange(0, 7, 90)}, {1920, Note(60)}})}, 0);
-  const ConversionResult setup = SetupOf(kDump, 0);
-  const song::DumpForSongs dump = song::PrepareDump(kDump, setup.output, setup.dumpTrack, 0);
+  const ConversionResult setup = SetupOf(kDump);
+  const song::DumpForSongs dump =
+      song::PrepareDump(kDump, setup.output, setup.dumpTrack, VqLevel::kStandard);
   song::SongOptions options;
   options.alterSetup = [](std::vector<Bytes>& events) { events.pop_back(); };
   const song::IntoResult result = song::MakeSongInto(input, dump, options);
@@ -285,8 +287,9 @@ TEST(SongIntoTest, ABlockTheSetUpDoesNotCarryIsSaidOnceForTheDump) {
   const Bytes dumpFile = SongFile({TrackOf({{0, dumpgen::BulkBlock(0, 0x08000B, Hex("50"))},
                                             {4, dumpgen::BulkBlock(0, 0x050000, Hex("01 02"))}})},
                                   0);
-  const ConversionResult setup = SetupOf(dumpFile, 0);
-  const song::DumpForSongs dump = song::PrepareDump(dumpFile, setup.output, setup.dumpTrack, 0);
+  const ConversionResult setup = SetupOf(dumpFile);
+  const song::DumpForSongs dump =
+      song::PrepareDump(dumpFile, setup.output, setup.dumpTrack, VqLevel::kStandard);
   EXPECT_EQ(dump.blocks.size(), 2u);
   ASSERT_EQ(dump.unknown.size(), 1u);
   EXPECT_EQ(dump.unknown[0].first, 0x050000u);

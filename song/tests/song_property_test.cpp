@@ -205,7 +205,7 @@ TEST(SongPropertyTest, TheSongIsItsInputWithTheSetUpInPlaceOfTheDump) {
   for (int n = 0; n < 150; ++n) {
     SCOPED_TRACE("song " + std::to_string(n));
     const GeneratedSong generated = Generate(random);
-    const auto level = static_cast<std::int16_t>(n % 3);
+    const VqLevel level = kLevels[n % 3];
     const ConversionResult setup = SetupOf(generated.bytes, level);
     ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
     ASSERT_EQ(setup.dumpTrack, generated.dumpTrack);

@@ -202,8 +202,8 @@ TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
   // A system block with changed values: the set-up holds their parameter changes too.
   const Bytes block = dumpgen::BulkBlock(0, 0x000000, Hex("04 00 00 00 40 00 40 00 00 40"));
   const Bytes input = SongFile({TrackOf({{0, block}, {1920, Note(60)}})}, 0);
-  for (std::int16_t level = 0; level < 3; ++level) {
-    SCOPED_TRACE(level);
+  for (VqLevel level : kLevels) {
+    SCOPED_TRACE(LevelName(level));
     const ConversionResult setup = SetupOf(input, level);
     ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
     song::SongOptions options;
@@ -224,7 +224,7 @@ TEST(SongTest, TheSetUpEventsAreThoseOfTheSetUpFileAtTheChosenLevel) {
 
 TEST(SongTest, ASongWithoutADumpHasNoSetUp) {
   const Bytes input = SongFile({TrackOf({{0, Note(60)}})}, 0);
-  EXPECT_EQ(SetupOf(input, 0).outcome, ConversionResult::Outcome::NoBulkData);
+  EXPECT_EQ(SetupOf(input).outcome, ConversionResult::Outcome::NoBulkData);
 }
 
 TEST(SongTest, ForeignChunksAndMoreThanSixteenTracksAreKept) {
@@ -413,7 +413,7 @@ TEST(SongTest, SongsThatCannotBeRewrittenAreRefusedWithTheReason) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Bytes input = Hex(c.hex);
-    const ConversionResult setup = SetupOf(input, 0);
+    const ConversionResult setup = SetupOf(input);
     ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
     const song::SongResult result = song::MakeSong(input, setup.output, setup.dumpTrack);
     EXPECT_FALSE(result.made);
@@ -698,8 +698,8 @@ std::vector<StateCase> StateCases() {
 TEST(SongOnTheStateTest, BeforeItsFirstNoteTheSongHoldsWhatTheOriginalHolds) {
   for (const StateCase& c : StateCases()) {
     SCOPED_TRACE(c.name);
-    for (std::int16_t level = 0; level < 3; ++level) {
-      SCOPED_TRACE(level);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
       const ConversionResult setup = SetupOf(c.input, level);
       ASSERT_EQ(setup.outcome, ConversionResult::Outcome::Converted);
       song::SongOptions options;
@@ -731,8 +731,8 @@ TEST(SongOnTheStateTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
     }
     track.events.push_back({1920, Note(60)});
     const Bytes input = SongFile({TrackOf({{0, kFourFour}}), track});
-    for (std::int16_t level = 0; level < 3; ++level) {
-      SCOPED_TRACE(level);
+    for (VqLevel level : kLevels) {
+      SCOPED_TRACE(LevelName(level));
       const song::SongResult result = SongOf(input, level);
       ASSERT_TRUE(result.made) << result.refusal;
       EXPECT_FALSE(result.fromPowerOn);
@@ -743,9 +743,9 @@ TEST(SongOnTheStateTest, PartsSharingAChannelInTheSongsStateAreSetUpApart) {
 
 TEST(SongOnTheStateTest, ASetUpBrokenOnPurposeIsRefusedAndNothingIsWritten) {
   const StateCase c = StateCases().front();
-  const ConversionResult setup = SetupOf(c.input, 2);
+  const ConversionResult setup = SetupOf(c.input, VqLevel::kLevel3);
   song::SongOptions options;
-  options.level = 2;
+  options.level = VqLevel::kLevel3;
   options.alterSetup = [](std::vector<Bytes>& events) { events.pop_back(); };
   const song::SongResult broken = song::MakeSong(c.input, setup.output, setup.dumpTrack, options);
   EXPECT_FALSE(broken.made);

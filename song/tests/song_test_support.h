@@ -23,13 +23,13 @@ using Bytes = std::vector<std::uint8_t>;
 using Listing = std::vector<std::vector<std::string>>;  // per track: "tick: HEX"
 
 // The conversion of `input` into its format 0 set-up at `level`, as the song output takes it.
-inline ConversionResult SetupOf(const Bytes& input, std::int16_t level = 0) {
-  ConversionContext context(Preferences{0, level, 0});
+inline ConversionResult SetupOf(const Bytes& input, VqLevel level = VqLevel::kStandard) {
+  ConversionContext context(PreferencesFor(level));
   return ConvertImage(context, input);
 }
 
 // The conversion, then the song.
-inline song::SongResult SongOf(const Bytes& input, std::int16_t level = 0) {
+inline song::SongResult SongOf(const Bytes& input, VqLevel level = VqLevel::kStandard) {
   const ConversionResult setup = SetupOf(input, level);
   if (setup.outcome != ConversionResult::Outcome::Converted) {
     song::SongResult none;

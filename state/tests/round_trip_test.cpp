@@ -139,9 +139,9 @@ std::string Listed(const std::vector<Difference>& differences) {
 
 void ExpectRoundTrip(const Bytes& dump) {
   const ToneState afterDump = Played(dump);
-  for (int level = 1; level <= 3; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    ConversionContext context(Preferences{0, static_cast<std::int16_t>(level - 1), 0, 0});
+  for (VqLevel level : kLevels) {
+    SCOPED_TRACE(LevelName(level));
+    ConversionContext context(PreferencesFor(level));
     const ConversionResult converted = ConvertImage(context, dump);
     ASSERT_EQ(converted.outcome, ConversionResult::Outcome::Converted);
     const ToneState afterSetup = Played(converted.output);

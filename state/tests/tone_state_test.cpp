@@ -485,7 +485,7 @@ TEST(Differences, ListWhatTheLevelCarriesLessTheSetUpFilesRules) {
     const char* name;
     std::vector<const char*> first;   // applied to the first state, the one set up from
     std::vector<const char*> second;  // applied to the second
-    int level;
+    int level;                        // as the tables count it: 1 STANDARD, 2 Level 2, 3 Level 3
     std::vector<std::string> expected;
   };
   const std::string note36 = "Drum Setup 1, note 36 ";
@@ -543,7 +543,8 @@ TEST(Differences, ListWhatTheLevelCarriesLessTheSetUpFilesRules) {
       ASSERT_EQ(second.Apply(Hex(message)).outcome, Outcome::kFollowed) << message;
     }
     std::vector<std::string> names;
-    for (const Difference& d : Differences(first, second, c.level)) names.push_back(d.name);
+    for (const Difference& d : Differences(first, second, LevelOfNumber(c.level)))
+      names.push_back(d.name);
     EXPECT_EQ(names, c.expected);
   }
   // What one message changed, whatever the level and the rules.
@@ -559,7 +560,7 @@ TEST(Differences, ListWhatTheLevelCarriesLessTheSetUpFilesRules) {
   // Both values, and the limit.
   ToneState second;
   for (const char* message : {"B0 07 10", "B1 07 11", "B2 07 12"}) second.Apply(Hex(message));
-  const std::vector<Difference> two = Differences(PowerOn(), second, 1, 2);
+  const std::vector<Difference> two = Differences(PowerOn(), second, VqLevel::kStandard, 2);
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[1].address, 0x08010Bu);
   EXPECT_EQ(ValueText(two[1].first) + " / " + ValueText(two[1].second), "64 / 11");

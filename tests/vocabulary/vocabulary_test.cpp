@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "cli/show.h"
 #include "midi/send_list.h"
 #include "smf/block.h"
 #include "song/dump_blocks.h"
+#include "state/event_words.h"
 #include "state/tone_state.h"
 #include "tables/system_exclusive.h"
 #include "tests/support/hex.h"
@@ -104,14 +104,16 @@ TEST_P(SystemExclusive, ShowTheModelTheSongAndSendAgreeOnIt) {
   // show: the bytes counted, and the kind named where it is one a set-up or capture holds.
   const std::string size = std::to_string(message.size() - 1);
   const std::string plain = "System Exclusive, " + size + (size == "1" ? " byte" : " bytes");
-  EXPECT_EQ(cli::DescribeEvent(event),
-            c.shown.empty() ? plain : plain + " (" + std::string(c.shown) + ")");
+  const std::string shown = c.shown.empty() ? plain : plain + " (" + std::string(c.shown) + ")";
+  EXPECT_EQ(state::DescribeEvent(event), shown);
+  // explain names the event a setting came from in the same words, from the played message
+  EXPECT_EQ(state::DescribePlayedEvent(message), shown);
 
   // the model
   state::ToneState state;
   const state::ApplyResult applied = state.Apply(message);
   EXPECT_EQ(applied.outcome, c.outcome) << applied.reason;
-  EXPECT_EQ(applied.kind, ModelKindOf(c)) << state::MessageKindName(applied.kind);
+  EXPECT_EQ(applied.kind, ModelKindOf(c)) << static_cast<int>(applied.kind);
   if (c.outcome == state::Outcome::kCannotFollow && ModelKindOf(c) != applied.kind) {
     EXPECT_NE(applied.reason.find("another device number"), std::string::npos) << applied.reason;
   }

@@ -137,16 +137,9 @@
     if (!choices.song) {
       return `Format ${result.format}, ${plural(result.tracks, 'track')}, ${events} (${level})`;
     }
-    const bars = plural(result.barsMoved, 'bar');
-    let timing = 'its timing is unchanged';
-    if (result.barsMoved > 0 && result.setupStart === 0) {
-      timing = `the song starts ${bars} later to make room for the set-up`;
-    } else if (result.barsMoved > 0) {
-      timing = `from its bulk dump on the song plays ${bars} later to make room for the set-up`;
-    }
-    return `The song (format ${result.format}, ${plural(result.tracks, 'track')}) with ${events} ` +
-           `in place of its bulk dump (${plural(result.removedBlocks, 'block')}); ${timing} ` +
-           `(${level})`;
+    // The command's words for the song, as a line of the page: a capital first, the level last.
+    const holds = result.report.replace(/\.$/, '');
+    return `${holds.charAt(0).toUpperCase()}${holds.slice(1)} (${level})`;
   }
 
   function cell(tag, text, className) {

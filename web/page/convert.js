@@ -19,7 +19,8 @@
   // Converts the bytes of a file called `name` at `level` (0-2) into a set-up file of SMF
   // `format` (0-1), or with `song` into the song with its set-up in place of its bulk dump.
   // Gives { outcome, message, outputName, output (Uint8Array or null), setupEvents, format,
-  // tracks, removedBlocks, barsMoved, setupStart, notMidi, explanation (the JSON document of
+  // tracks, removedBlocks, barsMoved, setupStart, notMidi, report (the song: what it holds, in
+  // the command's words), explanation (the JSON document of
   // `pellum explain --json`, or '') }. Memory that runs out is the outcome CANNOT_CONVERT with
   // the message of a file too large.
   function convertBytes(module, bytes, name, { level = 0, format = 0, song = false } = {}) {
@@ -80,6 +81,7 @@
         removedBlocks: module._pellum_removed_blocks(result),
         barsMoved: module._pellum_bars_moved(result),
         setupStart: module._pellum_setup_start(result),
+        report: module.UTF8ToString(module._pellum_report(result)),
         explanation: module.UTF8ToString(module._pellum_explanation(result)),
       };
     } finally {
