@@ -107,6 +107,11 @@ void ConvertToSong(WebResult& result, std::span<const std::uint8_t> input, const
   song::SongResult made = song::MakeSong(input, setup.output, setup.dumpTrack, options);
   if (!made.made) {
     result.outcome = kCannotConvert;
+    // Memory running out while the song is made, as anywhere in the module: too large.
+    if (made.outOfMemory) {
+      result.message = TooLargeMessage(shown);
+      return;
+    }
     // The command's refusal, with the page's way to the set-up file.
     result.message = song::SongRefused(shown, made.refusal).Text() +
                      ". The set-up file still works: choose \"Set-up file\"";
