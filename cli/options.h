@@ -57,6 +57,8 @@ class TextOption {
  public:
   // Declares the option under `names` ("-o,--output") on the parser.
   void Declare(CLI::App& parser, const std::string& names);
+  // Whether the command line gave it: asked of the parser, so only while it lives (in a
+  // command's Check, not its Run).
   bool Given() const;
   const std::string& Text() const { return text_; }
   // "" when not given or given a value; "option '--output' needs a value" for an empty one.

@@ -126,6 +126,7 @@ void PlayCommand::Declare(CLI::App& parser) {
 
 std::string PlayCommand::Check() {
   levelValue_.reset();
+  toWav_ = wav_.Given();
   for (const TextOption* option : {&wav_, &soundfont_, &profile_}) {
     if (auto problem = option->CheckNotEmpty(); !problem.empty()) return problem;
   }
@@ -154,7 +155,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
   const auto profilePath = ChooseProfile(profile_.Text(), errors);
   if (!profilePath) return kExitFileError;
   const VqLevel level = ChooseLevel(levelValue_, *profilePath, errors);
-  if (wav_.Given()) {
+  if (toWav_) {
     if (const std::string refusal = WavRefusal(wav_.Text(), path, force_); !refusal.empty()) {
       errors << refusal << '\n';
       return kExitFileError;
@@ -217,7 +218,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
   const std::string length = play::ClockTime(play::Length(played));
   std::atomic<bool> stop{false};
   play::PlayResult result;
-  if (wav_.Given()) {
+  if (toWav_) {
     const std::string& wav = wav_.Text();
     errors << "Rendering " << what << length << ") into " << wav << '\n';
     StopSignalScope scope(stop);

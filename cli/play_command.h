@@ -32,6 +32,8 @@ class PlayCommand : public Command {
   TextOption profile_;
   bool original_ = false;
   bool force_ = false;
+  // --wav was given: known while the options are checked, kept for the run.
+  bool toWav_ = false;
   std::optional<VqLevel> levelValue_;
 };
 

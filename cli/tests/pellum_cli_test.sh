@@ -1396,18 +1396,17 @@ play() {
     LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
     if grep -q 'libfluidsynth' "$top/err"; then fail "pellum $args loads libfluidsynth"; fi
   done
-  # A start loads the C library alone: no maths library, no shared C++ library (the
-  # sanitizers' builds bring run-time libraries of their own).
-  if ldd "$pellum" | grep -q 'lib[atu]*san\|libstdc++'; then
-    skip "a sanitizer's build loads its own run-time libraries"
-  else
-    for args in "--version" "convert $dir/dump.mid -o $dir/start.mid"; do
-      # shellcheck disable=SC2086
-      LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
-      loaded=$(sed -n 's|.*calling init: .*/||p' "$top/err" | grep -v '^ld-linux' | sort -u | tr '\n' ' ')
-      [ "$loaded" = "libc.so.6 " ] || fail "pellum $args loads: $loaded"
-    done
-  fi
+  # A start loads the C library alone: no maths library, no shared C++ library. The
+  # sanitizers' builds bring run-time libraries of their own (and what those need): beside
+  # those, the C library alone there too.
+  runtime='^(ld-linux.*|libasan\.so.*|libubsan\.so.*|libtsan\.so.*|libstdc\+\+\.so.*|libm\.so.*|libgcc_s\.so.*)$'
+  ldd "$pellum" | grep -q 'lib[atu]*san' || runtime='^ld-linux.*$'
+  for args in "--version" "convert $dir/dump.mid -o $dir/start.mid"; do
+    # shellcheck disable=SC2086
+    LD_DEBUG=libs "$pellum" $args >"$top/out" 2>"$top/err"
+    loaded=$(sed -n 's|.*calling init: .*/||p' "$top/err" | grep -Ev "$runtime" | sort -u | tr '\n' ' ')
+    [ "$loaded" = "libc.so.6 " ] || fail "pellum $args loads: $loaded"
+  done
   # Without the module beside it, only play fails, and says what is missing.
   mkdir -p "$dir/bin"
   cp "$pellum" "$dir/bin/pellum"
