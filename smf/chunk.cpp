@@ -266,9 +266,12 @@ void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   std::uint8_t* bytes = BlockLock(blocks, data);
   const std::uint8_t* eventData = BlockLock(blocks, event);
   const std::uint32_t inserted = deltaBytes + static_cast<std::uint32_t>(eventBytes);
-  std::memmove(bytes + position + inserted, bytes + position, oldSize - position);
+  std::memmove(bytes + position + inserted, bytes + position,
+               static_cast<std::uint32_t>(oldSize) - position);
   std::memcpy(bytes + position, delta, deltaBytes);
-  if (eventBytes > 0) std::memcpy(bytes + position + deltaBytes, eventData, eventBytes);
+  if (eventBytes > 0) {
+    std::memcpy(bytes + position + deltaBytes, eventData, static_cast<std::size_t>(eventBytes));
+  }
   position += inserted;
   ++eventCount;
   ++writtenCount;
