@@ -12,6 +12,7 @@
 
 #include "convert/vq_level.h"
 #include "run/convert_image.h"
+#include "run/words.h"
 #include "song/song.h"
 
 // What the chosen level leaves out of a set-up: changed settings it does not send, and Level 3
@@ -28,6 +29,12 @@ struct WrittenReport {
 
   QString Text() const;  // the headline and the notes, one line each
 };
+
+// The core's words (run/words.h) in the desktop's language: each pattern translated (in the
+// translations' "Report" context), its arguments in their places.
+QString TranslatedWords(const Words& words);
+// The same as a sentence of its own: a capital for its first word, a full stop last.
+QString TranslatedSentence(const Words& words);
 
 // "1 track", "2 tracks"; "1 set-up event", "174 set-up events"; "1 bar", "2 bars".
 QString TracksText(std::size_t count);

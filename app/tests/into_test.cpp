@@ -23,6 +23,7 @@
 #include "app/translation.h"
 #include "convert/conversion_context.h"
 #include "run/convert_image.h"
+#include "song/into_report.h"
 #include "song/song_into.h"
 #include "tools/dumpgen/dumpgen.h"
 
@@ -202,11 +203,11 @@ void IntoTest::oneSongOpensATabThatSaveAsWritesAsTheCommand() {
   QVERIFY2(summary.startsWith("set-up before the first note (track 3, tick 1920)"),
            qPrintable(summary));
   QVERIFY2(summary.contains("\nalbum.mid with the set-up of dump.mid: " +
-                            QString::fromStdString(song::IntoMadeLine(expected))),
+                            QString::fromStdString(song::IntoMadeLine(expected).Text())),
            qPrintable(summary));
   QVERIFY2(summary.contains("its timing is unchanged."), qPrintable(summary));
   // The display text and the other model's message are outside the model: the note says so.
-  QVERIFY2(summary.contains(QString::fromStdString(song::IntoOutsideNote(expected))),
+  QVERIFY2(summary.contains(QString::fromStdString(song::IntoOutsideNote(expected).Text())),
            qPrintable(summary));
   QCOMPARE(view->WrittenLabel()->text(), QString("Not yet written with these choices."));
   QVERIFY(view->LevelChoice()->isHidden());
@@ -220,9 +221,9 @@ void IntoTest::oneSongOpensATabThatSaveAsWritesAsTheCommand() {
            app_testing::ToByteArray(expected.song.bytes));
   QCOMPARE(app_testing::ReadAll(Path("album.mid")), app_testing::ToByteArray(AlbumSong()));
   const QString report = app_->MainFrame()->Report()->Report();
-  QVERIFY2(
-      report.startsWith(QString::fromStdString(song::IntoWrittenLine("album-song.mid", expected))),
-      qPrintable(report));
+  QVERIFY2(report.startsWith(
+               QString::fromStdString(song::IntoWrittenLine("album-song.mid", expected).Text())),
+           qPrintable(report));
   QCOMPARE(view->WrittenLabel()->text(), QString("Written to album-song.mid"));
 
   // The song it was made of is never written over: refused, and the dialog asks again.
@@ -262,7 +263,7 @@ void IntoTest::twoSongsAtTheDocumentsLevelOpenTwoTabs() {
   CPellumView* tick0View = qobject_cast<CPellumView*>(windows[2]->widget());
   QCOMPARE(tick0View->GetDocument()->Serialize(), app_testing::ToByteArray(tick0.song.bytes));
   QVERIFY(tick0View->SummaryLabel()->text().contains(
-      QString::fromStdString(song::IntoMadeLine(tick0))));
+      QString::fromStdString(song::IntoMadeLine(tick0).Text())));
   QVERIFY(tick0View->SummaryLabel()->text().contains("later to make room for the set-up."));
 
   app_->MainFrame()->MdiArea()->setActiveSubWindow(windows[2]);
@@ -271,8 +272,9 @@ void IntoTest::twoSongsAtTheDocumentsLevelOpenTwoTabs() {
   app_->MainFrame()->ActionFor(command::kFileSave)->trigger();
   QCOMPARE(app_testing::ReadAll(Path("tick0-song.mid")),
            app_testing::ToByteArray(tick0.song.bytes));
-  QCOMPARE(boxes.texts,
-           QStringList{QString::fromStdString(song::IntoWrittenLine("tick0-song.mid", tick0))});
+  QCOMPARE(
+      boxes.texts,
+      QStringList{QString::fromStdString(song::IntoWrittenLine("tick0-song.mid", tick0).Text())});
 }
 
 // A song with its own dump, one with an event nobody can follow, and one that is gone: one
