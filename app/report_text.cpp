@@ -126,10 +126,6 @@ QString EventsText(std::size_t count) {
   return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
 }
 
-QString BarsText(std::uint64_t count) {
-  return count == 1 ? Report::tr("1 bar") : Report::tr("%1 bars").arg(count);
-}
-
 QString EndingText(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
   return Report::tr("Warning: %1.").arg(TranslatedWords(explain::TrackEndingWords(ending, track)));

@@ -36,10 +36,9 @@ QString TranslatedWords(const Words& words);
 // The same as a sentence of its own: a capital for its first word, a full stop last.
 QString TranslatedSentence(const Words& words);
 
-// "1 track", "2 tracks"; "1 set-up event", "174 set-up events"; "1 bar", "2 bars".
+// "1 track", "2 tracks"; "1 set-up event", "174 set-up events".
 QString TracksText(std::size_t count);
 QString EventsText(std::size_t count);
-QString BarsText(std::uint64_t count);
 
 // "STANDARD", "Level 2", "Level 3", as the dialogs name them.
 QString LevelText(VqLevel level);
