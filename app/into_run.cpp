@@ -15,6 +15,7 @@
 #include "explain/explain_file.h"
 #include "platform/file.h"
 #include "run/convert_image.h"
+#include "song/into_report.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ IntoOutcome PutInto(const song::DumpForSongs& dump, const QString& dumpName, con
   IntoFacts& facts = content.intoFacts;
   facts.dump = dumpName;
   facts.song = songName;
-  if (const std::string note = song::IntoOutsideNote(made); !note.empty()) {
+  if (const std::string note = song::IntoOutsideNote(made).Text(); !note.empty()) {
     facts.notes.append(Note(note));
   }
-  if (const std::string note = song::DumpLeftOutNote(dump); !note.empty()) {
+  if (const std::string note = song::DumpLeftOutNote(dump).Text(); !note.empty()) {
     facts.notes.append(Note(note));
   }
   facts.result = std::move(made);

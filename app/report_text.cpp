@@ -84,11 +84,7 @@ void NoteRead(WrittenReport& report, VqLevel level, const ReadFacts& read) {
 
 }  // namespace
 
-namespace {
-
-// The core's words in the desktop's language: each pattern translated, its arguments in their
-// places.
-QString Translated(const Words& words) {
+QString TranslatedWords(const Words& words) {
   if (words.pattern.empty()) return QString::fromStdString(words.plain);
   const QString pattern = QCoreApplication::translate("Report", words.pattern.c_str());
   // One pass, so that an argument's own text (a file name with a %) stays as it is.
@@ -98,7 +94,7 @@ QString Translated(const Words& words) {
     if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
         pattern[i + 1] <= QLatin1Char('9')) {
       const auto n = static_cast<std::size_t>(pattern[i + 1].unicode() - '1');
-      if (n < words.arguments.size()) text += Translated(words.arguments[n]);
+      if (n < words.arguments.size()) text += TranslatedWords(words.arguments[n]);
       ++i;
     } else {
       text += c;
@@ -107,10 +103,13 @@ QString Translated(const Words& words) {
   return text;
 }
 
-// A note as a sentence of its own: a capital first, a full stop last.
-QString Sentence(const Words& words) {
-  QString text = Translated(words);
-  if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z')) {
+QString TranslatedSentence(const Words& words) {
+  QString text = TranslatedWords(words);
+  // A capital for the sentence's own first word: where a translation starts with an argument
+  // (a file's name), the name stays as it is.
+  const QString start =
+      words.pattern.empty() ? text : QCoreApplication::translate("Report", words.pattern.c_str());
+  if (!start.isEmpty() && start[0] >= QLatin1Char('a') && start[0] <= QLatin1Char('z')) {
     text[0] = text[0].toUpper();
   }
   if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QChar(0x3002))) {
@@ -118,8 +117,6 @@ QString Sentence(const Words& words) {
   }
   return text;
 }
-
-}  // namespace
 
 QString TracksText(std::size_t count) {
   return count == 1 ? Report::tr("1 track") : Report::tr("%1 tracks").arg(count);
@@ -129,13 +126,9 @@ QString EventsText(std::size_t count) {
   return count == 1 ? Report::tr("1 set-up event") : Report::tr("%1 set-up events").arg(count);
 }
 
-QString BarsText(std::uint64_t count) {
-  return count == 1 ? Report::tr("1 bar") : Report::tr("%1 bars").arg(count);
-}
-
 QString EndingText(const TrackEnding& ending, int track) {
   if (!ending.beforeEndOfTrack) return {};
-  return Report::tr("Warning: %1.").arg(Translated(explain::TrackEndingWords(ending, track)));
+  return Report::tr("Warning: %1.").arg(TranslatedWords(explain::TrackEndingWords(ending, track)));
 }
 
 QString WrittenReport::Text() const {
@@ -171,20 +164,20 @@ WrittenReport SongWritten(const QString& fileName, const song::SongResult& song,
                           const ReadFacts& read) {
   const song::SongFacts facts = song::FactsOf(song);
   WrittenReport report;
-  report.headline = Translated(song::SongWritten(fileName.toStdString(), facts));
+  report.headline = TranslatedWords(song::SongWritten(fileName.toStdString(), facts));
   report.warns = song.bars + song.startBars > 0;
   for (const Words& note : song::OtherDumpNotes(facts)) {
-    report.notes.append(Sentence(note));
+    report.notes.append(TranslatedSentence(note));
     report.warns = true;
   }
   // Blocks the set-up does not carry stay in the song where they were.
   if (const Words kept = song::KeptBlocksNote(facts); !kept.pattern.empty()) {
-    report.notes.append(Sentence(kept));
+    report.notes.append(TranslatedSentence(kept));
     report.warns = true;
   }
   // Events before the dump that change nothing the set-up holds stay where they are.
   if (const Words outside = song::OutsideEventsNote(facts); !outside.pattern.empty()) {
-    report.notes.append(Sentence(outside));
+    report.notes.append(TranslatedSentence(outside));
   }
   NoteRead(report, level, read);
   return report;

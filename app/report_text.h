@@ -12,6 +12,7 @@
 
 #include "convert/vq_level.h"
 #include "run/convert_image.h"
+#include "run/words.h"
 #include "song/song.h"
 
 // What the chosen level leaves out of a set-up: changed settings it does not send, and Level 3
@@ -29,10 +30,15 @@ struct WrittenReport {
   QString Text() const;  // the headline and the notes, one line each
 };
 
-// "1 track", "2 tracks"; "1 set-up event", "174 set-up events"; "1 bar", "2 bars".
+// The core's words (run/words.h) in the desktop's language: each pattern translated (in the
+// translations' "Report" context), its arguments in their places.
+QString TranslatedWords(const Words& words);
+// The same as a sentence of its own: a capital for its first word, a full stop last.
+QString TranslatedSentence(const Words& words);
+
+// "1 track", "2 tracks"; "1 set-up event", "174 set-up events".
 QString TracksText(std::size_t count);
 QString EventsText(std::size_t count);
-QString BarsText(std::uint64_t count);
 
 // "STANDARD", "Level 2", "Level 3", as the dialogs name them.
 QString LevelText(VqLevel level);

@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "platform/interrupted_writes.h"
 #include "run/convert_image.h"
+#include "song/into_report.h"
 
 namespace cli {
 namespace {
@@ -69,7 +70,7 @@ FileOutcome IntoFile(const CollectionItem& item, const FileRules& rules,
     made = song::MakeSongInto(file.span(), dump, options);
   }  // the song's own memory is given back before the output is written
   if (!made.song.made) {
-    return Failure("pellum: " + song::IntoRefusal(shownDump, item.input, made.song.refusal));
+    return Failure("pellum: " + song::IntoRefusal(shownDump, item.input, made.song.refusal).Text());
   }
   if (auto refusal = OutputRefusal(item.output, rules, item.found); !refusal.empty()) {
     return Failure(std::move(refusal));
@@ -83,8 +84,8 @@ FileOutcome IntoFile(const CollectionItem& item, const FileRules& rules,
   outcome.trackCount = static_cast<std::uint16_t>(made.song.trackCount);
   outcome.setupEvents = static_cast<std::uint32_t>(made.song.setupEvents);
   outcome.facts = song::FactsOf(made.song);
-  outcome.report = song::IntoWrittenLine(item.output, made);
-  outcome.reportNote = song::IntoOutsideNote(made);
+  outcome.report = song::IntoWrittenLine(item.output, made).Text();
+  outcome.reportNote = song::IntoOutsideNote(made).Text();
   return outcome;
 }
 
@@ -131,7 +132,7 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
         !note.empty()) {
       errors << "pellum: warning: " << dumpPath << ": " << note << '\n';
     }
-    if (const std::string note = song::DumpLeftOutNote(dump); !note.empty()) {
+    if (const std::string note = song::DumpLeftOutNote(dump).Text(); !note.empty()) {
       errors << "pellum: " << note << '\n';
     }
     if (leftOut.Count() > 0) {

@@ -29,7 +29,8 @@ Recognition RecogniseBulkDump(const std::uint8_t* event, std::uint32_t eventSize
 std::optional<BlockKey> KeyAddressOf(const std::uint8_t address[3]) {
   if (((address[0] | address[1] | address[2]) & 0x80) != 0) return std::nullopt;
   BlockKey key;
-  key.keyAddress = (std::uint32_t{address[0]} << 16) | (address[1] << 8) | address[2];
+  key.keyAddress =
+      (std::uint32_t{address[0]} << 16) | (std::uint32_t{address[1]} << 8) | address[2];
   if (address[0] == 0x08) {
     if (address[1] > 0x0F) return std::nullopt;
     key.keyAddress = (address[1] == 0x09 ? kRangeMultiPartTenth : kRangeMultiPart) | address[2];

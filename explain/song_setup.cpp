@@ -21,8 +21,8 @@ class Walk {
     setup_.byteOrigin.assign(state::kMemorySize, 0);
     const auto memory = setup_.state.Memory();
     before_.assign(memory.begin(), memory.end());
-    for (int channel = 0; channel < 16; ++channel)
-      channelsBefore_[channel] = setup_.state.Channel(channel);
+    for (std::size_t channel = 0; channel < 16; ++channel)
+      channelsBefore_[channel] = setup_.state.Channel(static_cast<int>(channel));
   }
 
   void Play(const state::PlayedEvent& event) {
@@ -48,8 +48,8 @@ class Walk {
       }
       changed = true;
     }
-    for (int channel = 0; channel < 16; ++channel) {
-      const state::ChannelState& now = setup_.state.Channel(channel);
+    for (std::size_t channel = 0; channel < 16; ++channel) {
+      const state::ChannelState& now = setup_.state.Channel(static_cast<int>(channel));
       if (now == channelsBefore_[channel]) continue;
       for (const ChannelField field : state::kSettingFields) {
         if (ChannelFieldValue(now, field) != ChannelFieldValue(channelsBefore_[channel], field)) {

@@ -16,6 +16,10 @@ using block_table::SlotIndexOf;
 namespace block_table {
 namespace {
 std::uint64_t Bit(std::uint32_t index) { return std::uint64_t{1} << (index % 64); }
+// The number of low bits clear in a word: 0-64, 64 for a word of none.
+std::uint32_t CountTrailingZeros(std::uint64_t word) {
+  return static_cast<std::uint32_t>(std::countr_zero(word));
+}
 }  // namespace
 
 void FreeSlots::Reset(std::int32_t count) {
@@ -41,14 +45,14 @@ std::int32_t FreeSlots::FirstFrom(std::int32_t from) const {
   if (start >= kWords * 64) return -1;
   const std::uint32_t word = start / 64;
   const std::uint64_t here = words_[word] & (~std::uint64_t{0} << (start % 64));
-  if (here != 0) return static_cast<std::int32_t>(word * 64 + std::countr_zero(here));
+  if (here != 0) return static_cast<std::int32_t>(word * 64 + CountTrailingZeros(here));
   const std::uint32_t next = word + 1;  // the first word with a free slot from here on
   for (std::uint32_t s = next / 64; s < kSummaryWords; ++s) {
     std::uint64_t candidates = summary_[s];
     if (s == next / 64) candidates &= ~std::uint64_t{0} << (next % 64);
     if (candidates != 0) {
-      const std::uint32_t found = s * 64 + std::countr_zero(candidates);
-      return static_cast<std::int32_t>(found * 64 + std::countr_zero(words_[found]));
+      const std::uint32_t found = s * 64 + CountTrailingZeros(candidates);
+      return static_cast<std::int32_t>(found * 64 + CountTrailingZeros(words_[found]));
     }
   }
   return -1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "smf/byte_cursor.h"
+
 namespace {
 
 // The bytes of a fresh header chunk: format 0, one track, 480 ticks per quarter note.
@@ -32,6 +34,14 @@ int FieldOffset(std::int16_t selector) {
   }
 }
 
+// A chunk's memory up to the block's capacity: past the block's size lie the bytes it held
+// before (its memory is never given back), which the head and the header's fields read.
+ByteCursor MemoryOf(const BlockTable& table, BlockHandle block) {
+  const std::uint32_t capacity = BlockCapacity(table, block);
+  if (capacity == 0) return ByteCursor({});
+  return ByteCursor(std::span<const std::uint8_t>(*block, capacity));
+}
+
 }  // namespace
 
 // ---- Chunk ----
@@ -53,15 +63,18 @@ void Chunk::LoadImage(BlockHandle image) {
   // and length read back what the block held before.
   BlockResize(blocks, data, 0);
   BlockAppend(blocks, image, data);
-  if (BlockCapacity(blocks, data) < 8) return;
-  tag = LoadBigEndian32(*data);
-  length = LoadBigEndian32(*data + 4);
+  ByteCursor head = MemoryOf(blocks, data);
+  const std::optional<std::uint32_t> newTag = head.Next32();
+  const std::optional<std::uint32_t> newLength = head.Next32();
+  if (!newLength) return;
+  tag = *newTag;
+  length = *newLength;
 }
 
 void Chunk::UpdateLength() {
   if (BlockCapacity(blocks, data) < 8) return;
   const std::int32_t size = BlockSize(blocks, data);
-  tag = LoadBigEndian32(*data);
+  tag = MemoryOf(blocks, data).Next32().value_or(tag);
   length = size >= 8 ? static_cast<std::uint32_t>(size - 8) : 0;
   StoreBigEndian32(*data + 4, length);
 }
@@ -83,8 +96,9 @@ std::uint16_t HeaderChunk::GetField(std::int16_t selector) {
   const int offset = FieldOffset(selector);
   // The field is read from the block's memory even where a short header's recorded size ends
   // before it: those bytes are still the fresh header's.
-  if (offset < 0 || BlockCapacity(blocks, data) < static_cast<std::uint32_t>(offset + 2)) return 0;
-  return LoadBigEndian16(*data + offset);
+  ByteCursor header = MemoryOf(blocks, data);
+  if (offset < 0 || !header.NextBytes(static_cast<std::size_t>(offset))) return 0;
+  return header.Next16().value_or(0);
 }
 
 void HeaderChunk::SetField(std::int16_t selector, std::uint16_t value) {
@@ -266,9 +280,12 @@ void TrackChunk::WriteEvent(std::uint32_t deltaTime, BlockHandle event) {
   std::uint8_t* bytes = BlockLock(blocks, data);
   const std::uint8_t* eventData = BlockLock(blocks, event);
   const std::uint32_t inserted = deltaBytes + static_cast<std::uint32_t>(eventBytes);
-  std::memmove(bytes + position + inserted, bytes + position, oldSize - position);
+  std::memmove(bytes + position + inserted, bytes + position,
+               static_cast<std::uint32_t>(oldSize) - position);
   std::memcpy(bytes + position, delta, deltaBytes);
-  if (eventBytes > 0) std::memcpy(bytes + position + deltaBytes, eventData, eventBytes);
+  if (eventBytes > 0) {
+    std::memcpy(bytes + position + deltaBytes, eventData, static_cast<std::size_t>(eventBytes));
+  }
   position += inserted;
   ++eventCount;
   ++writtenCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "smf/block.h"
+#include "smf/byte_cursor.h"
 
 namespace {
 
@@ -29,13 +30,15 @@ std::uint32_t Available(std::size_t at, std::size_t end) {
 }  // namespace
 
 bool ChunkScanner::Next(std::uint32_t tag, std::span<const std::uint8_t>& data) {
-  while (image_.size() - offset_ >= 8) {
-    const std::uint32_t chunkTag = LoadBigEndian32(image_.data() + offset_);
-    const std::size_t declared = LoadBigEndian32(image_.data() + offset_ + 4);
-    const std::size_t length = std::min(declared, image_.size() - offset_ - 8);
-    const std::size_t at = offset_ + 8;
+  for (;;) {
+    ByteCursor cursor(image_.subspan(offset_));
+    const std::optional<std::uint32_t> chunkTag = cursor.Next32();
+    const std::optional<std::uint32_t> declared = cursor.Next32();
+    if (!declared) return false;  // fewer than the 8 bytes of a chunk's head remain
+    const std::size_t length = std::min<std::size_t>(*declared, cursor.Remaining());
+    const std::size_t at = offset_ + cursor.Position();
     offset_ = at + length;
-    if (chunkTag == tag) {
+    if (*chunkTag == tag) {
       data = image_.subspan(at, length);
       return true;
     }

@@ -90,7 +90,7 @@ class StateBaseline : public SetupBaseline {
 // program change finds it as it would have.
 void HoldBanksAgain(const state::ToneState& at, SetupEvents& setup) {
   constexpr std::uint32_t kGap = 2;
-  std::uint16_t programChanged = 0;
+  std::uint32_t programChanged = 0;  // a bit for each channel
   for (const Bytes& event : setup.events) {
     if (!event.empty() && (event[0] & 0xF0) == 0xC0) programChanged |= 1u << (event[0] & 0x0F);
   }
@@ -126,7 +126,7 @@ Bytes ReceiveChannelChange(std::uint8_t device, int part, std::uint8_t channel) 
 void OwnChannelsFirst(const state::ToneState& at, SetupEvents& setup) {
   constexpr std::uint32_t kGap = 2;
   std::uint8_t device = 0;
-  std::uint16_t received = 0;  // the parts whose receive channel the set-up sets
+  std::uint32_t received = 0;  // the parts whose receive channel the set-up sets
   bool deviceFound = false;
   for (const Bytes& event : setup.events) {
     if (event.size() < 9 || event[0] != 0xF0 || event[2] != 0x43 || (event[3] & 0xF0) != 0x10 ||

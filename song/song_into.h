@@ -65,22 +65,6 @@ struct IntoResult {
 IntoResult MakeSongInto(std::span<const std::uint8_t> input, const DumpForSongs& dump,
                         const SongOptions& options = {});
 
-// What the report says, in one set of words for the command line, the desktop and the page.
-// "Wrote OUT: the song (format 1, 5 tracks) with 174 set-up events in a track of its own
-// (track 5), just before its first note (track 2, tick 1920); its timing is unchanged."
-std::string IntoWrittenLine(const std::string& shownOutput, const IntoResult& result);
-// The same line without "Wrote OUT: ", for a song made and not yet written (the desktop's tab):
-// "the song (format 1, 5 tracks) with 174 set-up events ...; its timing is unchanged."
-std::string IntoMadeLine(const IntoResult& result);
-// "3 events before the first note change nothing the set-up holds and stay as they are; the
-// first: ..." for a written song that holds such events; "" for one that holds none.
-std::string IntoOutsideNote(const IntoResult& result);
-// One line for each block of the dump that the set-up does not carry (none: none), for the
-// dump as a whole: "1 block of the bulk dump is not in the set-up, as the set-up does not
-// carry it: ...".
-std::string DumpLeftOutNote(const DumpForSongs& dump);
-// "cannot put the set-up of DUMP into SONG: REASON; nothing was written"
-std::string IntoRefusal(const std::string& shownDump, const std::string& shownSong,
-                        const std::string& reason);
+// What the report says of it: song/into_report.h.
 
 }  // namespace song

@@ -50,9 +50,9 @@ class NotesAtStart {
     const std::uint8_t kind = event.status & 0xF0;
     if (kind != 0x80 && kind != 0x90 && kind != 0xA0 && kind != 0xD0) return false;
     const std::span<const std::uint8_t> data = event.Body(song.file);
-    const int channel = event.status & 0x0F;
+    const std::size_t channel = event.status & 0x0Fu;
     if (kind == 0xD0) return channels_[channel];
-    const int key = channel * 128 + data[0];
+    const std::size_t key = channel * 128 + data[0];
     if (kind == 0x90 && data[1] != 0) {
       keys_[key] = true;
       channels_[channel] = true;

@@ -41,7 +41,9 @@ bool AppendTrackChunk(Bytes& out, Write write) {
   AppendBigEndian32(out, 0);
   if (!write()) return false;
   const auto length = static_cast<std::uint32_t>(out.size() - lengthAt - 4);
-  for (int i = 0; i < 4; ++i) out[lengthAt + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i) {
+    out[lengthAt + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  }
   return true;
 }
 

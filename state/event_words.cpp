@@ -98,7 +98,8 @@ std::string DescribeMeta(std::uint8_t type, std::span<const std::uint8_t> data) 
   if (type >= 0x01 && type <= 0x07) {
     text << " " << Quoted(data);
   } else if (type == 0x51 && data.size() == 3) {
-    const std::uint32_t micros = (data[0] << 16) | (data[1] << 8) | data[2];
+    const std::uint32_t micros =
+        std::uint32_t{data[0]} << 16 | std::uint32_t{data[1]} << 8 | data[2];
     if (micros > 0) {
       text << " " << std::setprecision(6) << 60000000.0 / micros << " bpm (" << micros
            << " us per quarter note)";

@@ -42,7 +42,7 @@ BlockMap BuildBlocks() {
   };
 
   add(0x000000, 0x000000, BlockGroup::kSystem, -1, 0);
-  for (Address effect : {0x020100, 0x020110, 0x020120, 0x020130, 0x020140, 0x020170}) {
+  for (Address effect : {0x020100u, 0x020110u, 0x020120u, 0x020130u, 0x020140u, 0x020170u}) {
     add(effect, effect, BlockGroup::kEffect, -1, 0);
   }
   add(0x024000, 0x024000, BlockGroup::kEqualiser, -1, 0);

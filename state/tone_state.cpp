@@ -120,7 +120,7 @@ class Updates {
     for (ChannelState& channel : state_.channels_) channel = ChannelState{};
     for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect, TypeOf(effect));
     for (int setup = 0; setup < kDrumSetupCount; ++setup) {
-      state_.drumKits_[setup] = KitOfSetup(setup);
+      KitAt(setup) = KitOfSetup(setup);
       LoadKitRows(setup);
     }
   }
@@ -157,7 +157,7 @@ class Updates {
       LoadEffectRows(effect, held.EffectType(static_cast<EffectUnit>(effect)));
     }
     for (int setup = 0; setup < kDrumSetupCount; ++setup) {
-      state_.drumKits_[setup] = held.drumKits_[setup];
+      KitAt(setup) = held.drumKits_[static_cast<std::size_t>(setup)];
       LoadKitRows(setup);
     }
   }
@@ -178,7 +178,7 @@ class Updates {
   // kit); a note without a row, and a row's marker byte, keep the table's own default.
   void LoadKitRows(int setup) {
     const ModelTables& tables = ModelTables::Get();
-    std::uint32_t kit = state_.drumKits_[setup];
+    std::uint32_t kit = KitAt(setup);
     if (!tables.HasKitTable(kit)) kit = detail::kStandardKit;
     const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(0x300000)->defaults;
     for (int note = 0; note < kDrumNoteCount; ++note) {
@@ -203,8 +203,8 @@ class Updates {
     if (setup < 0 || setup >= kDrumSetupCount) return;
     const std::uint32_t kit = std::uint32_t{head[kBankMsb]} << 16 |
                               std::uint32_t{head[kBankMsb + 1]} << 8 | head[kBankMsb + 2];
-    if (kit == state_.drumKits_[setup]) return;
-    state_.drumKits_[setup] = kit;
+    if (kit == KitAt(setup)) return;
+    KitAt(setup) = kit;
     LoadKitRows(setup);
   }
 
@@ -375,7 +375,7 @@ class Updates {
   }
 
   ApplyResult ProgramChange(int channel, std::uint8_t program) {
-    ChannelState& held = state_.channels_[channel];
+    ChannelState& held = ChannelAt(channel);
     ForEachPartOn(channel, [&](int part, std::uint8_t* head) {
       if (held.heldBankMsb != ChannelState::kNone) head[kBankMsb] = held.heldBankMsb;
       if (held.heldBankLsb != ChannelState::kNone) head[kBankMsb + 1] = held.heldBankLsb;
@@ -401,7 +401,7 @@ class Updates {
 
   ApplyResult DataEntry(int channel, std::uint8_t value) {
     constexpr MessageKind kind = MessageKind::kControlChange;
-    const ChannelState& selection = state_.channels_[channel];
+    const ChannelState& selection = ChannelAt(channel);
     switch (selection.selected) {
       case ChannelState::Selected::kNone:
         return CannotFollow(kind, "a data entry with no parameter selected");
@@ -450,7 +450,7 @@ class Updates {
 
   ApplyResult ControlChange(int channel, std::uint8_t controller, std::uint8_t value) {
     constexpr MessageKind kind = MessageKind::kControlChange;
-    ChannelState& state = state_.channels_[channel];
+    ChannelState& state = ChannelAt(channel);
     switch (controller) {
       case 0:
         state.heldBankMsb = value;
@@ -529,8 +529,7 @@ class Updates {
       case 0xC0:
         return ProgramChange(channel, message[1]);
       case 0xE0:
-        state_.channels_[channel].pitchBend =
-            static_cast<std::uint16_t>(message[2] << 7 | message[1]);
+        ChannelAt(channel).pitchBend = static_cast<std::uint16_t>(message[2] << 7 | message[1]);
         return Followed(MessageKind::kPitchBend);
       default:
         return NoEffect(MessageKind::kNote);
@@ -547,6 +546,12 @@ class Updates {
   }
 
  private:
+  // A channel of a message's status byte (0-15) and a drum set-up (0-3), as indexes.
+  ChannelState& ChannelAt(int channel) {
+    return state_.channels_[static_cast<std::size_t>(channel)];
+  }
+  std::uint32_t& KitAt(int setup) { return state_.drumKits_[static_cast<std::size_t>(setup)]; }
+
   ToneState& state_;
 };
 

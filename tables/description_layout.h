@@ -30,7 +30,9 @@ inline constexpr std::uint32_t kDescriptionHeaderSize = 9;
 constexpr std::optional<DescriptionLayout> ReadDescriptionLayout(
     std::span<const std::uint8_t> table) {
   if (table.size() < kDescriptionHeaderSize) return std::nullopt;
-  auto offset = [&](std::size_t at) -> std::uint32_t { return table[at] << 8 | table[at + 1]; };
+  auto offset = [&](std::size_t at) -> std::uint32_t {
+    return std::uint32_t{table[at]} << 8 | table[at + 1];
+  };
   DescriptionLayout layout;
   layout.arrayCount = table[0];
   layout.defaultsAt = offset(1);

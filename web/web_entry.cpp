@@ -15,6 +15,7 @@
 #include "explain/not_midi.h"
 #include "run/conversion_run.h"
 #include "run/convert_image.h"
+#include "song/into_report.h"
 #include "song/song.h"
 #include "song/song_into.h"
 #include "song/song_report.h"
@@ -185,15 +186,16 @@ std::unique_ptr<WebResult> PutInto(std::span<const std::uint8_t> dumpFile, const
   song::IntoResult made = song::MakeSongInto(songFile, prepared, options);
   if (!made.song.made) {
     result->outcome = kCannotConvert;
-    result->message = song::IntoRefusal(dump, songName, made.song.refusal);
+    result->message = song::IntoRefusal(dump, songName, made.song.refusal).Text();
     // The page's way to a song with a dump of its own.
     if (made.ownDump) result->message += ". Convert it on its own with \"Song with set-up\" chosen";
     return result;
   }
   result->outcome = kWritten;
   result->outputName = DefaultOutputName(songName, "-song.mid");
-  result->message = song::IntoWrittenLine(result->outputName, made);
-  for (const std::string& note : {song::IntoOutsideNote(made), song::DumpLeftOutNote(prepared)}) {
+  result->message = song::IntoWrittenLine(result->outputName, made).Text();
+  for (const std::string& note :
+       {song::IntoOutsideNote(made).Text(), song::DumpLeftOutNote(prepared).Text()}) {
     if (!note.empty()) result->message += "\n" + note;
   }
   result->bytes = std::move(made.song.bytes);

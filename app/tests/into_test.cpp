@@ -13,14 +13,17 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/into_report.h"
 #include "app/main_frame.h"
 #include "app/pellum_app.h"
 #include "app/pellum_doc.h"
 #include "app/pellum_view.h"
 #include "app/report_label.h"
 #include "app/tests/test_support.h"
+#include "app/translation.h"
 #include "convert/conversion_context.h"
 #include "run/convert_image.h"
+#include "song/into_report.h"
 #include "song/song_into.h"
 #include "tools/dumpgen/dumpgen.h"
 
@@ -121,6 +124,8 @@ class IntoTest : public QObject {
   void oneSongOpensATabThatSaveAsWritesAsTheCommand();
   void twoSongsAtTheDocumentsLevelOpenTwoTabs();
   void refusedSongsAreToldWithTheirReasons();
+  void reportsInEnglishAndJapanese_data();
+  void reportsInEnglishAndJapanese();
 
  private:
   void Start();
@@ -198,11 +203,11 @@ void IntoTest::oneSongOpensATabThatSaveAsWritesAsTheCommand() {
   QVERIFY2(summary.startsWith("set-up before the first note (track 3, tick 1920)"),
            qPrintable(summary));
   QVERIFY2(summary.contains("\nalbum.mid with the set-up of dump.mid: " +
-                            QString::fromStdString(song::IntoMadeLine(expected))),
+                            QString::fromStdString(song::IntoMadeLine(expected).Text())),
            qPrintable(summary));
   QVERIFY2(summary.contains("its timing is unchanged."), qPrintable(summary));
   // The display text and the other model's message are outside the model: the note says so.
-  QVERIFY2(summary.contains(QString::fromStdString(song::IntoOutsideNote(expected))),
+  QVERIFY2(summary.contains(QString::fromStdString(song::IntoOutsideNote(expected).Text())),
            qPrintable(summary));
   QCOMPARE(view->WrittenLabel()->text(), QString("Not yet written with these choices."));
   QVERIFY(view->LevelChoice()->isHidden());
@@ -216,9 +221,9 @@ void IntoTest::oneSongOpensATabThatSaveAsWritesAsTheCommand() {
            app_testing::ToByteArray(expected.song.bytes));
   QCOMPARE(app_testing::ReadAll(Path("album.mid")), app_testing::ToByteArray(AlbumSong()));
   const QString report = app_->MainFrame()->Report()->Report();
-  QVERIFY2(
-      report.startsWith(QString::fromStdString(song::IntoWrittenLine("album-song.mid", expected))),
-      qPrintable(report));
+  QVERIFY2(report.startsWith(
+               QString::fromStdString(song::IntoWrittenLine("album-song.mid", expected).Text())),
+           qPrintable(report));
   QCOMPARE(view->WrittenLabel()->text(), QString("Written to album-song.mid"));
 
   // The song it was made of is never written over: refused, and the dialog asks again.
@@ -258,7 +263,7 @@ void IntoTest::twoSongsAtTheDocumentsLevelOpenTwoTabs() {
   CPellumView* tick0View = qobject_cast<CPellumView*>(windows[2]->widget());
   QCOMPARE(tick0View->GetDocument()->Serialize(), app_testing::ToByteArray(tick0.song.bytes));
   QVERIFY(tick0View->SummaryLabel()->text().contains(
-      QString::fromStdString(song::IntoMadeLine(tick0))));
+      QString::fromStdString(song::IntoMadeLine(tick0).Text())));
   QVERIFY(tick0View->SummaryLabel()->text().contains("later to make room for the set-up."));
 
   app_->MainFrame()->MdiArea()->setActiveSubWindow(windows[2]);
@@ -267,8 +272,9 @@ void IntoTest::twoSongsAtTheDocumentsLevelOpenTwoTabs() {
   app_->MainFrame()->ActionFor(command::kFileSave)->trigger();
   QCOMPARE(app_testing::ReadAll(Path("tick0-song.mid")),
            app_testing::ToByteArray(tick0.song.bytes));
-  QCOMPARE(boxes.texts,
-           QStringList{QString::fromStdString(song::IntoWrittenLine("tick0-song.mid", tick0))});
+  QCOMPARE(
+      boxes.texts,
+      QStringList{QString::fromStdString(song::IntoWrittenLine("tick0-song.mid", tick0).Text())});
 }
 
 // A song with its own dump, one with an event nobody can follow, and one that is gone: one
@@ -299,6 +305,143 @@ void IntoTest::refusedSongsAreToldWithTheirReasons() {
   QCOMPARE(told[2], "Cannot read file " + Path("gone.mid") + ":\nNo such file or directory.");
   QVERIFY(!QFile::exists(Path("own-dump-song.mid")));
   QVERIFY(!QFile::exists(Path("album-song.mid")));
+}
+
+// Where the set-up went and how the song moved, as the desktop says it in English and in
+// Japanese, for each place and each timing.
+void IntoTest::reportsInEnglishAndJapanese_data() {
+  QTest::addColumn<bool>("ownTrack");
+  QTest::addColumn<bool>("noteFound");
+  QTest::addColumn<std::uint64_t>("startBars");
+  QTest::addColumn<std::uint64_t>("bars");
+  QTest::addColumn<std::uint64_t>("setupStart");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("japanese");
+  QTest::newRow("own track, unchanged")
+      << true << true << std::uint64_t{0} << std::uint64_t{0} << std::uint64_t{0}
+      << QString::fromUtf8(
+             "song.mid with the set-up of dump.mid: the song (format 1, 4 tracks) with 174 set-up "
+             "events in a track of its own (track 4), just before its first note (track 2, tick "
+             "1920); its timing is unchanged.\n"
+             "Wrote song-song.mid: the song (format 1, 4 tracks) with 174 set-up events in a track "
+             "of its own (track 4), just before its first note (track 2, tick 1920); its timing is "
+             "unchanged.\n"
+             "Cannot put the set-up of dump.mid into song.mid: why; nothing was written.")
+      << QString::fromUtf8(
+             "dump.mid のセットアップを入れた song.mid: 曲 (フォーマット 1、4 トラック) "
+             "のセットアップ・イベント 174 個を専用のトラック (トラック 4) に入れ、最初の音符 "
+             "(トラック 2、ティック 1920) "
+             "の直前に置きました。タイミングは変わりま\u2060せ\u2060ん\u2060。\n"
+             "song-song.mid を書き出しました: 曲 (フォーマット 1、4 トラック) "
+             "のセットアップ・イベント 174 個を専用のトラック (トラック 4) に入れ、最初の音符 "
+             "(トラック 2、ティック 1920) "
+             "の直前に置きました。タイミングは変わりま\u2060せ\u2060ん\u2060。\n"
+             "dump.mid のセットアップを song.mid に入れられません: "
+             "why。何も書き出していま\u2060せ\u2060ん\u2060。");
+  QTest::newRow("one track, one bar at the start")
+      << false << true << std::uint64_t{0} << std::uint64_t{1} << std::uint64_t{0}
+      << QString::fromUtf8(
+             "song.mid with the set-up of dump.mid: the song (format 0, 1 track) with 1 set-up "
+             "event just before its first note (tick 1920); the song starts 1 bar later to make "
+             "room for the set-up.\n"
+             "Wrote song-song.mid: the song (format 0, 1 track) with 1 set-up event just before "
+             "its first note (tick 1920); the song starts 1 bar later to make room for the "
+             "set-up.\n"
+             "Cannot put the set-up of dump.mid into song.mid: why; nothing was written.")
+      << QString::fromUtf8(
+             "dump.mid のセットアップを入れた song.mid: 曲 (フォーマット 0、1 トラック) "
+             "のセットアップ・イベント 1 個を最初の音符 (ティック 1920) "
+             "の直前に入れました。セットアップの場所を空けるため、曲は 1 小節 "
+             "遅れて始まり\u2060ま\u2060す\u2060。\n"
+             "song-song.mid を書き出しました: 曲 (フォーマット 0、1 トラック) "
+             "のセットアップ・イベント 1 個を最初の音符 (ティック 1920) "
+             "の直前に入れました。セットアップの場所を空けるため、曲は 1 小節 "
+             "遅れて始まり\u2060ま\u2060す\u2060。\n"
+             "dump.mid のセットアップを song.mid に入れられません: "
+             "why。何も書き出していま\u2060せ\u2060ん\u2060。");
+  QTest::newRow("own track without a note, start and note")
+      << true << false << std::uint64_t{1} << std::uint64_t{2} << std::uint64_t{480}
+      << QString::fromUtf8(
+             "song.mid with the set-up of dump.mid: the song (format 1, 4 tracks) with 174 set-up "
+             "events in a track of its own (track 4), after its last event, as it holds no note; "
+             "the song starts 1 bar later, and from its first note on it plays 2 bars more later, "
+             "to make room for the set-up.\n"
+             "Wrote song-song.mid: the song (format 1, 4 tracks) with 174 set-up events in a track "
+             "of its own (track 4), after its last event, as it holds no note; the song starts 1 "
+             "bar later, and from its first note on it plays 2 bars more later, to make room for "
+             "the set-up.\n"
+             "Cannot put the set-up of dump.mid into song.mid: why; nothing was written.")
+      << QString::fromUtf8(
+             "dump.mid のセットアップを入れた song.mid: 曲 (フォーマット 1、4 トラック) "
+             "のセットアップ・イベント 174 個を専用のトラック (トラック 4) "
+             "に入れ、音符がないため最後のイベントの後に置きました。セットアップの場所を空けるため"
+             "、曲は 1 小節 遅れて始まり、最初の音符以降はさらに 2 小節 "
+             "遅れて演奏され\u2060ま\u2060す\u2060。\n"
+             "song-song.mid を書き出しました: 曲 (フォーマット 1、4 トラック) "
+             "のセットアップ・イベント 174 個を専用のトラック (トラック 4) "
+             "に入れ、音符がないため最後のイベントの後に置きました。セットアップの場所を空けるため"
+             "、曲は 1 小節 遅れて始まり、最初の音符以降はさらに 2 小節 "
+             "遅れて演奏され\u2060ま\u2060す\u2060。\n"
+             "dump.mid のセットアップを song.mid に入れられません: "
+             "why。何も書き出していま\u2060せ\u2060ん\u2060。");
+  QTest::newRow("one track without a note, from the note")
+      << false << false << std::uint64_t{0} << std::uint64_t{3} << std::uint64_t{960}
+      << QString::fromUtf8(
+             "song.mid with the set-up of dump.mid: the song (format 0, 1 track) with 1 set-up "
+             "event after its last event, as it holds no note; from its first note on the song "
+             "plays 3 bars later to make room for the set-up.\n"
+             "Wrote song-song.mid: the song (format 0, 1 track) with 1 set-up event after its last "
+             "event, as it holds no note; from its first note on the song plays 3 bars later to "
+             "make room for the set-up.\n"
+             "Cannot put the set-up of dump.mid into song.mid: why; nothing was written.")
+      << QString::fromUtf8(
+             "dump.mid のセットアップを入れた song.mid: 曲 (フォーマット 0、1 トラック) "
+             "のセットアップ・イベント 1 "
+             "個を、音符がないため最後のイベントの後に入れました。セットアップの場所を空けるため、"
+             "最初の音符以降の曲は 3 小節 遅れて演奏され\u2060ま\u2060す\u2060。\n"
+             "song-song.mid を書き出しました: 曲 (フォーマット 0、1 トラック) "
+             "のセットアップ・イベント 1 "
+             "個を、音符がないため最後のイベントの後に入れました。セットアップの場所を空けるため、"
+             "最初の音符以降の曲は 3 小節 遅れて演奏され\u2060ま\u2060す\u2060。\n"
+             "dump.mid のセットアップを song.mid に入れられません: "
+             "why。何も書き出していま\u2060せ\u2060ん\u2060。");
+}
+
+void IntoTest::reportsInEnglishAndJapanese() {
+  QFETCH(bool, ownTrack);
+  QFETCH(bool, noteFound);
+  QFETCH(std::uint64_t, startBars);
+  QFETCH(std::uint64_t, bars);
+  QFETCH(std::uint64_t, setupStart);
+  QFETCH(QString, english);
+  QFETCH(QString, japanese);
+  IntoFacts facts;
+  facts.dump = "dump.mid";
+  facts.song = "song.mid";
+  song::IntoResult& result = facts.result;
+  result.song.made = true;
+  result.song.format = ownTrack ? 1 : 0;
+  result.song.trackCount = ownTrack ? 4 : 1;
+  result.song.setupEvents = ownTrack ? 174 : 1;
+  result.song.startBars = startBars;
+  result.song.bars = bars;
+  result.song.setupStart = setupStart;
+  result.ownTrack = ownTrack;
+  result.setupTrack = ownTrack ? 3 : 0;
+  result.noteFound = noteFound;
+  result.noteTrack = noteFound ? 1 : -1;
+  result.noteTick = noteFound ? 1920 : 0;
+  const auto said = [&] {
+    return QStringList{IntoMadeText(facts), IntoWritten("song-song.mid", facts).headline,
+                       IntoRefusalText("dump.mid", "song.mid", "why")}
+        .join('\n');
+  };
+  QCOMPARE(said(), english);
+  std::unique_ptr<QTranslator> ja = translation::ForLocale(QLocale(QLocale::Japanese));
+  QVERIFY(ja != nullptr);
+  QCoreApplication::installTranslator(ja.get());
+  QCOMPARE(said(), japanese);
+  QCoreApplication::removeTranslator(ja.get());
 }
 
 QTEST_MAIN(IntoTest)

@@ -989,6 +989,42 @@ The command line writes the sound into a file: pellum play FILE --wav OUT.wav</s
         <source>%1 events before the dump change nothing the set-up holds and stay as they are; the first: %2</source>
         <translation>ダンプより前のイベント %1 個はセットアップが持つものを何も変えないため、そのまま残します (最初のもの: %2)。</translation>
     </message>
+    <message>
+        <source>in a track of its own (track %1), just before its first note (track %2, tick %3)</source>
+        <translation>を専用のトラック (トラック %1) に入れ、最初の音符 (トラック %2、ティック %3) の直前に置きました</translation>
+    </message>
+    <message>
+        <source>just before its first note (tick %1)</source>
+        <translation>を最初の音符 (ティック %1) の直前に入れました</translation>
+    </message>
+    <message>
+        <source>in a track of its own (track %1), after its last event, as it holds no note</source>
+        <translation>を専用のトラック (トラック %1) に入れ、音符がないため最後のイベントの後に置きました</translation>
+    </message>
+    <message>
+        <source>after its last event, as it holds no note</source>
+        <translation>を、音符がないため最後のイベントの後に入れました</translation>
+    </message>
+    <message>
+        <source>the song starts %1 later, and from its first note on it plays %2 more later, to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まり、最初の音符以降はさらに %2 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>from its first note on the song plays %1 later to make room for the set-up.</source>
+        <translation>セットアップの場所を空けるため、最初の音符以降の曲は %1 遅れて演奏されます。</translation>
+    </message>
+    <message>
+        <source>the song (format %1, %2) with %3 %4; %5</source>
+        <translation>曲 (フォーマット %1、%2) の%3%4。%5</translation>
+    </message>
+    <message>
+        <source>Wrote %1: %2</source>
+        <translation>%1 を書き出しました: %2</translation>
+    </message>
+    <message>
+        <source>cannot put the set-up of %1 into %2: %3; nothing was written</source>
+        <translation>%1 のセットアップを %2 に入れられません: %3。何も書き出していません。</translation>
+    </message>
 </context>
 <context>
     <name>ReportLabel</name>
@@ -1162,50 +1198,6 @@ Connect this computer&apos;s MIDI out to the tone generator&apos;s MIDI in and s
     <message>
         <source>%1 with the set-up of %2: %3</source>
         <translation>%2 のセットアップを入れた %1: %3</translation>
-    </message>
-    <message>
-        <source>in a track of its own (track %1), just before its first note (track %2, tick %3)</source>
-        <translation>を専用のトラック (トラック %1) に入れ、最初の音符 (トラック %2、ティック %3) の直前に置きました</translation>
-    </message>
-    <message>
-        <source>just before its first note (tick %1)</source>
-        <translation>を最初の音符 (ティック %1) の直前に入れました</translation>
-    </message>
-    <message>
-        <source>in a track of its own (track %1), after its last event, as it holds no note</source>
-        <translation>を専用のトラック (トラック %1) に入れ、音符がないため最後のイベントの後に置きました</translation>
-    </message>
-    <message>
-        <source>after its last event, as it holds no note</source>
-        <translation>を、音符がないため最後のイベントの後に入れました</translation>
-    </message>
-    <message>
-        <source>its timing is unchanged.</source>
-        <translation>タイミングは変わりません。</translation>
-    </message>
-    <message>
-        <source>the song starts %1 later to make room for the set-up.</source>
-        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まります。</translation>
-    </message>
-    <message>
-        <source>the song starts %1 later, and from its first note on it plays %2 more later, to make room for the set-up.</source>
-        <translation>セットアップの場所を空けるため、曲は %1 遅れて始まり、最初の音符以降はさらに %2 遅れて演奏されます。</translation>
-    </message>
-    <message>
-        <source>from its first note on the song plays %1 later to make room for the set-up.</source>
-        <translation>セットアップの場所を空けるため、最初の音符以降の曲は %1 遅れて演奏されます。</translation>
-    </message>
-    <message>
-        <source>the song (format %1, %2) with %3 %4; %5</source>
-        <translation>曲 (フォーマット %1、%2) の%3%4。%5</translation>
-    </message>
-    <message>
-        <source>Wrote %1: %2</source>
-        <translation>%1 を書き出しました: %2</translation>
-    </message>
-    <message>
-        <source>Cannot put the set-up of %1 into %2: %3; nothing was written.</source>
-        <translation>%1 のセットアップを %2 に入れられません: %3。何も書き出していません。</translation>
     </message>
 </context>
 <context>

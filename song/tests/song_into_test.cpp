@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "song/into_report.h"
 #include "song/song_state.h"
 #include "song/tests/song_test_support.h"
 #include "state/play_order.h"
@@ -141,7 +142,7 @@ TEST(SongIntoTest, TheSetUpGoesJustBeforeTheFirstNoteAgainstTheSongsState) {
     const song::IntoResult result = Into(c.input);
     ASSERT_TRUE(result.song.made) << result.song.refusal;
     EXPECT_EQ(ListEvents(result.song.bytes), c.expected);
-    EXPECT_EQ(song::IntoWrittenLine("OUT", result), c.line);
+    EXPECT_EQ(song::IntoWrittenLine("OUT", result).Text(), c.line);
   }
 }
 
@@ -244,7 +245,7 @@ TEST(SongIntoTest, WhatCannotBeMadeIsRefusedWithTheReason) {
     EXPECT_EQ(result.song.refusal.rfind(c.refusal, 0), 0u) << result.song.refusal;
     EXPECT_TRUE(result.song.bytes.empty());
   }
-  EXPECT_EQ(song::IntoRefusal("d.mid", "s.mid", "why"),
+  EXPECT_EQ(song::IntoRefusal("d.mid", "s.mid", "why").Text(),
             "cannot put the set-up of d.mid into s.mid: why; nothing was written");
 }
 
@@ -293,8 +294,9 @@ TEST(SongIntoTest, ABlockTheSetUpDoesNotCarryIsSaidOnceForTheDump) {
   EXPECT_EQ(dump.blocks.size(), 2u);
   ASSERT_EQ(dump.unknown.size(), 1u);
   EXPECT_EQ(dump.unknown[0].first, 0x050000u);
-  EXPECT_NE(song::DumpLeftOutNote(dump).find("1 block of the bulk dump is not in the set-up"),
-            std::string::npos);
+  EXPECT_NE(
+      song::DumpLeftOutNote(dump).Text().find("1 block of the bulk dump is not in the set-up"),
+      std::string::npos);
   EXPECT_TRUE(Into(SongFile({TrackOf({{0, Note(60)}})}, 0), dumpFile).song.made);
 }
 
