@@ -160,6 +160,9 @@ FileResult StageReplacement(const std::string& path, std::span<const std::uint8_
     done += static_cast<std::size_t>(put);
   }
   if (existed && ::fchmod(fd, info.st_mode & 07777) != 0) return staged.Abandon(SystemReason());
+  // The disk starts on the bytes now, so that the commit's flush has less to wait for. Advice
+  // only: the flush still waits for every byte.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return {FileStatus::Ok, path, {}};
 }
 
