@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as many links as the system follows in one path
 // Flushes waited for at once. The system joins flushes that wait together into one commit of
-// its journal, so a few threads take most of the cost away; more only queue at the disk.
-constexpr unsigned kFlushThreads = 16;
+// its journal, so a few threads take most of the cost away; more only queue at the disk. With
+// each file's bytes already on their way (StageReplacement), 8 wait as little as 16 did, and
+// each thread costs the run's memory its stack.
+constexpr unsigned kFlushThreads = 8;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
