@@ -1,9 +1,15 @@
 #include "cli/collection_inputs.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "cli/options.h"
@@ -43,10 +49,91 @@ std::string_view Stem(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+using FileId = std::pair<dev_t, ino_t>;
+
+// An entry of a folder as the search takes it.
+struct FolderEntry {
+  enum class Kind { Folder, LinkToFolder, Other };
+  std::string name;
+  Kind kind = Kind::Other;
+  std::optional<FileId> id;  // of what it names (through a link); none when that cannot be seen
+};
+
+// File systems whose folders give each entry's type, and for a file its own inode number (as its
+// stat gives it, on the folder's device). Elsewhere (an overlay, a network file system) each
+// file taken is looked at by a stat of its own.
+bool GivesFileIds(int folder) {
+  struct statfs info {};
+  if (::fstatfs(folder, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What `name` in `folder` is, by a stat of it: `follow` through a link.
+void StatEntry(int folder, FolderEntry& entry, bool follow) {
+  struct stat info {};
+  if (::fstatat(folder, entry.name.c_str(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!follow && S_ISLNK(info.st_mode)) return StatEntry(folder, entry, true);
+  if (S_ISDIR(info.st_mode)) {
+    entry.kind = follow ? FolderEntry::Kind::LinkToFolder : FolderEntry::Kind::Folder;
+  }
+  entry.id = FileId{info.st_dev, info.st_ino};
+}
+
+// The entries of `folder` (but "." and ".."), in the order the folder gives them: 0, or the
+// error that ended the reading. A file's type and identity come from the folder itself where
+// it gives them, and from a stat of the file where it does not (or with EntryTypes::ByStat).
+int ReadFolder(const std::string& path, EntryTypes types, std::vector<FolderEntry>& entries) {
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return errno;
+  const int fd = ::dirfd(folder);
+  struct stat own {};
+  const bool idsFromFolder =
+      types == EntryTypes::FromFolder && ::fstat(fd, &own) == 0 && GivesFileIds(fd);
+  int error = 0;
+  while (true) {
+    errno = 0;
+    const dirent* found = ::readdir(folder);
+    if (found == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry& entry = entries.emplace_back();
+    entry.name = name;
+    const unsigned char type =
+        types == EntryTypes::FromFolder ? found->d_type : static_cast<unsigned char>(DT_UNKNOWN);
+    if (type == DT_DIR) {
+      entry.kind = FolderEntry::Kind::Folder;
+    } else if (type == DT_LNK) {
+      StatEntry(fd, entry, true);
+    } else if (type == DT_UNKNOWN) {
+      StatEntry(fd, entry, false);
+    } else if (IsCollectedName(name)) {  // only the files taken need their identity
+      if (type == DT_REG && idsFromFolder) {
+        entry.id = FileId{own.st_dev, found->d_ino};
+      } else {
+        StatEntry(fd, entry, true);  // a device or a pipe among them fails when it is read
+      }
+    }
+  }
+  ::closedir(folder);
+  return error;
+}
+
 class Gatherer {
  public:
-  Gatherer(const std::string& outputDir, std::string_view suffix, Collection& collection)
-      : outputDir_(outputDir), suffix_(suffix), collection_(collection) {}
+  Gatherer(const std::string& outputDir, std::string_view suffix, EntryTypes types,
+           Collection& collection)
+      : outputDir_(outputDir), suffix_(suffix), types_(types), collection_(collection) {}
 
   void AddFile(const std::string& input, const fs::path& mirrored, bool found) {
     AddItem(input,
@@ -56,67 +143,59 @@ class Gatherer {
             found);
   }
 
-  // A file found in a folder: `name` in it, and the folder its output goes to ("" beside it).
-  void AddFound(const std::string& input, std::string_view name, const std::string& outputFolder) {
-    AddItem(input,
-            outputFolder.empty()
-                ? DefaultOutputPath(input, suffix_)
-                : Joined(outputFolder, std::string(Stem(name)) + std::string(suffix_)),
-            true);
+  void AddItem(const std::string& input, std::string output, bool found) {
+    struct stat info {};
+    AddItem(input, std::move(output), found,
+            ::stat(input.c_str(), &info) == 0 ? std::optional<FileId>({info.st_dev, info.st_ino})
+                                              : std::nullopt);
   }
 
-  void AddItem(const std::string& input, std::string output, bool found) {
+  void AddItem(const std::string& input, std::string output, bool found, std::optional<FileId> id) {
     CollectionItem item;
     item.input = input;
     item.found = found;
     item.output = std::move(output);
-    struct stat info {};
-    if (::stat(input.c_str(), &info) == 0)
-      collection_.inputFiles.push_back({info.st_dev, info.st_ino});
+    if (id) collection_.inputFiles.push_back(*id);
     collection_.items.push_back(std::move(item));
   }
 
   // Every file with a collected name in `folder` and below, `mirrored` being the folder's place
   // under the output folder. Entries of one folder are taken in the order of their names.
   void AddFolder(const std::string& folder, const fs::path& mirrored) {
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      entries.push_back(*it);
-    }
-    if (error) {
+    std::vector<FolderEntry> entries;
+    if (const int error = ReadFolder(folder, types_, entries); error != 0) {
       CollectionItem item;
       item.input = folder;
-      item.refusal = "pellum: cannot read the folder " + folder + ": " + error.message();
+      item.refusal = "pellum: cannot read the folder " + folder + ": " +
+                     std::generic_category().message(error);
       collection_.items.push_back(std::move(item));
       return;
     }
     // By name: a bare name compares as its path does.
-    std::vector<std::pair<std::string, std::size_t>> names;
-    names.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      names.emplace_back(entries[i].path().filename().string(), i);
-    }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     const std::string outputFolder =
         outputDir_.empty() ? std::string() : (fs::path(outputDir_) / mirrored).string();
-    for (const auto& [name, index] : names) {
-      const fs::directory_entry& entry = entries[index];
-      const std::string path = Joined(folder, name);
-      std::error_code ignored;
-      const bool link = entry.is_symlink(ignored);
+    for (const FolderEntry& entry : entries) {
+      const std::string path = Joined(folder, entry.name);
       // A link to a folder is not followed, so that no folder is searched twice or forever.
-      if (entry.is_directory(ignored)) {
-        if (!link) AddFolder(path, mirrored / name);
+      if (entry.kind == FolderEntry::Kind::Folder) {
+        AddFolder(path, mirrored / entry.name);
         continue;
       }
-      if (IsCollectedName(name)) AddFound(path, name, outputFolder);
+      if (entry.kind == FolderEntry::Kind::LinkToFolder || !IsCollectedName(entry.name)) continue;
+      AddItem(path,
+              outputFolder.empty()
+                  ? DefaultOutputPath(path, suffix_)
+                  : Joined(outputFolder, std::string(Stem(entry.name)) + std::string(suffix_)),
+              true, entry.id);
     }
   }
 
  private:
   const std::string& outputDir_;
   std::string_view suffix_;
+  EntryTypes types_;
   Collection& collection_;
 };
 
@@ -174,9 +253,9 @@ bool IsFolder(const std::string& path) {
 }
 
 Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir,
-                        std::string_view suffix) {
+                        std::string_view suffix, EntryTypes types) {
   Collection collection;
-  Gatherer gatherer(outputDir, suffix, collection);
+  Gatherer gatherer(outputDir, suffix, types, collection);
   for (const std::string& input : inputs) {
     if (input != "-" && IsFolder(input)) {
       const std::size_t before = collection.items.size();

@@ -37,12 +37,18 @@ struct Collection {
 // writes (-setup.mid, -song.mid in any case).
 bool IsCollectedName(std::string_view name);
 
+// How a folder search tells folders, links and files apart and sees which files are inputs:
+// from the folder's own entries where its file system gives them (a stat of a file only where
+// it does not), or by a stat of every entry (as on a file system that gives neither).
+enum class EntryTypes { FromFolder, ByStat };
+
 // The inputs as the command line gives them. Folders are searched through all their subfolders;
 // links to folders are not followed. Outputs go beside their inputs, or under `outputDir`
 // (when not empty), where the folders below a given folder are mirrored and a file given by
 // itself goes straight in. Two items that would write the same output are both refused.
 Collection GatherInputs(const std::vector<std::string>& inputs, const std::string& outputDir,
-                        std::string_view suffix = kSetUpSuffix);
+                        std::string_view suffix = kSetUpSuffix,
+                        EntryTypes types = EntryTypes::FromFolder);
 
 // True when `path` names a folder (following a link).
 bool IsFolder(const std::string& path);

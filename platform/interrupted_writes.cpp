@@ -22,9 +22,16 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
 // program that keeps any: a copy of the path of every temporary file being written, each in a
 // place of its own, read by the handler without a lock. A place is free or holds a path; it is
 // filled only between `making` going up and down again (see CreateTemporaryFile).
+//
+// Each place has a short room and a room for the longest path: most paths fit the short one,
+// so that a run keeping hundreds of files under way touches a few pages of the registry
+// instead of a page for each place.
+constexpr std::size_t kShortPath = 256;
 struct Registry {
   std::atomic<bool> held[kMaxWritesAtOnce] = {};
-  char paths[kMaxWritesAtOnce][PATH_MAX] = {};
+  std::atomic<bool> inLongRoom[kMaxWritesAtOnce] = {};  // set before `held`
+  char shortPaths[kMaxWritesAtOnce][kShortPath] = {};
+  char longPaths[kMaxWritesAtOnce][PATH_MAX] = {};
   // Temporary files being registered and made at this moment, and whether a handler has begun
   // to end the process: once it has, no further file is made, and the handler waits for those
   // under way before it removes them all.
@@ -33,6 +40,10 @@ struct Registry {
   std::mutex takingPlace;  // two threads never take the same free place
 };
 constinit Registry registry;
+
+const char* PathAt(int place) {
+  return registry.inLongRoom[place].load() ? registry.longPaths[place] : registry.shortPaths[place];
+}
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the handler reads the registry without a lock");
@@ -62,7 +73,7 @@ extern "C" void RemoveTemporaryFilesAndEnd(int signal) {
     ::nanosleep(&step, nullptr);
   }
   for (int place = 0; place < kMaxWritesAtOnce; ++place) {
-    if (registry.held[place].load()) ::unlink(registry.paths[place]);
+    if (registry.held[place].load()) ::unlink(PathAt(place));
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -140,7 +151,9 @@ int CreateTemporaryFile(const char* path, mode_t mode, int& ticket) {
     errno = EAGAIN;
     return -1;
   }
-  std::memcpy(registry.paths[place], path, length + 1);
+  const bool longPath = length >= kShortPath;
+  std::memcpy(longPath ? registry.longPaths[place] : registry.shortPaths[place], path, length + 1);
+  registry.inLongRoom[place].store(longPath);
   registry.held[place].store(true);
   lock.unlock();
 

@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as many links as the system follows in one path
 // Flushes waited for at once. The system joins flushes that wait together into one commit of
-// its journal, so a few threads take most of the cost away; more only queue at the disk.
-constexpr unsigned kFlushThreads = 16;
+// its journal, so a few threads take most of the cost away; more only queue at the disk. With
+// each file's bytes already on their way (StageReplacement), 8 wait as little as 16 did, and
+// each thread costs the run's memory its stack.
+constexpr unsigned kFlushThreads = 8;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -160,6 +162,9 @@ FileResult StageReplacement(const std::string& path, std::span<const std::uint8_
     done += static_cast<std::size_t>(put);
   }
   if (existed && ::fchmod(fd, info.st_mode & 07777) != 0) return staged.Abandon(SystemReason());
+  // The disk starts on the bytes now, so that the commit's flush has less to wait for. Advice
+  // only: the flush still waits for every byte.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return {FileStatus::Ok, path, {}};
 }
 

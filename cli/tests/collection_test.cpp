@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -171,6 +173,46 @@ TEST_F(GatherTest, FoldersAreSearchedInNameOrderAndMirroredUnderTheOutputFolder)
                 "disks/b/song.mid -> disks/b/song-setup.mid",
                 "disks/a/one-setup.mid -> disks/a/one-setup-setup.mid",
             }));
+}
+
+// A folder's entries are told apart by the types and inode numbers the folder gives, and by a
+// stat of each entry where it gives none: both take the same files (a link to a file is taken,
+// a link to a folder is not followed) and know each input, through a link or a hard link, as
+// its stat does, so that no output replaces one.
+TEST_F(GatherTest, EntriesAreToldApartAsTheirStatTellsThemWhateverTheFolderGives) {
+  Touch("songs/a/one.mid");
+  Touch("songs/a/notes.txt");
+  Touch("songs/b/two.MID");
+  Touch("elsewhere/far.mid");
+  Touch("elsewhere/deep/hidden.mid");
+  fs::create_hard_link(At("songs/a/one.mid"), At("songs/b/one-again.kar"));
+  fs::create_symlink(At("elsewhere/far.mid"), At("songs/b/link-to-far.mid"));
+  fs::create_symlink(At("elsewhere/deep"), At("songs/link-to-deep.mid"));
+  fs::create_symlink(At("nowhere.mid"), At("songs/gone.mid"));
+  ASSERT_EQ(::mkfifo(At("songs/pipe.mid").c_str(), 0600), 0);
+  const std::vector<std::string> expected = {
+      "songs/a/one.mid -> out/a/one-setup.mid",
+      "songs/b/link-to-far.mid -> out/b/link-to-far-setup.mid",
+      "songs/b/one-again.kar -> out/b/one-again-setup.mid",
+      "songs/b/two.MID -> out/b/two-setup.mid",
+      "songs/gone.mid -> out/gone-setup.mid",
+      "songs/pipe.mid -> out/pipe-setup.mid",
+  };
+  cli::FileIds stated;  // what a stat of each input gives
+  for (const char* input : {"songs/a/one.mid", "songs/b/link-to-far.mid", "songs/b/one-again.kar",
+                            "songs/b/two.MID", "songs/pipe.mid"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(At(input).c_str(), &info), 0) << input;
+    stated.push_back({info.st_dev, info.st_ino});
+  }
+  std::sort(stated.begin(), stated.end());
+  for (const cli::EntryTypes types : {cli::EntryTypes::FromFolder, cli::EntryTypes::ByStat}) {
+    SCOPED_TRACE(types == cli::EntryTypes::FromFolder ? "from the folder" : "by stat");
+    const cli::Collection collection =
+        cli::GatherInputs({At("songs")}, At("out"), cli::kSetUpSuffix, types);
+    EXPECT_EQ(Lines(collection), expected);
+    EXPECT_EQ(collection.inputFiles, stated);
+  }
 }
 
 // The names of what a folder holds are put together as std::filesystem puts paths together: in

@@ -129,6 +129,35 @@ TEST_F(TemporaryFileRegistry, KeepsACopyOfEachPath) {
   EXPECT_TRUE(fs::exists(kept));
 }
 
+// Short and long paths are kept alike, and a place taken again keeps the path it holds now: the
+// long path it held before (a file already put in place) is not removed.
+TEST_F(TemporaryFileRegistry, KeepsShortAndLongPathsInAPlaceTakenAgain) {
+  const fs::path deep = folder / std::string(200, 'a') / std::string(200, 'b');
+  fs::create_directories(deep);
+  const std::string placed = (deep / ".pellum-placed").string();
+  const std::string shortPath = (folder / ".pellum-short").string();
+  const std::string longPath = (deep / ".pellum-long").string();
+  ASSERT_GT(placed.size(), 400u);
+  EXPECT_EXIT(
+      {
+        ::signal(SIGTERM, SIG_DFL);
+        int ticket = -1;
+        const int fd = platform::CreateTemporaryFile(placed.c_str(), 0600, ticket);
+        if (fd < 0) std::_Exit(2);
+        ::close(fd);
+        platform::ForgetTemporaryFile(ticket);  // as once it is renamed into place
+        for (const std::string& path : {shortPath, longPath}) {
+          if (platform::CreateTemporaryFile(path.c_str(), 0600, ticket) < 0) std::_Exit(3);
+        }
+        ::raise(SIGTERM);
+        std::_Exit(4);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(fs::exists(placed));
+  EXPECT_FALSE(fs::exists(shortPath));
+  EXPECT_FALSE(fs::exists(longPath));
+}
+
 // A signal the program was started ignoring (nohup) stays ignored: the write goes on and ends.
 TEST_F(TemporaryFileRegistry, AnIgnoredSignalStaysIgnored) {
   const std::string path = (folder / "out.mid").string();
