@@ -21,7 +21,7 @@ void BM_ConvertBulkDump(benchmark::State& state) {
   for (const dumpgen::Event& event : dumpgen::DumpEvents(dumpgen::ExampleSettings())) {
     dump.push_back(NewBlock(context.blocks, event.bytes));
   }
-  const auto level = static_cast<std::uint16_t>(state.range(0));
+  const VqLevel level = LevelOfNumber(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto* converter = new Converter;
