@@ -160,7 +160,7 @@ std::vector<std::uint8_t> RealPowerOn(const DumpBlock& block, const DumpParamete
   const state::Address address =
       state::MakeAddress(block.address[0], block.address[1],
                          static_cast<std::uint8_t>(block.address[2] + parameter.position));
-  const std::span<const std::uint8_t> real = state::PowerOnValue(address);
+  const std::vector<std::uint8_t> real = state::PowerOnValue(address);
   for (std::size_t i = 0; i < bytes.size() && i < real.size(); ++i) {
     if (bytes[i] == kAlwaysSent) bytes[i] = real[i];
   }
