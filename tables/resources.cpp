@@ -1,7 +1,6 @@
 // Every compiled-in table, gathered from the table families.
 #include "tables/resources.h"
 
-#include <algorithm>
 #include <span>
 
 namespace tables {
@@ -27,38 +26,39 @@ std::array<platform::ResourceEntry, kTableCount> CompiledResources() {
 
 namespace {
 
-// Shorter names first, names of one length in their order: most steps of a search are then
-// decided by the length alone.
-bool Before(std::string_view a, std::string_view b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
+// The families name their tables with a prefix of their own: a name is looked for in the
+// family of its prefix first (a conversion looks a table up for every bulk block), then in all
+// of them, so that a table named otherwise is found all the same.
+struct FamilyPrefix {
+  std::string_view prefix;
+  std::size_t family;  // in Families()
+};
+constexpr FamilyPrefix kFamilyPrefixes[] = {
+    {"EX4C_", 3}, {"DRDF_", 5}, {"EFDF_", 4},  {"VQEX_", 0},
+    {"STR_", 0},  {"L3PR_", 1}, {"_4CTB_", 2},
+};
 
-// Every table, in that order, made once: a conversion looks a table up for every bulk block.
-const std::array<const platform::ResourceEntry*, kTableCount>& SortedResources() {
-  static const std::array<const platform::ResourceEntry*, kTableCount> sorted = [] {
-    std::array<const platform::ResourceEntry*, kTableCount> all{};
-    std::size_t next = 0;
-    for (std::span<const platform::ResourceEntry> family : Families()) {
-      for (const platform::ResourceEntry& entry : family) all.at(next++) = &entry;
-    }
-    std::sort(all.begin(), all.end(),
-              [](const platform::ResourceEntry* a, const platform::ResourceEntry* b) {
-                return Before(a->name, b->name);
-              });
-    return all;
-  }();
-  return sorted;
+const platform::ResourceEntry* FindIn(std::span<const platform::ResourceEntry> family,
+                                      std::string_view name) {
+  for (const platform::ResourceEntry& entry : family) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 const platform::ResourceEntry* FindResource(std::string_view name) {
-  const auto& sorted = SortedResources();
-  const auto found = std::lower_bound(sorted.begin(), sorted.end(), name,
-                                      [](const platform::ResourceEntry* entry, std::string_view n) {
-                                        return Before(entry->name, n);
-                                      });
-  return found != sorted.end() && (*found)->name == name ? *found : nullptr;
+  const auto families = Families();
+  for (const FamilyPrefix& named : kFamilyPrefixes) {
+    if (!name.starts_with(named.prefix)) continue;
+    if (const platform::ResourceEntry* found = FindIn(families[named.family], name)) return found;
+    break;
+  }
+  for (std::span<const platform::ResourceEntry> family : families) {
+    if (const platform::ResourceEntry* found = FindIn(family, name)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace tables
