@@ -14,12 +14,12 @@ class Option;
 
 namespace cli {
 
-// Declaring all 30 options of convert was a third of what a short conversion's start cost,
-// most of them never given. An option that no word of the line could give takes no part in the
-// parse, so it is left out: its variable keeps its value and a TextOption is not Given. A word
-// could give a long option when it is "--NAME" or "--NAME=...", a short one when it is a
-// single-dash word holding its letter anywhere (the parser reads "-fo" as -f -o and "-ofile"
-// as -o file). Operands (names without a dash) are always declared.
+// Declaring all two dozen options of convert, most of them never given, cost 0.3 million
+// instructions of a short conversion's 2.7 million. An option that no word of the line could give
+// takes no part in the parse, so it is left out: its variable keeps its value and a TextOption is
+// not Given. A word could give a long option when it is "--NAME" or "--NAME=...", a short one when
+// it is a single-dash word holding its letter anywhere (the parser reads "-fo" as -f -o and
+// "-ofile" as -o file). Operands (names without a dash) are always declared.
 class CommandParser {
  public:
   CommandParser(CLI::App& app, std::span<const std::string> words) : app_(app), words_(words) {}
