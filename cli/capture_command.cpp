@@ -47,11 +47,11 @@ std::string_view CaptureCommand::Help() const {
   return text;
 }
 
-void CaptureCommand::Declare(CLI::App& parser) {
-  parser.add_option("operand", operands_);
+void CaptureCommand::Declare(CommandParser& parser) {
+  parser.Option("operand", operands_);
   sourceOptions_.Declare(parser);
   output_.Declare(parser, "-o,--output");
-  parser.add_flag("-f,--force", force_);
+  parser.Flag("-f,--force", force_);
 }
 
 std::string CaptureCommand::Check() {

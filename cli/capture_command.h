@@ -20,7 +20,7 @@ class CaptureCommand : public Command {
     return "record the bulk dump a tone generator sends on a MIDI port";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace CLI {
-class App;
-}
+#include "cli/command_parser.h"
 
 namespace cli {
 
@@ -24,8 +22,9 @@ class Command {
   // The text of `pellum NAME --help`.
   virtual std::string_view Help() const = 0;
 
-  // Declares the options and operands on the command's part of the parser, bound to members.
-  virtual void Declare(CLI::App& parser) = 0;
+  // Declares the options and operands on the command's part of the parser, bound to members
+  // (those of the options that a word of the line could give).
+  virtual void Declare(CommandParser& parser) = 0;
   // After the parse: checks what was given and keeps it as the command's options. Gives the
   // mistake ("invalid level '4' (choose standard, 2 or 3)") or "".
   virtual std::string Check() = 0;

@@ -238,25 +238,25 @@ std::string_view ConvertCommand::Help() const {
   return text;
 }
 
-void ConvertCommand::Declare(CLI::App& parser) {
-  parser.add_option("input", inputs_);
+void ConvertCommand::Declare(CommandParser& parser) {
+  parser.Option("input", inputs_);
   output_.Declare(parser, "-o,--output");
   outputDir_.Declare(parser, "--output-dir");
   jobs_.Declare(parser, "-j,--jobs");
   level_.Declare(parser, "--level");
   format_.Declare(parser, "--format");
   profile_.Declare(parser, "--profile");
-  parser.add_flag("-f,--force", force_);
-  parser.add_flag("-r,--recursive", recursive_);
-  parser.add_flag("--skip-existing", skipExisting_);
-  parser.add_flag("--json", json_);
-  parser.add_flag("-q,--quiet", quiet_);
-  parser.add_flag("--from-midi", fromMidi_);
+  parser.Flag("-f,--force", force_);
+  parser.Flag("-r,--recursive", recursive_);
+  parser.Flag("--skip-existing", skipExisting_);
+  parser.Flag("--json", json_);
+  parser.Flag("-q,--quiet", quiet_);
+  parser.Flag("--from-midi", fromMidi_);
   midiOptions_.Declare(parser);
   keepCapture_.Declare(parser, "--keep-capture");
-  parser.add_flag("--song", song_);
-  parser.add_flag("--set-up-only", setUpOnly_);
-  parser.add_option("--into", into_);
+  parser.Flag("--song", song_);
+  parser.Flag("--set-up-only", setUpOnly_);
+  parser.Option("--into", into_);
 }
 
 std::string ConvertCommand::Check() {

@@ -18,7 +18,7 @@ class ConvertCommand : public Command {
     return "write the set-up file of each INPUT's bulk dump";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

@@ -42,12 +42,12 @@ file could not be read or is not a MIDI file.
 
 std::string_view DiffCommand::Help() const { return kHelp; }
 
-void DiffCommand::Declare(CLI::App& parser) {
-  parser.add_option("file", files_);
+void DiffCommand::Declare(CommandParser& parser) {
+  parser.Option("file", files_);
   level_.Declare(parser, "--level");
   profile_.Declare(parser, "--profile");
-  parser.add_flag("--first-note", firstNote_);
-  parser.add_flag("--json", json_);
+  parser.Flag("--first-note", firstNote_);
+  parser.Flag("--json", json_);
 }
 
 std::string DiffCommand::Check() {

@@ -19,7 +19,7 @@ class DiffCommand : public Command {
     return "list the settings in which two files set up differently";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

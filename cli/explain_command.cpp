@@ -59,13 +59,13 @@ file could not be read.
 
 std::string_view ExplainCommand::Help() const { return kHelp; }
 
-void ExplainCommand::Declare(CLI::App& parser) {
-  parser.add_option("file", files_);
+void ExplainCommand::Declare(CommandParser& parser) {
+  parser.Option("file", files_);
   level_.Declare(parser, "--level");
   profile_.Declare(parser, "--profile");
-  parser.add_flag("--all", all_);
-  parser.add_flag("--first-note", firstNote_);
-  parser.add_flag("--json", json_);
+  parser.Flag("--all", all_);
+  parser.Flag("--first-note", firstNote_);
+  parser.Flag("--json", json_);
 }
 
 std::string ExplainCommand::Check() {

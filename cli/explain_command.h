@@ -19,7 +19,7 @@ class ExplainCommand : public Command {
     return "list what FILE's bulk dump or set-up changes, by name";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

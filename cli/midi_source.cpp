@@ -54,10 +54,10 @@ std::optional<std::chrono::milliseconds> Seconds(const std::string& text) {
 
 }  // namespace
 
-void MidiSourceOptions::Declare(CLI::App& parser) {
+void MidiSourceOptions::Declare(CommandParser& parser) {
   port_.Declare(parser, "--port");
   outPort_.Declare(parser, "--out-port");
-  requestFlag_ = parser.add_flag("--request", request_);
+  requestFlag_ = parser.Flag("--request", request_);
   device_.Declare(parser, "--device");
   timeout_.Declare(parser, "--timeout");
   wait_.Declare(parser, "--wait");

@@ -24,7 +24,7 @@ struct MidiSource {
 // The options that fill a MidiSource.
 class MidiSourceOptions {
  public:
-  void Declare(CLI::App& parser);
+  void Declare(CommandParser& parser);
   // Fills `source`, or gives the mistake ("invalid device number '16' (choose 0 to 15)").
   std::string Check(MidiSource& source) const;
   // The first of the options given, for "--port needs --from-midi"; "" when none was.

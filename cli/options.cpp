@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "cli/command_parser.h"
+
 namespace cli {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -11,8 +13,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-void TextOption::Declare(CLI::App& parser, const std::string& names) {
-  option_ = parser.add_option(names, text_)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+void TextOption::Declare(CommandParser& parser, const std::string& names) {
+  option_ = parser.Option(names, text_);
+  if (option_ != nullptr) option_->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 bool TextOption::Given() const { return option_ != nullptr && option_->count() > 0; }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_parser.h"
 #include "convert/vq_level.h"
 
 namespace CLI {
@@ -55,8 +56,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 // An option that takes a value, given as text; the last one given counts.
 class TextOption {
  public:
-  // Declares the option under `names` ("-o,--output") on the parser.
-  void Declare(CLI::App& parser, const std::string& names);
+  // Declares the option under `names` ("-o,--output") on the parser, when a word of the line
+  // could give it.
+  void Declare(CommandParser& parser, const std::string& names);
   // Whether the command line gave it: asked of the parser, so only while it lives (in a
   // command's Check, not its Run).
   bool Given() const;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_parser.h"
+
 namespace cli {
 namespace {
 
@@ -106,10 +108,15 @@ ParseResult ParseArguments(std::span<const std::string> args, std::span<Command*
     // Declaring every option of every command is most of what a short run such as --version
     // costs: a command's options are declared when the parser comes to its name (that of the
     // first word at once, for the checks below).
+    // Of those, only the options that a word of the line could give (see CommandParser).
     if (command == named) {
-      command->Declare(*parser);
+      CommandParser declared(*parser, args);
+      command->Declare(declared);
     } else {
-      parser->preparse_callback([command, parser](std::size_t) { command->Declare(*parser); });
+      parser->preparse_callback([command, parser, args](std::size_t) {
+        CommandParser declared(*parser, args);
+        command->Declare(declared);
+      });
     }
     entries.push_back({command, parser, commandHelp});
   }

@@ -114,14 +114,14 @@ std::string WavRefusal(const std::string& wav, const std::string& input, bool fo
 
 std::string_view PlayCommand::Help() const { return kHelp; }
 
-void PlayCommand::Declare(CLI::App& parser) {
-  parser.add_option("file", files_);
+void PlayCommand::Declare(CommandParser& parser) {
+  parser.Option("file", files_);
   wav_.Declare(parser, "--wav");
   soundfont_.Declare(parser, "--soundfont");
   level_.Declare(parser, "--level");
   profile_.Declare(parser, "--profile");
-  parser.add_flag("--original", original_);
-  parser.add_flag("--force", force_);
+  parser.Flag("--original", original_);
+  parser.Flag("--force", force_);
 }
 
 std::string PlayCommand::Check() {

@@ -20,7 +20,7 @@ class PlayCommand : public Command {
     return "listen to FILE's song with its set-up (or as it is) on a software synthesizer";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

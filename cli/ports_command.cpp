@@ -30,7 +30,7 @@ void List(std::ostream& out, const std::string& head, const std::vector<std::str
 
 std::string_view PortsCommand::Help() const { return kHelp; }
 
-void PortsCommand::Declare(CLI::App& parser) { parser.add_option("operand", operands_); }
+void PortsCommand::Declare(CommandParser& parser) { parser.Option("operand", operands_); }
 
 std::string PortsCommand::Check() {
   if (!operands_.empty()) return "unexpected argument '" + operands_.front() + "'";

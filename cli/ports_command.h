@@ -15,7 +15,7 @@ class PortsCommand : public Command {
   std::string_view Synopsis() const override { return "ports"; }
   std::string_view Summary() const override { return "list the MIDI ports to capture from"; }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

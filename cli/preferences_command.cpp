@@ -94,7 +94,7 @@ void List(const std::string& title, const std::string& path, std::ostream& out,
 
 std::string_view PreferencesCommand::Help() const { return kHelp; }
 
-void PreferencesCommand::Declare(CLI::App& parser) {
+void PreferencesCommand::Declare(CommandParser& parser) {
   level_.Declare(parser, "--level");
   format_.Declare(parser, "--format");
   input_.Declare(parser, "--input");

@@ -16,7 +16,7 @@ class PreferencesCommand : public Command {
     return "show or store the level and format conversions use";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

@@ -110,13 +110,13 @@ std::string Events(std::size_t count, bool setup) {
 
 std::string_view SendCommand::Help() const { return kHelp; }
 
-void SendCommand::Declare(CLI::App& parser) {
-  parser.add_option("file", files_);
+void SendCommand::Declare(CommandParser& parser) {
+  parser.Option("file", files_);
   port_.Declare(parser, "--port");
   level_.Declare(parser, "--level");
   profile_.Declare(parser, "--profile");
   device_.Declare(parser, "--device");
-  parser.add_flag("--raw", raw_);
+  parser.Flag("--raw", raw_);
 }
 
 std::string SendCommand::Check() {

@@ -20,7 +20,7 @@ class SendCommand : public Command {
     return "play FILE's set-up or its events to a tone generator on a MIDI port";
   }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

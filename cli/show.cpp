@@ -93,7 +93,7 @@ bool HasHeaderChunk(SmfFile* file) {
 
 std::string_view ShowCommand::Help() const { return kHelp; }
 
-void ShowCommand::Declare(CLI::App& parser) { parser.add_option("file", files_); }
+void ShowCommand::Declare(CommandParser& parser) { parser.Option("file", files_); }
 
 std::string ShowCommand::Check() {
   if (files_.empty()) return "missing file";

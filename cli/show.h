@@ -19,7 +19,7 @@ class ShowCommand : public Command {
   std::string_view Synopsis() const override { return "show FILE"; }
   std::string_view Summary() const override { return "list the events of a MIDI file"; }
   std::string_view Help() const override;
-  void Declare(CLI::App& parser) override;
+  void Declare(CommandParser& parser) override;
   std::string Check() override;
   int Run(std::ostream& out, std::ostream& errors) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "explain/value_format.h"
 #include "state/tone_state.h"
@@ -53,13 +54,13 @@ unsigned EffectParameterNumber(const EffectRange& range, std::uint32_t tableKey,
   return 0;
 }
 
-// The row that names an effect parameter for the type in force, or null: a setting that is no
+// The row that names an effect parameter for the type in force, or none: a setting that is no
 // effect parameter, or a type that leaves it unnamed.
-const tables::EffectParameterName* EffectParameterRow(const Setting& setting) {
+std::optional<tables::EffectParameterName> EffectParameterRow(const Setting& setting) {
   const EffectRange* range = EffectOf(setting.tableKey);
-  if (range == nullptr) return nullptr;
+  if (range == nullptr) return std::nullopt;
   const unsigned number = EffectParameterNumber(*range, setting.tableKey, setting.tableIndex);
-  if (number == 0) return nullptr;
+  if (number == 0) return std::nullopt;
   return tables::FindEffectParameterName(range->effect,
                                          static_cast<std::uint8_t>(setting.effectType >> 8),
                                          static_cast<std::uint8_t>(setting.effectType), number);
@@ -160,7 +161,7 @@ std::vector<std::uint8_t> RealPowerOn(const DumpBlock& block, const DumpParamete
   const state::Address address =
       state::MakeAddress(block.address[0], block.address[1],
                          static_cast<std::uint8_t>(block.address[2] + parameter.position));
-  const std::span<const std::uint8_t> real = state::PowerOnValue(address);
+  const std::vector<std::uint8_t> real = state::PowerOnValue(address);
   for (std::size_t i = 0; i < bytes.size() && i < real.size(); ++i) {
     if (bytes[i] == kAlwaysSent) bytes[i] = real[i];
   }
@@ -321,7 +322,7 @@ void NameSettings(std::vector<Setting>& settings, const std::uint8_t receiveChan
     setting.shortName = row != nullptr ? ShortName(*row, setting.group) : setting.name;
     setting.shown = FormatValue(format, setting.value, context);
     setting.powerOnShown = PowerOnShown(setting, format, context);
-    if (const tables::EffectParameterName* named = EffectParameterRow(setting)) {
+    if (const std::optional<tables::EffectParameterName> named = EffectParameterRow(setting)) {
       NameEffectParameter(setting, *named);
     }
   }

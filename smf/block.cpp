@@ -1,5 +1,6 @@
 #include "smf/block.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -25,7 +26,14 @@ std::uint32_t CountTrailingZeros(std::uint64_t word) {
 void FreeSlots::Reset(std::int32_t count) {
   std::memset(words_, 0, sizeof words_);
   std::memset(summary_, 0, sizeof summary_);
-  for (std::int32_t index = 0; index < count; ++index) Release(index);
+  // A word at a time: every table is reset when it is made and again when it goes.
+  const std::uint32_t free =
+      count <= 0 ? 0 : std::min(static_cast<std::uint32_t>(count), kWords * 64);
+  const std::uint32_t full = free / 64;
+  for (std::uint32_t word = 0; word < full; ++word) words_[word] = ~std::uint64_t{0};
+  if (free % 64 != 0) words_[full] = Bit(free) - 1;
+  const std::uint32_t used = full + (free % 64 != 0 ? 1 : 0);
+  for (std::uint32_t word = 0; word < used; ++word) summary_[word / 64] |= Bit(word);
 }
 
 void FreeSlots::Take(std::int32_t index) {

@@ -11,6 +11,13 @@
 namespace state {
 namespace {
 
+// The fixed blocks (system, effects, equaliser, insertion) come first, then two per part, two
+// per A/D part and one per drum note.
+constexpr std::size_t kFixedBlocks = 10;
+constexpr std::size_t kFirstPartBlock = kFixedBlocks;
+constexpr std::size_t kFirstAdPartBlock = kFirstPartBlock + 2 * kPartCount;
+constexpr std::size_t kFirstDrumBlock = kFirstAdPartBlock + 2 * kAdPartCount;
+
 // The blocks and the parameters are made apart, each the first time it is asked for: the
 // power-on state needs the blocks alone (a few hundred), while the parameters, one for every
 // entry of every block and most of them the drum notes', take half a megabyte.
@@ -21,6 +28,8 @@ struct BlockMap {
 BlockMap BuildBlocks() {
   const detail::ModelTables& tables = detail::ModelTables::Get();
   BlockMap map;
+  // Made at their number at once: the vector's growth would touch twice the pages.
+  map.blocks.reserve(kFirstDrumBlock + std::size_t{kDrumSetupCount} * kDrumNoteCount);
   std::uint32_t offset = 0;
   // The blocks that follow one another share their table (the drum notes' 512 above all).
   Address lastKey = 0xFFFFFFFF;
@@ -138,13 +147,6 @@ const MemoryBlock* FindBlock(Address address) {
   const MemoryBlock& block = *(after - 1);
   return address < block.address + block.size ? &block : nullptr;
 }
-
-// The fixed blocks (system, effects, equaliser, insertion) come first, then two per part, two
-// per A/D part and one per drum note.
-constexpr std::size_t kFixedBlocks = 10;
-constexpr std::size_t kFirstPartBlock = kFixedBlocks;
-constexpr std::size_t kFirstAdPartBlock = kFirstPartBlock + 2 * kPartCount;
-constexpr std::size_t kFirstDrumBlock = kFirstAdPartBlock + 2 * kAdPartCount;
 
 const MemoryBlock& PartBlock(int part, bool secondBlock) {
   return TheBlocks()

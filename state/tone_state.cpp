@@ -87,6 +87,44 @@ const ChannelMap& TheChannelMap() {
   return map;
 }
 
+// A block at its description table's defaults, a part head's "always sent" bytes given their
+// real values: the block at power-on before the effects' and the drum set-ups' rows.
+void LoadDefaults(const MemoryBlock& block, const detail::Description& description,
+                  std::uint8_t* bytes) {
+  std::copy(description.defaults.begin(), description.defaults.end(), bytes);
+  if (block.group == BlockGroup::kPart && block.address % 0x100 == 0) {
+    for (std::size_t k = 0; k < block.size; ++k) {
+      if (bytes[k] >= 0x80) bytes[k] = PartMarkerValue(block.index, k);
+    }
+  }
+}
+
+// One of the two blocks of effect `effect` at the rows of `type`: the description table's
+// defaults, replaced by the row where it has one; a "never sent" or "always sent" byte of a
+// row keeps the table's own default. The type's own bytes are left as they are.
+void LoadEffectRow(const MemoryBlock& block, const ModelTables& tables, int effect,
+                   std::uint16_t type, std::uint8_t* bytes) {
+  const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
+  const bool typeBlock = block.address == blocks.typeBlock;
+  const std::size_t first = typeBlock ? detail::kTypeBytes : 0;
+  const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
+  const std::span<const std::uint8_t> row =
+      tables.EffectRow(typeBlock ? blocks.typeRows : blocks.secondRows, type);
+  for (std::size_t k = first; k < block.size; ++k) {
+    const std::size_t r = k - first;
+    bytes[k] = r < row.size() && row[r] < 0x80 ? row[r] : defaults[k];
+  }
+}
+
+// The effect whose type block or second block `block` is, or -1.
+int EffectOfBlock(const MemoryBlock& block) {
+  for (int effect = 0; effect < 4; ++effect) {
+    const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
+    if (block.address == blocks.typeBlock || block.address == blocks.secondBlock) return effect;
+  }
+  return -1;
+}
+
 }  // namespace
 
 // The small updates that Apply hands each kind of message to.
@@ -108,14 +146,7 @@ class Updates {
       if (shared == nullptr || shared->key != block.tableKey) {
         shared = tables.DescriptionOf(block.tableKey);
       }
-      const detail::Description& description = *shared;
-      std::uint8_t* bytes = At(block);
-      std::copy(description.defaults.begin(), description.defaults.end(), bytes);
-      if (block.group == BlockGroup::kPart && block.address % 0x100 == 0) {
-        for (std::size_t k = 0; k < block.size; ++k) {
-          if (bytes[k] >= 0x80) bytes[k] = PartMarkerValue(block.index, k);
-        }
-      }
+      LoadDefaults(block, *shared, At(block));
     }
     for (ChannelState& channel : state_.channels_) channel = ChannelState{};
     for (int effect = 0; effect < 4; ++effect) LoadEffectRows(effect, TypeOf(effect));
@@ -131,18 +162,10 @@ class Updates {
   void LoadEffectRows(int effect, std::uint16_t type) {
     const ModelTables& tables = ModelTables::Get();
     const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
-    auto load = [&](Address address, std::string_view rowsName, std::size_t first) {
+    for (const Address address : {blocks.typeBlock, blocks.secondBlock}) {
       const MemoryBlock& block = *FindBlock(address);
-      const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
-      std::uint8_t* bytes = At(block);
-      const std::span<const std::uint8_t> row = tables.EffectRow(rowsName, type);
-      for (std::size_t k = first; k < block.size; ++k) {
-        const std::size_t r = k - first;
-        bytes[k] = r < row.size() && row[r] < 0x80 ? row[r] : defaults[k];
-      }
-    };
-    load(blocks.typeBlock, blocks.typeRows, detail::kTypeBytes);
-    load(blocks.secondBlock, blocks.secondRows, 0);
+      LoadEffectRow(block, tables, effect, type, At(block));
+    }
   }
 
   std::uint16_t TypeOf(int effect) const {
@@ -618,7 +641,31 @@ const ToneState& PowerOn() {
   return state;
 }
 
-std::span<const std::uint8_t> PowerOnValue(Address address) { return PowerOn().Parameter(address); }
+std::vector<std::uint8_t> PowerOnValue(Address address) {
+  const std::uint8_t size = SizeOfParameterAt(address);
+  if (size == 0) return {};
+  const MemoryBlock& block = *FindBlock(address);
+  const std::size_t at = address - block.address;
+  // A drum note's kit follows from every part at power-on: that one is read from the whole
+  // state. Any other block at power-on follows from its own table and, for an effect, from the
+  // power-on type in its type block's table, so that a conversion asking for one setting does
+  // not build the whole state.
+  if (block.group == BlockGroup::kDrumSetup) {
+    const std::span<const std::uint8_t> value = PowerOn().Parameter(address);
+    return {value.begin(), value.end()};
+  }
+  const ModelTables& tables = ModelTables::Get();
+  std::vector<std::uint8_t> bytes(block.size);
+  LoadDefaults(block, *tables.DescriptionOf(block.tableKey), bytes.data());
+  if (const int effect = EffectOfBlock(block); effect >= 0) {
+    const MemoryBlock& typeBlock = *FindBlock(detail::kEffectBlocks[effect].typeBlock);
+    const std::vector<std::uint8_t>& types = tables.DescriptionOf(typeBlock.tableKey)->defaults;
+    const auto type = static_cast<std::uint16_t>(types[0] << 8 | types[1]);
+    LoadEffectRow(block, tables, effect, type, bytes.data());
+  }
+  return {bytes.begin() + static_cast<std::ptrdiff_t>(at),
+          bytes.begin() + static_cast<std::ptrdiff_t>(at + size)};
+}
 
 ToneState LoadedBaseline(const ToneState& state) {
   ToneState baseline = PowerOn();

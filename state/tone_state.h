@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/memory_map.h"
 #include "tables/system_exclusive.h"
@@ -134,8 +135,8 @@ bool TakesAsSystemOn(const tables::SysExMessage& message);
 const ToneState& PowerOn();
 
 // The power-on bytes of the parameter that starts at `address` (real values where a table
-// marks a byte "always sent"); empty when no parameter starts there.
-std::span<const std::uint8_t> PowerOnValue(Address address);
+// marks a byte "always sent"), as PowerOn() holds them; empty when no parameter starts there.
+std::vector<std::uint8_t> PowerOnValue(Address address);
 
 // What the settings of `state` are compared with, as a dump's are: the state at power-on, but
 // each effect's parameters at the row of the type `state` has, and each drum set-up's notes at

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tables/names.h"
+#include "tables/text_pool.h"
 
 namespace tables {
 namespace {
@@ -2133,44 +2134,120 @@ constexpr EffectValueName kEffectValueNames[] = {
 };
 // clang-format on
 
+// The two tables as the program holds them: the same rows, their texts in one pool (see
+// tables/text_pool.h). The rows above are read at compile time only.
+struct PackedParameterName {
+  Effect effect;
+  std::uint8_t msb;
+  std::int16_t lsb;
+  std::uint8_t parameter;
+  ValueFormat format;
+  std::uint8_t sources;
+  PooledText name;
+  PooledText table;
+};
+
+struct PackedValueName {
+  PooledText table;
+  std::uint8_t value;
+  PooledText shown;
+};
+
+constexpr std::size_t kTextSize = [] {
+  std::size_t size = 0;
+  for (const EffectParameterName& row : kEffectParameterNames)
+    size += row.name.size() + row.table.size();
+  for (const EffectValueName& row : kEffectValueNames) size += row.table.size() + row.shown.size();
+  return size;
+}();
+
+struct PackedTables {
+  TextPool<kTextSize> texts;
+  std::array<PackedParameterName, std::size(kEffectParameterNames)> parameters{};
+  std::array<PackedValueName, std::size(kEffectValueNames)> values{};
+};
+
+constexpr PackedTables kPacked = [] {
+  PackedTables packed;
+  for (std::size_t i = 0; i < std::size(kEffectParameterNames); ++i) {
+    const EffectParameterName& row = kEffectParameterNames[i];
+    const PooledText name = packed.texts.Add(row.name);
+    packed.parameters[i] = {row.effect, row.msb,     row.lsb, row.parameter,
+                            row.format, row.sources, name,    packed.texts.Add(row.table)};
+  }
+  for (std::size_t i = 0; i < std::size(kEffectValueNames); ++i) {
+    const EffectValueName& row = kEffectValueNames[i];
+    const PooledText table = packed.texts.Add(row.table);
+    packed.values[i] = {table, row.value, packed.texts.Add(row.shown)};
+  }
+  return packed;
+}();
+
+EffectParameterName Unpacked(const PackedParameterName& row) {
+  return {row.effect,
+          row.msb,
+          row.lsb,
+          row.parameter,
+          kPacked.texts.Text(row.name),
+          row.format,
+          kPacked.texts.Text(row.table),
+          row.sources};
+}
+
+EffectValueName Unpacked(const PackedValueName& row) {
+  return {kPacked.texts.Text(row.table), row.value, kPacked.texts.Text(row.shown)};
+}
+
 }  // namespace
 
-std::span<const EffectParameterName> EffectParameterNames() { return kEffectParameterNames; }
+std::vector<EffectParameterName> EffectParameterNames() {
+  std::vector<EffectParameterName> rows;
+  rows.reserve(kPacked.parameters.size());
+  for (const PackedParameterName& row : kPacked.parameters) rows.push_back(Unpacked(row));
+  return rows;
+}
 
-const EffectParameterName* FindEffectParameterName(Effect effect, std::uint8_t msb,
-                                                   std::uint8_t lsb, unsigned parameter) {
+std::optional<EffectParameterName> FindEffectParameterName(Effect effect, std::uint8_t msb,
+                                                           std::uint8_t lsb, unsigned parameter) {
   // A type's own rows, when it has any, say what each of its parameters means; otherwise the
   // rows for every sub-type of its MSB do.
   auto ofType = [&](std::int16_t rowLsb) {
-    return [=](const EffectParameterName& row) {
+    return [=](const PackedParameterName& row) {
       return row.effect == effect && row.msb == msb && row.lsb == rowLsb;
     };
   };
-  const auto* first = std::begin(kEffectParameterNames);
-  const auto* last = std::end(kEffectParameterNames);
+  const auto first = kPacked.parameters.begin();
+  const auto last = kPacked.parameters.end();
   std::int16_t rowLsb = lsb;
   if (std::none_of(first, last, ofType(rowLsb))) rowLsb = kEverySubType;
-  const auto* found = std::find_if(first, last, [&](const EffectParameterName& row) {
+  const auto found = std::find_if(first, last, [&](const PackedParameterName& row) {
     return ofType(rowLsb)(row) && row.parameter == parameter;
   });
-  return found == last ? nullptr : found;
+  if (found == last) return std::nullopt;
+  return Unpacked(*found);
 }
 
 bool EffectTypeHasParameterNames(Effect effect, std::uint8_t msb, std::uint8_t lsb) {
-  return std::any_of(std::begin(kEffectParameterNames), std::end(kEffectParameterNames),
-                     [&](const EffectParameterName& row) {
+  return std::any_of(kPacked.parameters.begin(), kPacked.parameters.end(),
+                     [&](const PackedParameterName& row) {
                        return row.effect == effect && row.msb == msb &&
                               (row.lsb == lsb || row.lsb == kEverySubType);
                      });
 }
 
-std::span<const EffectValueName> EffectValueNames() { return kEffectValueNames; }
+std::vector<EffectValueName> EffectValueNames() {
+  std::vector<EffectValueName> rows;
+  rows.reserve(kPacked.values.size());
+  for (const PackedValueName& row : kPacked.values) rows.push_back(Unpacked(row));
+  return rows;
+}
 
 std::string_view FindEffectValueName(std::string_view table, unsigned value) {
-  const auto* found = std::find_if(
-      std::begin(kEffectValueNames), std::end(kEffectValueNames),
-      [&](const EffectValueName& row) { return row.table == table && row.value == value; });
-  return found == std::end(kEffectValueNames) ? std::string_view{} : found->shown;
+  const auto found =
+      std::find_if(kPacked.values.begin(), kPacked.values.end(), [&](const PackedValueName& row) {
+        return row.value == value && kPacked.texts.Text(row.table) == table;
+      });
+  return found == kPacked.values.end() ? std::string_view{} : kPacked.texts.Text(found->shown);
 }
 
 }  // namespace tables

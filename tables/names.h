@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tables {
 
@@ -90,13 +92,16 @@ struct EffectParameterName {
   ValueFormat format;
   std::string_view table;  // kTable: the value table's name
   std::uint8_t sources;
+
+  friend bool operator==(const EffectParameterName&, const EffectParameterName&) = default;
 };
 
-std::span<const EffectParameterName> EffectParameterNames();
+// Every row, made when asked for (the table holds its texts as places in a pool).
+std::vector<EffectParameterName> EffectParameterNames();
 // The row of parameter 1-16 of type msb/lsb: from the type's own rows when it has any, else from
-// the rows for every sub-type of its MSB. Null when no row names it.
-const EffectParameterName* FindEffectParameterName(Effect effect, std::uint8_t msb,
-                                                   std::uint8_t lsb, unsigned parameter);
+// the rows for every sub-type of its MSB. None when no row names it.
+std::optional<EffectParameterName> FindEffectParameterName(Effect effect, std::uint8_t msb,
+                                                           std::uint8_t lsb, unsigned parameter);
 // Whether any row names a parameter of the type; a type without rows shows raw numbers.
 bool EffectTypeHasParameterNames(Effect effect, std::uint8_t msb, std::uint8_t lsb);
 
@@ -107,7 +112,8 @@ struct EffectValueName {
   std::string_view shown;
 };
 
-std::span<const EffectValueName> EffectValueNames();
+// Every row, made when asked for.
+std::vector<EffectValueName> EffectValueNames();
 // The text of `value` in the value table; empty when the table has no entry for it.
 std::string_view FindEffectValueName(std::string_view table, unsigned value);
 

@@ -1,11 +1,13 @@
 // The command line: which arguments give which command, and which are refused.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/capture_command.h"
+#include "cli/command_parser.h"
 #include "cli/convert_command.h"
 #include "cli/parser.h"
 #include "cli/preferences_command.h"
@@ -90,6 +92,10 @@ const Case kCases[] = {
     {"convert --output=out.mid song.mid", "convert song.mid out=out.mid"},
     {"convert --output out.mid song.mid", "convert song.mid out=out.mid"},
     {"convert -fo out.mid song.mid", "convert song.mid out=out.mid force"},
+    // Only the options a word could give are declared: these lines need each of theirs.
+    {"convert -qfo out.mid song.mid", "convert song.mid out=out.mid force quiet"},
+    {"convert song.mid -o --force", "convert song.mid out=--force"},
+    {"convert song.mid --forced", "error(convert): unknown option '--forced'"},
     {"convert song.mid --force", "convert song.mid force"},
     {"convert song.mid --level standard", "convert song.mid level=0"},
     {"convert song.mid --level=STANDARD", "convert song.mid level=0"},
@@ -185,6 +191,39 @@ TEST(ParseArguments, GivesTheCommandOrTheMistake) {
     cli::Command* const commands[] = {&convert, &preferences, &show};
     const std::vector<std::string> args = Split(c.args);
     EXPECT_EQ(Describe(cli::ParseArguments(args, commands)), c.expected) << "pellum " << c.args;
+  }
+}
+
+// Which options a line's words could give: a long name whole or before "=", a short letter
+// anywhere in a single-dash word; an operand always.
+TEST(CommandParser, DeclaresTheOptionsAWordCouldGive) {
+  struct NamesCase {
+    const char* line;
+    const char* names;
+    bool declared;
+  };
+  const NamesCase cases[] = {
+      {"convert a.mid", "input", true},
+      {"convert a.mid", "-o,--output", false},
+      {"convert a.mid --output x", "-o,--output", true},
+      {"convert a.mid --output=x", "-o,--output", true},
+      {"convert a.mid --output-dir x", "-o,--output", false},
+      {"convert a.mid --out x", "-o,--output", false},
+      {"convert a.mid -o x", "-o,--output", true},
+      {"convert a.mid -fqo x", "-o,--output", true},
+      {"convert a.mid -ox.mid", "-o,--output", true},
+      {"convert a.mid --force", "-f,--force", true},
+      {"convert a.mid --forced", "-f,--force", false},
+      {"convert a.mid -", "-f,--force", false},
+      {"convert a.mid --json", "-j,--jobs", false},
+      {"convert a.mid -j", "-j,--jobs", true},
+      {"convert a.mid --skip-existing", "--skip-existing", true},
+  };
+  for (const NamesCase& c : cases) {
+    CLI::App app;
+    const std::vector<std::string> words = Split(c.line);
+    const cli::CommandParser parser(app, words);
+    EXPECT_EQ(parser.CouldBeGiven(c.names), c.declared) << c.line << " / " << c.names;
   }
 }
 

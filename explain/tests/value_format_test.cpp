@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,9 @@ TEST(EffectValueFormat, ShowsEachEffectParameterInItsUnit) {
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(std::string(tables::EffectWord(c.effect)) + " " + explain::HexText({&c.msb, 1}) +
                  " " + explain::HexText({&c.lsb, 1}) + " parameter " + std::to_string(c.parameter));
-    const tables::EffectParameterName* row =
+    const std::optional<tables::EffectParameterName> row =
         tables::FindEffectParameterName(c.effect, c.msb, c.lsb, c.parameter);
-    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->name, c.name);
     EXPECT_EQ(explain::FormatEffectValue(*row, c.bytes), c.shown);
   }

@@ -181,6 +181,25 @@ TEST_F(BlockTableTest, BlocksBelongToTheTableTheyCameFrom) {
   EXPECT_EQ(BlockSlotsInUse(blocks), 0);
 }
 
+// Reset frees exactly the first `count` slots, at the edges of a word and of a summary word too.
+TEST(FreeSlots, ResetFreesExactlyTheFirstSlots) {
+  for (const std::int32_t count : {0, 1, 63, 64, 65, 4095, 4096, 4097, kBlockSlotCount}) {
+    block_table::FreeSlots slots;
+    slots.Reset(count);
+    std::int32_t found = 0;
+    for (std::int32_t index = slots.FirstFrom(0); index >= 0; index = slots.FirstFrom(index + 1)) {
+      EXPECT_EQ(index, found) << "count " << count;
+      ++found;
+    }
+    EXPECT_EQ(found, count);
+    if (count == 0) continue;
+    slots.Take(count - 1);  // the last free one: the summary follows the word
+    EXPECT_EQ(slots.FirstFrom(count - 1), -1) << "count " << count;
+    slots.Release(count - 1);
+    EXPECT_EQ(slots.FirstFrom(count - 1), count - 1) << "count " << count;
+  }
+}
+
 TEST(ByteOrder, SwapsExchangeBytes) {
   EXPECT_EQ(SwapBytes16(0x1234), 0x3412);
   EXPECT_EQ(SwapBytes16(0x00FF), 0xFF00);

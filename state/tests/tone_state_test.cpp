@@ -65,6 +65,16 @@ TEST(PowerOn, TheAlwaysSentBytesHoldRealValues) {
   EXPECT_TRUE(PowerOnValue(0x000001).empty());  // within the master tune, no parameter start
 }
 
+// One setting's power-on value is made from its block alone but is the whole state's, for
+// every parameter: part heads' real values, effects at their power-on types' rows, drum notes.
+TEST(PowerOn, EachValueAloneIsTheWholeStates) {
+  for (const ParameterInfo& parameter : Parameters()) {
+    const std::span<const std::uint8_t> held = PowerOn().Parameter(parameter.address);
+    ASSERT_EQ(PowerOnValue(parameter.address), Bytes(held.begin(), held.end()))
+        << std::hex << parameter.address;
+  }
+}
+
 // The generator makes its power-on dump from the tables on its own: every block it has is the
 // model's, byte for byte (effect rows of the power-on types, the standard kit's drum rows).
 TEST(PowerOn, EveryBlockIsTheGeneratorsPowerOnBlock) {

@@ -130,16 +130,16 @@ TEST(NamesTables, LookupsFindKnownRowsAndNothingElse) {
   // An effect type's own rows; the rows of every sub-type of an MSB; a parameter the type leaves
   // unnamed; a type without rows.
   using tables::Effect;
-  const auto* hall2 = tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x01, 1);
-  ASSERT_NE(hall2, nullptr);
+  const auto hall2 = tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x01, 1);
+  ASSERT_TRUE(hall2.has_value());
   EXPECT_EQ(hall2->name, "Reverb Time");
-  EXPECT_EQ(tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x06, 13),
-            tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x00, 13));
-  const auto* stereoDistortion = tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x08, 1);
-  ASSERT_NE(stereoDistortion, nullptr);
+  EXPECT_TRUE(tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x06, 13) ==
+              tables::FindEffectParameterName(Effect::kReverb, 0x01, 0x00, 13));
+  const auto stereoDistortion = tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x08, 1);
+  ASSERT_TRUE(stereoDistortion.has_value());
   EXPECT_EQ(stereoDistortion->sources, 1);
-  EXPECT_EQ(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x00, 6), nullptr);
-  EXPECT_EQ(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x01, 1), nullptr);
+  EXPECT_FALSE(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x00, 6).has_value());
+  EXPECT_FALSE(tables::FindEffectParameterName(Effect::kInsertion, 0x49, 0x01, 1).has_value());
   EXPECT_TRUE(tables::EffectTypeHasParameterNames(Effect::kInsertion, 0x49, 0x08));
   EXPECT_FALSE(tables::EffectTypeHasParameterNames(Effect::kInsertion, 0x49, 0x01));
   EXPECT_FALSE(tables::EffectTypeHasParameterNames(Effect::kChorus, 0x57, 0x00));

@@ -133,6 +133,14 @@ TEST(CompiledTables, HoldEveryNamedTableOnceWithItsStoredSize) {
   }
 }
 
+TEST(CompiledTables, AreFoundByTheirWholeNameOnly) {
+  for (const std::string_view name : {"", "EX4C", "EX4C_SYSTE", "EX4C_SYSTEMS", "ex4c_system",
+                                      "DRDF_SFX3", "ZZZZ_NOT_A_TABLE_AT_ALL"}) {
+    EXPECT_EQ(Entry(name), nullptr) << name;
+  }
+  EXPECT_EQ(Entry("EX4C_SYSTEM")->name, "EX4C_SYSTEM");
+}
+
 // The used length of a table, as its own header or fixed length tells it.
 std::size_t UsedLength(std::string_view name, const Bytes& used) {
   if (name == "VQEX_METAEV_TEMPO") return 6;
