@@ -312,7 +312,14 @@ std::string ConvertCommand::Check() {
     }
   }
 
+  TakeOptions();
+  return {};
+}
+
+// The checked options, as the run takes them.
+void ConvertCommand::TakeOptions() {
   options_.inputs = inputs_;
+  options_.into = into_;
   options_.output = output_.Text();
   options_.outputDir = outputDir_.Text();
   options_.profile = profile_.Text();
@@ -321,7 +328,6 @@ std::string ConvertCommand::Check() {
   options_.skipExisting = skipExisting_;
   options_.json = json_;
   options_.quiet = quiet_;
-  return {};
 }
 
 // --into: one dump, put into songs. The command's other checks of inputs hold for the songs.
@@ -365,16 +371,7 @@ std::string ConvertCommand::CheckInto() {
              "subfolders, each output beside its song, or --output-dir DIR to write them under DIR";
     }
   }
-  options_.inputs = inputs_;
-  options_.into = into_;
-  options_.output = output_.Text();
-  options_.outputDir = outputDir_.Text();
-  options_.profile = profile_.Text();
-  options_.force = force_;
-  options_.recursive = recursive_;
-  options_.skipExisting = skipExisting_;
-  options_.json = json_;
-  options_.quiet = quiet_;
+  TakeOptions();
   return {};
 }
 

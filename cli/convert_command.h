@@ -41,6 +41,7 @@ class ConvertCommand : public Command {
   bool setUpOnly_ = false;
   std::vector<std::string> into_;
   std::string CheckInto();
+  void TakeOptions();
   ConvertOptions options_;
   // --from-midi: the dump from a MIDI port instead of an input file.
   std::string CheckFromMidi();
