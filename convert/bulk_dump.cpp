@@ -142,18 +142,21 @@ void Converter::ConvertBulkDump(BlockHandle event, VqLevel level) {
 
   const std::optional<BlockKey> key = KeyAddressOf(block.address);
   if (!key) return tellRejected();
-  LoadedTable tableList(blocks, TableStore::LoadTable(blocks, kClassTableList, "DefaultTableList"));
-  if (tableList.get() == nullptr) return tellRejected();
-  const TableRange range = FindTableRange(blocks, tableList.get(), key->keyAddress);
+  const BlockHandle tableList = heldTables.TableList(blocks);
+  if (tableList == nullptr) return tellRejected();
+  const TableRange range = FindTableRange(blocks, tableList, key->keyAddress);
   if (range.index < 0) return tellRejected();
-  LoadedTable loaded(blocks, LoadByAddress(blocks, kClassDescription, range.first));
+  const BlockHandle loaded = heldTables.Description(blocks, range.first);
   DescriptionTable table;
-  if (loaded.get() == nullptr || !table.Attach(blocks, loaded.get())) return tellRejected();
+  if (loaded == nullptr || !table.Attach(blocks, loaded)) return tellRejected();
+  // The held table keeps its own defaults for the blocks that follow; this block's are a copy.
+  table.defaults = heldTables.WorkingDefaults(blocks, table.defaults, table.entryCount);
+  if (table.defaults == nullptr) return tellRejected();
 
   const int effect = ApplyEffectDefaults(blocks, effectType, block, key->keyAddress, table);
   if (key->drumBlock) {
     const std::uint32_t kit = key->drumSetup < 4 ? drumKit[key->drumSetup] : kStandardKit;
-    ApplyDrumKitDefaults(blocks, kit, key->note, table);
+    ApplyDrumKitDefaults(blocks, heldTables.DrumKit(blocks, kit), key->note, table);
   }
 
   const Walk walk{block,

@@ -111,6 +111,7 @@ void Converter::AddSetupEvent(std::uint32_t gap, BlockHandle event, std::int16_t
 
 void Converter::Finish(TrackChunk* conductor) {
   BlockTable& blocks = context->blocks;
+  heldTables.Release(blocks);  // no bulk block follows
   const std::uint16_t tickStep = context->tickStep;
   // Element reserve: every part to 0 first, then every part to its value.
   if (reserveChanged != 0) {
@@ -163,6 +164,7 @@ void Converter::Finish(TrackChunk* conductor) {
 TrackChunk* Converter::GetResultTrack() { return resultTrack; }
 
 void Converter::Destroy() {
+  if (context != nullptr) heldTables.Release(context->blocks);
   ForEachList([](TrackChunk*& list) {
     if (list != nullptr) list->Destroy();
     list = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/conversion_context.h"
+#include "convert/held_tables.h"
 #include "convert/vq_level.h"
 #include "platform/cobject.h"
 #include "smf/block.h"
@@ -60,6 +61,7 @@ class Converter : public CObject {
   std::uint8_t elementReserve[32] = {};
   std::uint8_t variationConnection = 0;
   ConversionContext* context = nullptr;  // the conversion this converter works in
+  HeldTables heldTables;                 // given back by Finish or Destroy
 
  private:
   template <typename F>

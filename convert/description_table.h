@@ -13,7 +13,8 @@ struct DescriptionTable {
   BlockHandle table = nullptr;
   std::uint8_t arrayCount = 0;
   std::uint32_t entryCount = 0;
-  std::uint8_t* defaults = nullptr;  // patched in place by the effect and drum-kit defaults
+  // Patched by the effect and drum-kit defaults; in a conversion, the block's own copy.
+  std::uint8_t* defaults = nullptr;
   const std::uint8_t* sizes = nullptr;
   const std::uint8_t* levelCategory = nullptr;
   const std::uint8_t* mapping = nullptr;  // entryCount big-endian words, or null

@@ -32,13 +32,10 @@ int ApplyEffectDefaults(BlockTable& blocks, std::uint16_t effectType[4], const B
   return -1;
 }
 
-void ApplyDrumKitDefaults(BlockTable& blocks, std::uint32_t kit, std::uint8_t note,
+void ApplyDrumKitDefaults(const BlockTable& blocks, BlockHandle kitTable, std::uint8_t note,
                           DescriptionTable& table) {
-  BlockHandle kitTable = LoadByAddress(blocks, kClassDrumDefaults, kit);
-  if (kitTable == nullptr) kitTable = LoadByAddress(blocks, kClassDrumDefaults, kStandardKit);
-  LoadedTable defaults(blocks, kitTable);
   RowTable rows;
-  if (defaults.get() != nullptr && rows.Attach(blocks, defaults.get()) && note >= kFirstDrumNote) {
+  if (kitTable != nullptr && rows.Attach(blocks, kitTable) && note >= kFirstDrumNote) {
     if (const std::uint8_t* row = rows.Row(note - kFirstDrumNote)) {
       std::memcpy(table.defaults, row, std::min<std::uint32_t>(rows.rowSize, table.entryCount));
     }

@@ -37,9 +37,10 @@ inline constexpr std::uint8_t kFirstDrumNote = 13;
 int ApplyEffectDefaults(BlockTable& blocks, std::uint16_t effectType[4], const BulkBlock& block,
                         std::uint32_t keyAddress, DescriptionTable& table);
 
-// A drum set-up block takes the defaults of its kit's row for its note. A kit without a table
-// takes the standard kit's; a note without a row keeps the description table's own defaults.
-void ApplyDrumKitDefaults(BlockTable& blocks, std::uint32_t kit, std::uint8_t note,
+// A drum set-up block takes the defaults of its kit's row for its note, from the kit's loaded
+// table (HeldTables::DrumKit: a kit without a table takes the standard kit's); a note without a
+// row, or a kit table that could not be loaded (null), keeps the description table's own.
+void ApplyDrumKitDefaults(const BlockTable& blocks, BlockHandle kitTable, std::uint8_t note,
                           DescriptionTable& table);
 
 }  // namespace bulk_dump

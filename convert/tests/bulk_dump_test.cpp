@@ -264,6 +264,37 @@ TEST_F(ConverterTest, DrumNotesWithoutARowAndUnknownKitsUseTheDescriptionDefault
   EXPECT_EQ(Produced().size(), before);
 }
 
+// Block after block of one table and one kit: each block starts from the table's own defaults
+// and its kit's rows, whatever the blocks before it took.
+TEST_F(ConverterTest, EachDrumBlockTakesItsOwnDefaultsWhateverTheBlocksBefore) {
+  // Note 36 takes its row in place of the table's defaults; note 12 has no row, so it keeps the
+  // table's own, also where the row of note 36 differs from them.
+  const Bytes own = StoredDefaults("300000");
+  const Bytes standard = DrumRow("7F0000", 36);
+  std::size_t differs = 0;
+  while (differs < std::min(own.size(), standard.size()) &&
+         (own[differs] >= 0x80 || own[differs] == differs || own[differs] == standard[differs]))
+    ++differs;
+  ASSERT_LT(differs, std::min(own.size(), standard.size())) << "a byte where the row differs";
+  Bytes row = standard;
+  row[0x0F] = row[0x0E];
+  Bulk(0x312400, row);
+  ASSERT_TRUE(Produced().empty());
+  Bulk(0x310C00 + static_cast<std::uint32_t>(differs), {own[differs]});
+  EXPECT_TRUE(Produced().empty()) << "byte " << differs << " is the table's own default";
+
+  // The kit changes between two blocks of the same note: the second takes the new kit's row.
+  converter->drumKit[1] = 0x7F0010;  // rock
+  row = DrumRow("7F0010", 36);
+  ASSERT_NE(row, standard);
+  row[0x0F] = row[0x0E];
+  Bulk(0x312400, row);
+  EXPECT_TRUE(Produced().empty()) << "the rock kit's own values are its defaults";
+  converter->drumKit[1] = 0x7F0000;
+  Bulk(0x312400, row);
+  EXPECT_FALSE(Produced().empty()) << "back at the standard kit, the rock row differs";
+}
+
 TEST_F(ConverterTest, SystemBlockMasterVolume) {
   Bulk(0x000000, Hex("00 04 00 00  64  00 40"), 1);
   EXPECT_EQ(Produced(), (Strings{"system: F0 07 7F 7F 04 01 64 64 F7"}));
