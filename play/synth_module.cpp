@@ -120,9 +120,6 @@ PellumSynth* Open(const char* soundfont, double sampleRate, PellumSynthText erro
   }
   fluid_settings_setnum(synth->settings, "synth.sample-rate", sampleRate);
   fluid_settings_setint(synth->settings, "synth.audio-channels", 1);
-  // The tone generator's bank select: MSB 127 makes a drum part, the LSB chooses the
-  // variation of a voice (a missing one falls back to the General MIDI voice).
-  fluid_settings_setstr(synth->settings, "synth.midi-bank-select", "xg");
   // No MIDI input, no shell, no server: nothing but the synthesizer.
   fluid_settings_setint(synth->settings, "synth.lock-memory", 0);
   synth->synth = new_fluid_synth(synth->settings);
@@ -180,6 +177,15 @@ void Send(PellumSynth* synth, const unsigned char* bytes, size_t size) {
       fluid_synth_key_pressure(s, channel, a, b);
       break;
     case 0xB0:
+      // The tone generator's bank select: MSB 127 makes a drum part, any other a voice part
+      // (the LSB's variations fall back to the General MIDI voice, which is all a General MIDI
+      // SoundFont holds).
+      if (a == 0) {
+        const bool drums = b == 127;
+        fluid_synth_set_channel_type(s, channel, drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+        fluid_synth_bank_select(s, channel, drums ? 128 : 0);
+        break;
+      }
       fluid_synth_cc(s, channel, a, b);
       break;
     case 0xC0:

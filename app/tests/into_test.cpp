@@ -88,10 +88,10 @@ Bytes TickZeroSong() {
 
 // Another maker's System Exclusive before the first note: nobody can tell what it sets.
 Bytes OtherMakerSong() {
-  const std::uint8_t roland[] = {0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+  const std::uint8_t otherMaker[] = {0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
   return File(
       {Conductor("Other"),
-       Track{{{0, dumpgen::SysExEvent(roland)}, {480, Note(0, 60)}, {480, NoteOff(0, 60)}}}});
+       Track{{{0, dumpgen::SysExEvent(otherMaker)}, {480, Note(0, 60)}, {480, NoteOff(0, 60)}}}});
 }
 
 // What the command writes: the dump's format 0 set-up at `level`, put into `song`.
