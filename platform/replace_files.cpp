@@ -1,14 +1,16 @@
 #include "platform/replace_files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <random>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -53,14 +55,29 @@ bool FollowLinks(const std::string& path, std::string& target) {
   return false;
 }
 
+// 64 bits for the name of a temporary file, the `attempt`th tried: from the system's random
+// source (one call, no device to open), or where that fails from the clock, the process and
+// the attempt, which O_EXCL makes safe all the same.
+std::uint64_t NameBits(int attempt) {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) {
+    return bits;
+  }
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
+         static_cast<std::uint64_t>(::getpid()) << 20 ^
+         static_cast<std::uint64_t>(attempt) * std::uint64_t{0x9E3779B97F4A7C15};
+}
+
 // A new, empty temporary file beside `target`, opened for writing and closed on exec, and
 // registered for removal should a signal end the process; its mode is `mode` less the umask.
 // -1 (errno set) when it cannot be made.
 int CreateTemporary(const std::string& target, mode_t mode, std::string& temp, int& ticket) {
-  std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, ".pellum-%08x%08x", random(), random());
+    std::snprintf(name, sizeof name, ".pellum-%016llx",
+                  static_cast<unsigned long long>(NameBits(attempt)));
     temp = Joined(FolderOf(target), name);
     const int fd = CreateTemporaryFile(temp.c_str(), mode, ticket);
     if (fd >= 0 || errno != EEXIST) return fd;
