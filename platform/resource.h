@@ -13,6 +13,9 @@ namespace platform {
 struct ResourceEntry {
   std::string_view name;
   std::span<const std::uint8_t> stored;  // the stored form, size = the stored size
+  // The same bytes in their used form, where the program compiles that in as well, to read it
+  // in place; empty otherwise. Loading a resource always starts from the stored form.
+  std::span<const std::uint8_t> used = {};
 };
 
 // Loads a private, writable copy of the resource's stored bytes from the pool; null when

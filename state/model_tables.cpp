@@ -38,35 +38,23 @@ std::uint16_t BigEndian16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-// The used form of a compiled-in table: its stored bytes with every pair exchanged back.
-std::vector<std::uint8_t> UsedTable(std::string_view name) {
+// The used form of a compiled-in table, in place.
+std::span<const std::uint8_t> UsedTable(std::string_view name) {
   const platform::ResourceEntry* entry = tables::FindResource(name);
-  if (entry == nullptr) return {};
-  std::vector<std::uint8_t> bytes(entry->stored.begin(), entry->stored.end());
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-  return bytes;
+  return entry == nullptr ? std::span<const std::uint8_t>{} : entry->used;
 }
 
 Description LoadDescription(const KeyedName& keyed) {
   Description out;
   out.name = keyed.name;
   out.key = keyed.key;
-  const std::vector<std::uint8_t> table = UsedTable(keyed.name);
+  const std::span<const std::uint8_t> table = UsedTable(keyed.name);
   const auto layout = tables::ReadDescriptionLayout(table);
   if (!layout) return out;
-  auto slice = [&](std::size_t at) {
-    return std::vector<std::uint8_t>(
-        table.begin() + static_cast<std::ptrdiff_t>(at),
-        table.begin() + static_cast<std::ptrdiff_t>(at + layout->entryCount));
-  };
-  out.defaults = slice(layout->defaultsAt);
-  out.sizes = slice(layout->sizesAt);
-  out.levelCategory = slice(layout->levelCategoryAt);
-  if (layout->HasMapping()) {
-    for (std::size_t k = 0; k < layout->entryCount; ++k) {
-      out.mapping.push_back(BigEndian16(table, layout->mappingAt + 2 * k));
-    }
-  }
+  out.defaults = table.subspan(layout->defaultsAt, layout->entryCount);
+  out.sizes = table.subspan(layout->sizesAt, layout->entryCount);
+  out.levelCategory = table.subspan(layout->levelCategoryAt, layout->entryCount);
+  if (layout->HasMapping()) out.mapping = table.subspan(layout->mappingAt, 2 * layout->entryCount);
   return out;
 }
 
@@ -98,13 +86,10 @@ ModelTables::ModelTables() {
   for (const KeyedName& kit : kKitTables)
     kitRows_.push_back({kit.name, kit.key, LoadRows(kit.name)});
 
-  const std::vector<std::uint8_t> list = UsedTable("L3PR_LEVEL3_PROGLIST");
-  const std::size_t count =
-      list.size() < 2 ? 0 : std::min<std::size_t>(BigEndian16(list, 0), (list.size() - 2) / 4);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = list.data() + 2 + 4 * i;
-    if (entry[3] == 0) level3Voices_.push_back({entry[0], entry[1], entry[2]});
-  }
+  level3List_ = UsedTable("L3PR_LEVEL3_PROGLIST");
+  level3Count_ = level3List_.size() < 2 ? 0
+                                        : std::min<std::size_t>(BigEndian16(level3List_, 0),
+                                                                (level3List_.size() - 2) / 4);
 }
 
 const Description* ModelTables::DescriptionOf(Address tableKey) const {
@@ -144,8 +129,14 @@ bool ModelTables::HasKitTable(std::uint32_t kit) const {
 
 bool ModelTables::IsLevel3Voice(std::uint8_t bankMsb, std::uint8_t bankLsb,
                                 std::uint8_t program) const {
-  const std::array<std::uint8_t, 3> voice{bankMsb, bankLsb, program};
-  return std::find(level3Voices_.begin(), level3Voices_.end(), voice) != level3Voices_.end();
+  // A voice whose fourth byte is not 0 is not one of them.
+  for (std::size_t i = 0; i < level3Count_; ++i) {
+    const std::uint8_t* entry = level3List_.data() + 2 + 4 * i;
+    if (entry[0] == bankMsb && entry[1] == bankLsb && entry[2] == program && entry[3] == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace state::detail

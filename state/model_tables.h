@@ -1,4 +1,4 @@
-// The compiled-in tables in their used form, read once for the model: the description tables
+// The compiled-in tables in their used form, read in place for the model: the description tables
 // of every block, the effect default rows, the drum kit rows and the Level 3 voice list.
 #pragma once
 
@@ -13,24 +13,25 @@
 
 namespace state::detail {
 
-// One description table's arrays.
+// One description table's arrays, read in place from the compiled-in used form.
 struct Description {
   std::string_view name;
   Address key = 0;  // the first address of its range
-  std::vector<std::uint8_t> defaults;
-  std::vector<std::uint8_t> sizes;
-  std::vector<std::uint8_t> levelCategory;
-  std::vector<std::uint16_t> mapping;  // empty for 3-array tables
+  std::span<const std::uint8_t> defaults;
+  std::span<const std::uint8_t> sizes;
+  std::span<const std::uint8_t> levelCategory;
+  std::span<const std::uint8_t> mapping;  // 16-bit big-endian words; empty for 3-array tables
 
   std::size_t EntryCount() const { return defaults.size(); }
   std::uint16_t Mapping(std::size_t entry) const {
-    return entry < mapping.size() ? mapping[entry] : 0;
+    if (2 * entry + 1 >= mapping.size()) return 0;
+    return static_cast<std::uint16_t>(mapping[2 * entry] << 8 | mapping[2 * entry + 1]);
   }
 };
 
-// A row table: rowCount rows of rowSize bytes.
+// A row table, in place: rowCount rows of rowSize bytes behind a 4-byte head.
 struct Rows {
-  std::vector<std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;
   std::size_t count = 0;
   std::size_t size = 0;
   const std::uint8_t* Row(std::size_t index) const { return bytes.data() + 4 + index * size; }
@@ -81,7 +82,8 @@ class ModelTables {
   };
   std::vector<NamedRows> effectRows_;
   std::vector<NamedRows> kitRows_;
-  std::vector<std::array<std::uint8_t, 3>> level3Voices_;
+  std::span<const std::uint8_t> level3List_;  // 4 bytes a voice behind a 2-byte count
+  std::size_t level3Count_ = 0;
 };
 
 }  // namespace state::detail

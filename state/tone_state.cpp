@@ -107,7 +107,7 @@ void LoadEffectRow(const MemoryBlock& block, const ModelTables& tables, int effe
   const detail::EffectBlocks& blocks = detail::kEffectBlocks[effect];
   const bool typeBlock = block.address == blocks.typeBlock;
   const std::size_t first = typeBlock ? detail::kTypeBytes : 0;
-  const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(block.tableKey)->defaults;
+  const std::span<const std::uint8_t> defaults = tables.DescriptionOf(block.tableKey)->defaults;
   const std::span<const std::uint8_t> row =
       tables.EffectRow(typeBlock ? blocks.typeRows : blocks.secondRows, type);
   for (std::size_t k = first; k < block.size; ++k) {
@@ -203,7 +203,7 @@ class Updates {
     const ModelTables& tables = ModelTables::Get();
     std::uint32_t kit = KitAt(setup);
     if (!tables.HasKitTable(kit)) kit = detail::kStandardKit;
-    const std::vector<std::uint8_t>& defaults = tables.DescriptionOf(0x300000)->defaults;
+    const std::span<const std::uint8_t> defaults = tables.DescriptionOf(0x300000)->defaults;
     for (int note = 0; note < kDrumNoteCount; ++note) {
       const MemoryBlock& block = DrumNoteBlock(setup, note);
       std::uint8_t* bytes = At(block);
@@ -659,7 +659,7 @@ std::vector<std::uint8_t> PowerOnValue(Address address) {
   LoadDefaults(block, *tables.DescriptionOf(block.tableKey), bytes.data());
   if (const int effect = EffectOfBlock(block); effect >= 0) {
     const MemoryBlock& typeBlock = *FindBlock(detail::kEffectBlocks[effect].typeBlock);
-    const std::vector<std::uint8_t>& types = tables.DescriptionOf(typeBlock.tableKey)->defaults;
+    const std::span<const std::uint8_t> types = tables.DescriptionOf(typeBlock.tableKey)->defaults;
     const auto type = static_cast<std::uint16_t>(types[0] << 8 | types[1]);
     LoadEffectRow(block, tables, effect, type, bytes.data());
   }

@@ -977,17 +977,17 @@ constexpr DrumRow kSfx2Rows[] = {
 constexpr auto kSfx2 = DrumKitTable(kSfx2Rows);
 
 constexpr platform::ResourceEntry kEntries[] = {
-    {"DRDF_STANDARD", kStandard},
-    {"DRDF_STANDARD2", kStandard2},
-    {"DRDF_ROOM", kRoom},
-    {"DRDF_ROCK", kRock},
-    {"DRDF_ELECTRO", kElectro},
-    {"DRDF_ANALOG", kAnalog},
-    {"DRDF_JAZZ", kJazz},
-    {"DRDF_BRUSH", kBrush},
-    {"DRDF_CLASSIC", kClassic},
-    {"DRDF_SFX1", kSfx1},
-    {"DRDF_SFX2", kSfx2},
+    {"DRDF_STANDARD", kStandard, kUsedFormOf<kStandard>},
+    {"DRDF_STANDARD2", kStandard2, kUsedFormOf<kStandard2>},
+    {"DRDF_ROOM", kRoom, kUsedFormOf<kRoom>},
+    {"DRDF_ROCK", kRock, kUsedFormOf<kRock>},
+    {"DRDF_ELECTRO", kElectro, kUsedFormOf<kElectro>},
+    {"DRDF_ANALOG", kAnalog, kUsedFormOf<kAnalog>},
+    {"DRDF_JAZZ", kJazz, kUsedFormOf<kJazz>},
+    {"DRDF_BRUSH", kBrush, kUsedFormOf<kBrush>},
+    {"DRDF_CLASSIC", kClassic, kUsedFormOf<kClassic>},
+    {"DRDF_SFX1", kSfx1, kUsedFormOf<kSfx1>},
+    {"DRDF_SFX2", kSfx2, kUsedFormOf<kSfx2>},
 };
 // clang-format on
 static_assert(std::size(kEntries) == kDrumKitDefaultTableCount);

@@ -260,14 +260,14 @@ static_assert(std::size(kDistortion2Rows) == 3);
 constexpr auto kDistortion2 = EffectDefaultTable<8>(kDistortion2Rows);
 
 constexpr platform::ResourceEntry kEntries[] = {
-    {"EFDF_DEFTABLE_REVERB", kReverb},
-    {"EFDF_DEFTABLE_REVERB2", kReverb2},
-    {"EFDF_DEFTABLE_CHORUS", kChorus},
-    {"EFDF_DEFTABLE_CHORUS2", kChorus2},
-    {"EFDF_DEFTABLE_VARIATION", kVariation},
-    {"EFDF_DEFTABLE_VARIATION2", kVariation2},
-    {"EFDF_DEFTABLE_DISTORTION", kDistortion},
-    {"EFDF_DEFTABLE_DISTORTION2", kDistortion2},
+    {"EFDF_DEFTABLE_REVERB", kReverb, kUsedFormOf<kReverb>},
+    {"EFDF_DEFTABLE_REVERB2", kReverb2, kUsedFormOf<kReverb2>},
+    {"EFDF_DEFTABLE_CHORUS", kChorus, kUsedFormOf<kChorus>},
+    {"EFDF_DEFTABLE_CHORUS2", kChorus2, kUsedFormOf<kChorus2>},
+    {"EFDF_DEFTABLE_VARIATION", kVariation, kUsedFormOf<kVariation>},
+    {"EFDF_DEFTABLE_VARIATION2", kVariation2, kUsedFormOf<kVariation2>},
+    {"EFDF_DEFTABLE_DISTORTION", kDistortion, kUsedFormOf<kDistortion>},
+    {"EFDF_DEFTABLE_DISTORTION2", kDistortion2, kUsedFormOf<kDistortion2>},
 };
 // clang-format on
 static_assert(std::size(kEntries) == kEffectDefaultTableCount);

@@ -75,7 +75,7 @@ constexpr auto BuildProgramList() {
 constexpr auto kProgramList = ToStoredForm(BuildProgramList());
 
 constexpr platform::ResourceEntry kEntries[] = {
-    {"L3PR_LEVEL3_PROGLIST", kProgramList},
+    {"L3PR_LEVEL3_PROGLIST", kProgramList, kUsedFormOf<kProgramList>},
 };
 static_assert(std::size(kEntries) == kLevel3ProgramTableCount);
 

@@ -28,12 +28,12 @@ constexpr auto kResetReservedNotes = ToStoredForm(HexTable<10>("F0 08 43 10 4C 0
 constexpr auto kTimeResolution = ToStoredForm(HexTable<4>("03 34 38 30"));
 
 constexpr platform::ResourceEntry kEntries[] = {
-    {"VQEX_METAEV_TIMESIG", kTimeSignature},
-    {"VQEX_METAEV_TEMPO", kTempo},
-    {"VQEX_SYSEX_GMSYSTEMON", kGmSystemOn},
-    {"VQEX_SYSEX_VQSYSTEMON", kVqSystemOn},
-    {"VQEX_SYSEX_RESETVQRSVNOTE", kResetReservedNotes},
-    {"STR_VQTIMERESOLUTION", kTimeResolution},
+    {"VQEX_METAEV_TIMESIG", kTimeSignature, kUsedFormOf<kTimeSignature>},
+    {"VQEX_METAEV_TEMPO", kTempo, kUsedFormOf<kTempo>},
+    {"VQEX_SYSEX_GMSYSTEMON", kGmSystemOn, kUsedFormOf<kGmSystemOn>},
+    {"VQEX_SYSEX_VQSYSTEMON", kVqSystemOn, kUsedFormOf<kVqSystemOn>},
+    {"VQEX_SYSEX_RESETVQRSVNOTE", kResetReservedNotes, kUsedFormOf<kResetReservedNotes>},
+    {"STR_VQTIMERESOLUTION", kTimeResolution, kUsedFormOf<kTimeResolution>},
 };
 static_assert(std::size(kEntries) == kStartEventTableCount);
 

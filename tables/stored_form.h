@@ -22,4 +22,17 @@ constexpr std::array<std::uint8_t, StoredSize(N)> ToStoredForm(
   return stored;
 }
 
+// The used form of a stored table, padding and all: every pair exchanged back.
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> ToUsedForm(const std::array<std::uint8_t, N>& stored) {
+  std::array<std::uint8_t, N> used = stored;
+  for (std::size_t i = 0; i + 1 < N; i += 2) std::swap(used[i], used[i + 1]);
+  return used;
+}
+
+// The used form of the stored table `Stored`, compiled in beside it: what the program reads in
+// place (ResourceEntry::used).
+template <const auto& Stored>
+inline constexpr auto kUsedFormOf = ToUsedForm(Stored);
+
 }  // namespace tables

@@ -49,7 +49,7 @@ constexpr auto BuildTableList() {
 constexpr auto kTableList = ToStoredForm(BuildTableList());
 
 constexpr platform::ResourceEntry kEntries[] = {
-    {"_4CTB_LEVEL3_PROGLIST", kTableList},
+    {"_4CTB_LEVEL3_PROGLIST", kTableList, kUsedFormOf<kTableList>},
 };
 static_assert(std::size(kEntries) == kTableListTableCount);
 

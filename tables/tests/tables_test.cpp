@@ -161,6 +161,8 @@ TEST(CompiledTables, AreStoredPaddedWithZerosToSixteenBytesWithPairsExchanged) {
     SCOPED_TRACE(std::string(entry.name));
     const Bytes used = UsedForm(entry.name);
     ASSERT_FALSE(used.empty());
+    // The used form compiled in beside it, which the model reads in place, is the same bytes.
+    EXPECT_EQ(Bytes(entry.used.begin(), entry.used.end()), used);
     EXPECT_EQ(used.size() % 16, 0u);
     const std::size_t length = UsedLength(entry.name, used);
     ASSERT_LE(length, used.size());
