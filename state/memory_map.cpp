@@ -37,7 +37,8 @@ BlockMap BuildBlocks() {
   auto add = [&](Address address, Address key, BlockGroup group, int index, int note) {
     if (key != lastKey) description = tables.DescriptionOf(key);
     lastKey = key;
-    MemoryBlock block;
+    // Written in place: a block made aside and copied in stalls on each of its 558 copies.
+    MemoryBlock& block = map.blocks.emplace_back();
     block.address = address;
     block.size = static_cast<std::uint16_t>(description == nullptr ? 0 : description->EntryCount());
     block.offset = offset;
@@ -45,9 +46,7 @@ BlockMap BuildBlocks() {
     block.group = group;
     block.index = static_cast<std::int8_t>(index);
     block.note = static_cast<std::uint8_t>(note);
-    block.tableName = description == nullptr ? std::string_view{} : description->name;
     offset += block.size;
-    map.blocks.push_back(block);
   };
 
   add(0x000000, 0x000000, BlockGroup::kSystem, -1, 0);

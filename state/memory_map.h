@@ -48,7 +48,6 @@ struct MemoryBlock {
   BlockGroup group = BlockGroup::kSystem;
   std::int8_t index = -1;      // the part, A/D part or drum set-up (0-based); -1 otherwise
   std::uint8_t note = 0;       // drum set-up blocks: the note
-  std::string_view tableName;  // EX4C_...
 };
 
 // Every block, in address order.

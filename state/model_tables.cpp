@@ -77,6 +77,9 @@ const ModelTables& ModelTables::Get() {
 }
 
 ModelTables::ModelTables() {
+  descriptions_.reserve(std::size(kDescriptionTables));
+  effectRows_.reserve(2 * std::size(kEffectBlocks));
+  kitRows_.reserve(std::size(kKitTables));
   for (const KeyedName& keyed : kDescriptionTables) descriptions_.push_back(LoadDescription(keyed));
   for (const EffectBlocks& effect : kEffectBlocks) {
     for (std::string_view name : {effect.typeRows, effect.secondRows}) {

@@ -105,7 +105,7 @@ TEST(MemoryMap, EveryTableEntryHasItsByteAndEveryParameterItsName) {
   EXPECT_EQ(FindParameterByLabel("Reverb Type"), FindParameter(0x020100));
   EXPECT_EQ(FindParameterByLabel("Part 17 Volume"), nullptr);
   EXPECT_EQ(PartBlock(9, true).address, 0x080930u);
-  EXPECT_EQ(PartBlock(9, true).tableName, "EX4C_MULTI_PART2_TR10");
+  EXPECT_EQ(PartBlock(9, true).tableKey, 0x080930u);  // EX4C_MULTI_PART2_TR10
   EXPECT_EQ(AdPartBlock(1, true).address, 0x100130u);
   EXPECT_EQ(DrumNoteBlock(2, 36).address, 0x322400u);
   EXPECT_EQ(FindParameter(0x300000 | 36 << 8)->lowestLevel, 1);
