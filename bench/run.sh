@@ -32,7 +32,7 @@
 #
 # Each case times `pellum convert INPUT -o OUT --force` (for version: `pellum --version`) and
 # the floor program (which reads the whole file into memory and sums its bytes; it is linked
-# as pellum is) side by side: N runs each (default 7, at least 5; the two short cases, song
+# as pellum is), both installed into the temporary folder first, side by side: N runs each (default 7, at least 5; the two short cases, song
 # and version, 5 x N), with hyperfine when it is installed, otherwise with a loop of its own
 # that alternates the two commands. Peak resident memory comes from /usr/bin/time. The table
 # gives the medians, the ratio to the floor, the time per MB (1 MB = 10^6 bytes) and the peak
@@ -95,6 +95,16 @@ done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pellum-bench.XXXXXX")"
 trap 'rm -rf "$work"; [[ -n "$output_dir" ]] && rm -f "$output_dir/pellum-bench-out-$$.mid"' EXIT
+
+# pellum and the floor program are timed as they run once installed: copied with install(1)
+# into a folder of their own. A program the linker has just written can sit in the page cache
+# in many small pieces, and then each start of pellum (3 MB) maps its pages a tenth of a
+# millisecond more slowly than those of the same file installed.
+mkdir "$work/bin"
+install -m 755 "$pellum" "$work/bin/pellum"
+install -m 755 "$floor" "$work/bin/pellum-floor"
+pellum="$work/bin/pellum"
+floor="$work/bin/pellum-floor"
 if [[ -n "$output_dir" ]]; then
   output="$output_dir/pellum-bench-out-$$.mid"
 else
