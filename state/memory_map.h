@@ -46,8 +46,8 @@ struct MemoryBlock {
   std::uint32_t offset = 0;  // where it lies in ToneState::Memory()
   Address tableKey = 0;      // the first address of its table's range (080900 for part 10)
   BlockGroup group = BlockGroup::kSystem;
-  std::int8_t index = -1;      // the part, A/D part or drum set-up (0-based); -1 otherwise
-  std::uint8_t note = 0;       // drum set-up blocks: the note
+  std::int8_t index = -1;  // the part, A/D part or drum set-up (0-based); -1 otherwise
+  std::uint8_t note = 0;   // drum set-up blocks: the note
 };
 
 // Every block, in address order.
