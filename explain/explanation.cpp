@@ -314,12 +314,11 @@ void NameSettings(std::vector<Setting>& settings, const std::uint8_t receiveChan
     if (const EffectRange* effect = EffectOf(setting.tableKey)) context.effect = effect->effect;
     context.multiPartBlock = (setting.tableKey >> 16) == 0x08;
     context.normalPart = setting.part < 0 || partMode[setting.part] == 0;
-    const tables::ParameterName* row =
+    const std::optional<tables::ParameterName> row =
         tables::FindParameterName(setting.tableKey, setting.tableIndex);
-    const ValueFormat format = row != nullptr ? row->format : ValueFormat::kHex;
-    setting.name =
-        row != nullptr ? std::string(row->name) : "Parameter " + HexText({setting.address, 3});
-    setting.shortName = row != nullptr ? ShortName(*row, setting.group) : setting.name;
+    const ValueFormat format = row ? row->format : ValueFormat::kHex;
+    setting.name = row ? std::string(row->name) : "Parameter " + HexText({setting.address, 3});
+    setting.shortName = row ? ShortName(*row, setting.group) : setting.name;
     setting.shown = FormatValue(format, setting.value, context);
     setting.powerOnShown = PowerOnShown(setting, format, context);
     if (const std::optional<tables::EffectParameterName> named = EffectParameterRow(setting)) {

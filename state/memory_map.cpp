@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "state/model_tables.h"
@@ -106,7 +107,7 @@ std::vector<ParameterInfo> BuildParameters() {
         parameter.lowestLevel = static_cast<std::uint8_t>(levelCategory & 0x0F);
         parameter.category = static_cast<std::uint8_t>(levelCategory >> 4);
         parameter.mapping = description->Mapping(entry);
-        if (const tables::ParameterName* name =
+        if (const std::optional<tables::ParameterName> name =
                 tables::FindParameterName(block.tableKey, static_cast<std::uint32_t>(entry))) {
           parameter.name = name->name;
           parameter.format = name->format;

@@ -1,9 +1,11 @@
 // The effect type names per effect, as in tables/names/effect-types.tsv (effect, msb, lsb,
 // name). A type number names the same effect in every list; variation and insertion share one.
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "tables/names.h"
+#include "tables/text_pool.h"
 
 namespace tables {
 namespace {
@@ -296,20 +298,55 @@ constexpr EffectTypeName kEffectTypeNames[] = {
 
 constexpr std::string_view kEffectWords[] = {"reverb", "chorus", "variation", "insertion"};
 
+// The rows as compiled in: the names as places in one pool.
+struct PackedTypeName {
+  Effect effect;
+  std::uint8_t msb;
+  std::uint8_t lsb;
+  PooledText name;
+};
+
+constexpr std::size_t kTextSize = [] {
+  std::size_t size = 0;
+  for (const EffectTypeName& row : kEffectTypeNames) size += row.name.size();
+  return size;
+}();
+
+struct PackedTable {
+  TextPool<kTextSize> texts;
+  std::array<PackedTypeName, std::size(kEffectTypeNames)> rows{};
+};
+
+constexpr PackedTable kPacked = [] {
+  PackedTable packed;
+  for (std::size_t i = 0; i < std::size(kEffectTypeNames); ++i) {
+    const EffectTypeName& row = kEffectTypeNames[i];
+    packed.rows[i] = {row.effect, row.msb, row.lsb, packed.texts.Add(row.name)};
+  }
+  return packed;
+}();
+
 }  // namespace
 
 std::string_view EffectWord(Effect effect) {
   return kEffectWords[static_cast<std::size_t>(effect)];
 }
 
-std::span<const EffectTypeName> EffectTypeNames() { return kEffectTypeNames; }
+std::vector<EffectTypeName> EffectTypeNames() {
+  std::vector<EffectTypeName> rows;
+  rows.reserve(kPacked.rows.size());
+  for (const PackedTypeName& row : kPacked.rows) {
+    rows.push_back({row.effect, row.msb, row.lsb, kPacked.texts.Text(row.name)});
+  }
+  return rows;
+}
 
 std::string_view FindEffectTypeName(Effect effect, std::uint8_t msb, std::uint8_t lsb) {
-  const auto* found = std::find_if(
-      std::begin(kEffectTypeNames), std::end(kEffectTypeNames), [&](const EffectTypeName& row) {
+  const auto found =
+      std::find_if(kPacked.rows.begin(), kPacked.rows.end(), [&](const PackedTypeName& row) {
         return row.effect == effect && row.msb == msb && row.lsb == lsb;
       });
-  return found == std::end(kEffectTypeNames) ? std::string_view{} : found->name;
+  return found == kPacked.rows.end() ? std::string_view{} : kPacked.texts.Text(found->name);
 }
 
 }  // namespace tables

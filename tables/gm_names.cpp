@@ -1,9 +1,11 @@
 // The General MIDI Level 1 names, as in tables/names/gm-names.tsv (kind, number, name): the
 // 128 instruments by program number as sent, and the percussion key map by note.
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "tables/names.h"
+#include "tables/text_pool.h"
 
 namespace tables {
 namespace {
@@ -193,18 +195,56 @@ constexpr GmDrumName kDrumNames[] = {
 
 static_assert(std::size(kProgramNames) == 128);
 
+// The names as compiled in: places in one pool.
+struct PackedDrumName {
+  std::uint8_t note;
+  PooledText name;
+};
+
+constexpr std::size_t kTextSize = [] {
+  std::size_t size = 0;
+  for (const std::string_view name : kProgramNames) size += name.size();
+  for (const GmDrumName& row : kDrumNames) size += row.name.size();
+  return size;
+}();
+
+struct PackedNames {
+  TextPool<kTextSize> texts;
+  std::array<PooledText, std::size(kProgramNames)> programs{};
+  std::array<PackedDrumName, std::size(kDrumNames)> drums{};
+};
+
+constexpr PackedNames kPacked = [] {
+  PackedNames packed;
+  for (std::size_t i = 0; i < std::size(kProgramNames); ++i) {
+    packed.programs[i] = packed.texts.Add(kProgramNames[i]);
+  }
+  for (std::size_t i = 0; i < std::size(kDrumNames); ++i) {
+    packed.drums[i] = {kDrumNames[i].note, packed.texts.Add(kDrumNames[i].name)};
+  }
+  return packed;
+}();
+
 }  // namespace
 
 std::string_view GmProgramName(unsigned program) {
-  return program < std::size(kProgramNames) ? kProgramNames[program] : std::string_view{};
+  return program < kPacked.programs.size() ? kPacked.texts.Text(kPacked.programs[program])
+                                           : std::string_view{};
 }
 
-std::span<const GmDrumName> GmDrumNames() { return kDrumNames; }
+std::vector<GmDrumName> GmDrumNames() {
+  std::vector<GmDrumName> rows;
+  rows.reserve(kPacked.drums.size());
+  for (const PackedDrumName& row : kPacked.drums) {
+    rows.push_back({row.note, kPacked.texts.Text(row.name)});
+  }
+  return rows;
+}
 
 std::string_view FindGmDrumName(unsigned note) {
-  const auto* found = std::find_if(std::begin(kDrumNames), std::end(kDrumNames),
-                                   [&](const GmDrumName& row) { return row.note == note; });
-  return found == std::end(kDrumNames) ? std::string_view{} : found->name;
+  const auto found = std::find_if(kPacked.drums.begin(), kPacked.drums.end(),
+                                  [&](const PackedDrumName& row) { return row.note == note; });
+  return found == kPacked.drums.end() ? std::string_view{} : kPacked.texts.Text(found->name);
 }
 
 }  // namespace tables

@@ -54,13 +54,18 @@ struct ParameterName {
   std::uint8_t size;
   std::string_view name;
   ValueFormat format;
+
+  friend bool operator==(const ParameterName&, const ParameterName&) = default;
 };
 
+// The name tables below hold their texts as places in a pool (tables/text_pool.h), so that no
+// row is a pointer the loader fixes at every start: their rows are made when asked for.
+
 // Every row, in the file's order.
-std::span<const ParameterName> ParameterNames();
+std::vector<ParameterName> ParameterNames();
 // The row of a parameter start; the tenth part's tables 080900 and 080930 take the rows of
-// 080000 and 080030. Null when the table has no parameter starting at that entry.
-const ParameterName* FindParameterName(std::uint32_t block, std::uint32_t entry);
+// 080000 and 080030. None when the table has no parameter starting at that entry.
+std::optional<ParameterName> FindParameterName(std::uint32_t block, std::uint32_t entry);
 
 // The four effects whose type a block records.
 enum class Effect : std::uint8_t { kReverb, kChorus, kVariation, kInsertion };
@@ -74,7 +79,7 @@ struct EffectTypeName {
   std::string_view name;
 };
 
-std::span<const EffectTypeName> EffectTypeNames();
+std::vector<EffectTypeName> EffectTypeNames();
 // The name of effect type msb/lsb in that effect's list; empty when the list does not know it.
 std::string_view FindEffectTypeName(Effect effect, std::uint8_t msb, std::uint8_t lsb);
 
@@ -124,7 +129,7 @@ struct GmDrumName {
   std::uint8_t note;
   std::string_view name;
 };
-std::span<const GmDrumName> GmDrumNames();
+std::vector<GmDrumName> GmDrumNames();
 // The General MIDI percussion name of a note (35-81); empty for every other note.
 std::string_view FindGmDrumName(unsigned note);
 

@@ -1,10 +1,12 @@
 // The parameter names: one row per parameter start of every description table, as in
 // tables/names/parameter-names.tsv (block, entry, size, name, format).
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
 #include "tables/names.h"
+#include "tables/text_pool.h"
 
 namespace tables {
 namespace {
@@ -355,35 +357,73 @@ constexpr std::string_view kFormatWords[] = {
 };
 static_assert(std::size(kFormatWords) == static_cast<std::size_t>(ValueFormat::kTable) + 1);
 
-}  // namespace
-
-std::string_view FormatWord(ValueFormat format) {
-  return kFormatWords[static_cast<std::size_t>(format)];
-}
-
-std::span<const ParameterName> ParameterNames() { return kParameterNames; }
-
 static_assert(std::is_sorted(std::begin(kParameterNames), std::end(kParameterNames),
                              [](const ParameterName& a, const ParameterName& b) {
                                return a.block != b.block ? a.block < b.block : a.entry < b.entry;
                              }),
               "the parameter names are in the order of block and entry");
 
-const ParameterName* FindParameterName(std::uint32_t block, std::uint32_t entry) {
+// The rows as compiled in: the names as places in one pool.
+struct PackedParameterName {
+  std::uint32_t block;
+  std::uint8_t entry;
+  std::uint8_t size;
+  ValueFormat format;
+  PooledText name;
+};
+
+constexpr std::size_t kTextSize = [] {
+  std::size_t size = 0;
+  for (const ParameterName& row : kParameterNames) size += row.name.size();
+  return size;
+}();
+
+struct PackedTable {
+  TextPool<kTextSize> texts;
+  std::array<PackedParameterName, std::size(kParameterNames)> rows{};
+};
+
+constexpr PackedTable kPacked = [] {
+  PackedTable packed;
+  for (std::size_t i = 0; i < std::size(kParameterNames); ++i) {
+    const ParameterName& row = kParameterNames[i];
+    packed.rows[i] = {row.block, row.entry, row.size, row.format, packed.texts.Add(row.name)};
+  }
+  return packed;
+}();
+
+ParameterName Unpacked(const PackedParameterName& row) {
+  return {row.block, row.entry, row.size, kPacked.texts.Text(row.name), row.format};
+}
+
+}  // namespace
+
+std::string_view FormatWord(ValueFormat format) {
+  return kFormatWords[static_cast<std::size_t>(format)];
+}
+
+std::vector<ParameterName> ParameterNames() {
+  std::vector<ParameterName> rows;
+  rows.reserve(kPacked.rows.size());
+  for (const PackedParameterName& row : kPacked.rows) rows.push_back(Unpacked(row));
+  return rows;
+}
+
+std::optional<ParameterName> FindParameterName(std::uint32_t block, std::uint32_t entry) {
   // The tenth part has description tables of its own, with the parameters of every part.
   if (block == 0x080900) block = 0x080000;
   if (block == 0x080930) block = 0x080030;
   // The rows are in the order of block and entry (checked above), so a binary search finds
   // one: the state model asks for each of some ten thousand parameters once per process.
-  const auto* found = std::lower_bound(
-      std::begin(kParameterNames), std::end(kParameterNames), std::pair{block, entry},
-      [](const ParameterName& row, const std::pair<std::uint32_t, std::uint32_t>& key) {
+  const auto found = std::lower_bound(
+      kPacked.rows.begin(), kPacked.rows.end(), std::pair{block, entry},
+      [](const PackedParameterName& row, const std::pair<std::uint32_t, std::uint32_t>& key) {
         return std::pair<std::uint32_t, std::uint32_t>{row.block, row.entry} < key;
       });
-  if (found == std::end(kParameterNames) || found->block != block || found->entry != entry) {
-    return nullptr;
+  if (found == kPacked.rows.end() || found->block != block || found->entry != entry) {
+    return std::nullopt;
   }
-  return found;
+  return Unpacked(*found);
 }
 
 }  // namespace tables

@@ -450,11 +450,11 @@ TEST(ParameterNames, NameEveryParameterStartOfEveryDescriptionTableWithItsSize) 
     ASSERT_TRUE(table.Attach(blocks, loaded));
     const auto block = static_cast<std::uint32_t>(std::stoul(key, nullptr, 16));
     for (std::uint32_t entry = 0; entry < table.entryCount; ++entry) {
-      const tables::ParameterName* row = tables::FindParameterName(block, entry);
+      const std::optional<tables::ParameterName> row = tables::FindParameterName(block, entry);
       if (table.sizes[entry] == 0) {
-        EXPECT_EQ(row, nullptr) << "entry " << entry << " follows a parameter start";
+        EXPECT_FALSE(row.has_value()) << "entry " << entry << " follows a parameter start";
       } else {
-        ASSERT_NE(row, nullptr) << "entry " << entry;
+        ASSERT_TRUE(row.has_value()) << "entry " << entry;
         EXPECT_EQ(row->size, table.sizes[entry]) << row->name;
       }
     }

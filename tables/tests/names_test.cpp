@@ -113,13 +113,14 @@ TEST(NamesTables, GeneralMidiNamesAreTheRowsOfTheirFile) {
 }
 
 TEST(NamesTables, LookupsFindKnownRowsAndNothingElse) {
-  const tables::ParameterName* volume = tables::FindParameterName(0x080000, 0x0B);
-  ASSERT_NE(volume, nullptr);
+  const std::optional<tables::ParameterName> volume = tables::FindParameterName(0x080000, 0x0B);
+  ASSERT_TRUE(volume.has_value());
   EXPECT_EQ(volume->name, "Volume");
   // The tenth part reads the rows of every part.
+  ASSERT_TRUE(tables::FindParameterName(0x080030, 0x37).has_value());
   EXPECT_EQ(tables::FindParameterName(0x080930, 0x37), tables::FindParameterName(0x080030, 0x37));
-  EXPECT_EQ(tables::FindParameterName(0x000000, 0x01), nullptr);  // inside Master Tune
-  EXPECT_EQ(tables::FindParameterName(0x300000, 0x10), nullptr);  // past the drum table
+  EXPECT_FALSE(tables::FindParameterName(0x000000, 0x01).has_value());  // inside Master Tune
+  EXPECT_FALSE(tables::FindParameterName(0x300000, 0x10).has_value());  // past the drum table
 
   EXPECT_EQ(tables::FindEffectTypeName(tables::Effect::kReverb, 0x02, 0x01), "Room 2");
   EXPECT_EQ(tables::FindEffectTypeName(tables::Effect::kVariation, 0x09, 0x00),
