@@ -306,25 +306,13 @@ struct PackedTypeName {
   PooledText name;
 };
 
-constexpr std::size_t kTextSize = [] {
-  std::size_t size = 0;
-  for (const EffectTypeName& row : kEffectTypeNames) size += row.name.size();
-  return size;
-}();
+constexpr std::size_t kTextSize =
+    TextSize(kEffectTypeNames, [](const EffectTypeName& row) { return row.name; });
 
-struct PackedTable {
-  TextPool<kTextSize> texts;
-  std::array<PackedTypeName, std::size(kEffectTypeNames)> rows{};
-};
-
-constexpr PackedTable kPacked = [] {
-  PackedTable packed;
-  for (std::size_t i = 0; i < std::size(kEffectTypeNames); ++i) {
-    const EffectTypeName& row = kEffectTypeNames[i];
-    packed.rows[i] = {row.effect, row.msb, row.lsb, packed.texts.Add(row.name)};
-  }
-  return packed;
-}();
+constexpr auto kPacked = PackRows<PackedTypeName, kTextSize>(
+    kEffectTypeNames, [](const EffectTypeName& row, TextPool<kTextSize>& texts) {
+      return PackedTypeName{row.effect, row.msb, row.lsb, texts.Add(row.name)};
+    });
 
 }  // namespace
 

@@ -372,25 +372,13 @@ struct PackedParameterName {
   PooledText name;
 };
 
-constexpr std::size_t kTextSize = [] {
-  std::size_t size = 0;
-  for (const ParameterName& row : kParameterNames) size += row.name.size();
-  return size;
-}();
+constexpr std::size_t kTextSize =
+    TextSize(kParameterNames, [](const ParameterName& row) { return row.name; });
 
-struct PackedTable {
-  TextPool<kTextSize> texts;
-  std::array<PackedParameterName, std::size(kParameterNames)> rows{};
-};
-
-constexpr PackedTable kPacked = [] {
-  PackedTable packed;
-  for (std::size_t i = 0; i < std::size(kParameterNames); ++i) {
-    const ParameterName& row = kParameterNames[i];
-    packed.rows[i] = {row.block, row.entry, row.size, row.format, packed.texts.Add(row.name)};
-  }
-  return packed;
-}();
+constexpr auto kPacked = PackRows<PackedParameterName, kTextSize>(
+    kParameterNames, [](const ParameterName& row, TextPool<kTextSize>& texts) {
+      return PackedParameterName{row.block, row.entry, row.size, row.format, texts.Add(row.name)};
+    });
 
 ParameterName Unpacked(const PackedParameterName& row) {
   return {row.block, row.entry, row.size, kPacked.texts.Text(row.name), row.format};

@@ -35,4 +35,27 @@ struct TextPool {
   }
 };
 
+// The characters the texts `text(row)` of every row take in a pool.
+template <typename Row, std::size_t N, typename Text>
+constexpr std::size_t TextSize(const Row (&rows)[N], Text text) {
+  std::size_t size = 0;
+  for (const Row& row : rows) size += text(row).size();
+  return size;
+}
+
+// A table's rows as compiled in, with the pool of their texts.
+template <typename Packed, std::size_t Chars, std::size_t N>
+struct PooledRows {
+  TextPool<Chars> texts;
+  std::array<Packed, N> rows{};
+};
+
+// Made at compile time: each row packed by `pack(row, texts)`, which adds its texts to the pool.
+template <typename Packed, std::size_t Chars, typename Row, std::size_t N, typename Pack>
+constexpr PooledRows<Packed, Chars, N> PackRows(const Row (&rows)[N], Pack pack) {
+  PooledRows<Packed, Chars, N> packed;
+  for (std::size_t i = 0; i < N; ++i) packed.rows[i] = pack(rows[i], packed.texts);
+  return packed;
+}
+
 }  // namespace tables
