@@ -401,12 +401,8 @@ int ConvertCommand::Run(std::ostream& out, std::ostream& errors) {
   if (!options_.into.empty()) {
     return RunConvertInto(options_, out, errors, ::isatty(STDERR_FILENO) == 1);
   }
-  if (options_.inputs == std::vector<std::string>{"-"}) {
-    if (const std::string refusal = TerminalInputRefusal("convert"); !refusal.empty()) {
-      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (options_.inputs == std::vector<std::string>{"-"} && RefusedTerminalInput(*this, errors))
+    return kExitUsage;
   return RunConvert(options_, out, errors, ::isatty(STDERR_FILENO) == 1,
                     ::isatty(STDOUT_FILENO) == 1);
 }

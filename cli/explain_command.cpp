@@ -72,19 +72,12 @@ std::string ExplainCommand::Check() {
   levelValue_.reset();
   if (auto problem = profile_.CheckNotEmpty(); !problem.empty()) return problem;
   if (auto problem = CheckLevel(level_, levelValue_); !problem.empty()) return problem;
-  if (files_.empty()) return "missing input file";
-  if (files_.size() > 1) return "unexpected argument '" + files_[1] + "'";
-  return {};
+  return CheckOneFile(files_);
 }
 
 int ExplainCommand::Run(std::ostream& out, std::ostream& errors) {
   const std::string& path = files_.front();
-  if (path == "-") {
-    if (const std::string refusal = TerminalInputRefusal("explain"); !refusal.empty()) {
-      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (path == "-" && RefusedTerminalInput(*this, errors)) return kExitUsage;
   VqLevel outputLevel = VqLevel::kStandard;
   if (levelValue_) {
     outputLevel = *levelValue_;

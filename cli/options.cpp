@@ -43,4 +43,10 @@ std::string CheckFormat(const TextOption& option, std::optional<std::int16_t>& f
   return "invalid format '" + option.Text() + "' (choose 0 or 1)";
 }
 
+std::string CheckOneFile(const std::vector<std::string>& files) {
+  if (files.empty()) return "missing input file";
+  if (files.size() > 1) return "unexpected argument '" + files[1] + "'";
+  return {};
+}
+
 }  // namespace cli

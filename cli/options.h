@@ -74,5 +74,7 @@ class TextOption {
 // The options of convert and preferences: checked into their stored values, or the mistake.
 std::string CheckLevel(const TextOption& option, std::optional<VqLevel>& level);
 std::string CheckFormat(const TextOption& option, std::optional<std::int16_t>& format);
+// The operands of a command that reads one file: "" for exactly one, else the mistake.
+std::string CheckOneFile(const std::vector<std::string>& files);
 
 }  // namespace cli

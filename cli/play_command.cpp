@@ -138,20 +138,13 @@ std::string PlayCommand::Check() {
   if (wav_.Given() && wav_.Text() == "-") {
     return "--wav needs a file name: the sound is not written to standard output";
   }
-  if (files_.empty()) return "missing input file";
-  if (files_.size() > 1) return "unexpected argument '" + files_[1] + "'";
-  return {};
+  return CheckOneFile(files_);
 }
 
 int PlayCommand::Run(std::ostream& out, std::ostream& errors) {
   const std::string& path = files_.front();
   const bool fromStandardInput = path == "-";
-  if (fromStandardInput) {
-    if (const std::string refusal = TerminalInputRefusal("play"); !refusal.empty()) {
-      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (fromStandardInput && RefusedTerminalInput(*this, errors)) return kExitUsage;
   const auto profilePath = ChooseProfile(profile_.Text(), errors);
   if (!profilePath) return kExitFileError;
   const VqLevel level = ChooseLevel(levelValue_, *profilePath, errors);

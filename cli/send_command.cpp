@@ -137,20 +137,13 @@ std::string SendCommand::Check() {
     }
     deviceValue_ = static_cast<std::uint8_t>(device);
   }
-  if (files_.empty()) return "missing input file";
-  if (files_.size() > 1) return "unexpected argument '" + files_[1] + "'";
-  return {};
+  return CheckOneFile(files_);
 }
 
 int SendCommand::Run(std::ostream& out, std::ostream& errors) {
   const std::string& path = files_.front();
   const bool fromStandardInput = path == "-";
-  if (fromStandardInput) {
-    if (const std::string refusal = TerminalInputRefusal("send"); !refusal.empty()) {
-      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (fromStandardInput && RefusedTerminalInput(*this, errors)) return kExitUsage;
   VqLevel level = VqLevel::kStandard;
   if (levelValue_) {
     level = *levelValue_;

@@ -103,12 +103,7 @@ std::string ShowCommand::Check() {
 }
 
 int ShowCommand::Run(std::ostream& out, std::ostream& errors) {
-  if (options_.file == "-") {
-    if (const std::string refusal = TerminalInputRefusal("show"); !refusal.empty()) {
-      errors << "pellum: " << refusal << '\n' << TryHelpLine(this) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (options_.file == "-" && RefusedTerminalInput(*this, errors)) return kExitUsage;
   return RunShow(options_, out, errors);
 }
 

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "cli/parser.h"
+
 namespace cli {
 
 platform::FileResult ReadStandardInput(std::vector<std::uint8_t>& bytes) {
@@ -36,11 +38,13 @@ platform::FileResult ReadStandardInput(std::vector<std::uint8_t>& bytes) {
   }
 }
 
-std::string TerminalInputRefusal(std::string_view command) {
-  if (::isatty(STDIN_FILENO) != 1) return {};
-  return "standard input is a terminal; - reads a MIDI file from a pipe or a redirection "
-         "(pellum " +
-         std::string(command) + " - < FILE), or give the file's name";
+bool RefusedTerminalInput(const Command& command, std::ostream& errors) {
+  if (::isatty(STDIN_FILENO) != 1) return false;
+  errors << "pellum: standard input is a terminal; - reads a MIDI file from a pipe or a "
+            "redirection (pellum "
+         << command.Name() << " - < FILE), or give the file's name\n"
+         << TryHelpLine(&command) << '\n';
+  return true;
 }
 
 }  // namespace cli
