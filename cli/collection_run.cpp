@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/collection_report.h"
@@ -17,6 +19,7 @@
 #include "cli/parallel.h"
 #include "convert/conversion_context.h"
 #include "platform/file.h"
+#include "platform/interrupted_writes.h"
 
 namespace cli {
 namespace {
@@ -238,6 +241,23 @@ int RunCollection(const Collection& collection, const CollectionSettings& settin
   }
   if (!settings.quiet || interrupted) errors << SummaryLine(totals, seconds, interrupted) << '\n';
   return CollectionStatus(totals, interrupted);
+}
+
+bool MakeOutputFolder(const std::string& folder, std::ostream& errors) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && !std::filesystem::is_directory(folder, error)) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (!error) return true;
+  errors << "pellum: cannot make the output folder " << folder << ": " << error.message() << '\n';
+  return false;
+}
+
+unsigned CollectionJobs(unsigned asked) {
+  if (asked != 0) return asked;
+  return std::clamp(std::thread::hardware_concurrency(), 1u,
+                    static_cast<unsigned>(platform::kMaxWritesAtOnce));
 }
 
 }  // namespace cli

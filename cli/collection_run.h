@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "cli/collection_inputs.h"
 #include "cli/collection_report.h"
@@ -36,6 +37,14 @@ struct CollectionSettings {
 // way finish, the summary says what was done, and the status is 130.
 int RunCollection(const Collection& collection, const CollectionSettings& settings,
                   std::ostream& out, std::ostream& errors);
+
+// Makes a collection's output folder and its parents, once for the run: false, with the
+// reason written to `errors`, when it cannot be made or is not a folder.
+bool MakeOutputFolder(const std::string& folder, std::ostream& errors);
+
+// The conversions at once: `asked` (--jobs) when given, else one per processor, 1 to
+// platform::kMaxWritesAtOnce.
+unsigned CollectionJobs(unsigned asked);
 
 // The exit status of a run from its totals: 3 when a file failed, 130 when interrupted, 0 when
 // a set-up was written (or skipped, being there already), else 1.

@@ -5,9 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "cli/collection_run.h"
 #include "cli/convert_file.h"
@@ -442,17 +440,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   // An output folder that cannot be made fails the run once, not every file.
-  if (!options.outputDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.outputDir, error);
-    if (!error && !std::filesystem::is_directory(options.outputDir, error)) {
-      error = std::make_error_code(std::errc::not_a_directory);
-    }
-    if (error) {
-      errors << "pellum: cannot make the output folder " << options.outputDir << ": "
-             << error.message() << '\n';
-      return kExitFileError;
-    }
+  if (!options.outputDir.empty() && !MakeOutputFolder(options.outputDir, errors)) {
+    return kExitFileError;
   }
 
   CollectionSettings settings;
@@ -463,8 +452,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   settings.rules.song = used.outputSong == 1;
   settings.rules.songAsked = options.song.has_value();
   settings.preferences = used;
-  settings.jobs = options.jobs != 0 ? options.jobs
-                                    : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
+  settings.jobs = CollectionJobs(options.jobs);
   settings.json = options.json;
   settings.quiet = options.quiet;
   settings.terminal = terminal;

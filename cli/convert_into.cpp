@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <thread>
 
 #include "cli/collection_run.h"
 #include "cli/convert_command.h"
@@ -13,7 +11,6 @@
 #include "cli/profile_use.h"
 #include "explain/explanation.h"
 #include "platform/file.h"
-#include "platform/interrupted_writes.h"
 #include "run/convert_image.h"
 #include "song/into_report.h"
 
@@ -187,25 +184,14 @@ int RunConvertInto(const ConvertOptions& options, std::ostream& out, std::ostrea
            << "Try 'pellum convert --help'.\n";
     return kExitUsage;
   }
-  if (!options.outputDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.outputDir, error);
-    if (!error && !std::filesystem::is_directory(options.outputDir, error)) {
-      error = std::make_error_code(std::errc::not_a_directory);
-    }
-    if (error) {
-      errors << "pellum: cannot make the output folder " << options.outputDir << ": "
-             << error.message() << '\n';
-      return kExitFileError;
-    }
+  if (!options.outputDir.empty() && !MakeOutputFolder(options.outputDir, errors)) {
+    return kExitFileError;
   }
   CollectionSettings settings;
   settings.rules = rules;
   settings.rules.collection = true;
   settings.preferences = Preferences{0, used.outputVQLevel, 0};
-  settings.jobs = options.jobs != 0 ? options.jobs
-                                    : std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                 static_cast<unsigned>(platform::kMaxWritesAtOnce));
+  settings.jobs = CollectionJobs(options.jobs);
   settings.json = options.json;
   settings.quiet = options.quiet;
   settings.terminal = terminal;
